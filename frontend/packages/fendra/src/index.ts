@@ -1,0 +1,2 @@
+// The sketch language: types, parser, serializer and linter, with no DOM and no React.
+export {};

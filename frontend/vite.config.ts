@@ -1,0 +1,19 @@
+/// <reference types="vitest/config" />
+import { defineConfig } from "vite";
+
+// The UI is embedded into the program and served from memory; relative asset URLs keep it
+// independent of the scheme and host it is served under.
+export default defineConfig({
+  base: "./",
+  build: {
+    outDir: "dist",
+    emptyOutDir: true,
+    target: "es2022",
+    sourcemap: false,
+  },
+  server: { port: 5173, strictPort: true },
+  test: {
+    include: ["src/**/*.test.{ts,tsx}", "packages/*/src/**/*.test.ts"],
+    environment: "node",
+  },
+});

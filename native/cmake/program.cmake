@@ -1,0 +1,8 @@
+# The program: start-up, windows and menus (main/app_*.cpp, main/shell_*.cpp) over the GTK layer.
+file(GLOB VD_PROGRAM_SOURCES CONFIGURE_DEPENDS
+  ${SRC}/main/app_*.cpp ${SRC}/main/shell_*.cpp ${SRC}/platform/gui/*.cpp)
+add_executable(verdalune-docs ${VD_PROGRAM_SOURCES})
+target_link_libraries(verdalune-docs PRIVATE vd_commands)
+if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/gui.cmake)
+  include(cmake/gui.cmake)
+endif()

@@ -1,0 +1,7 @@
+#include "cli/cli_commands.hpp"
+
+namespace vd {
+
+void register_cli_commands(CommandTable& /*table*/) {}
+
+}  // namespace vd

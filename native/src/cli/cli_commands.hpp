@@ -1,0 +1,10 @@
+#pragma once
+
+#include "main/command_types.hpp"
+
+namespace vd {
+
+// Every cli_... command.
+void register_cli_commands(CommandTable& table);
+
+}  // namespace vd

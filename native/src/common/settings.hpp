@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace vd {
+
+// Values that differ between builds or deployments. The defaults are compiled in; under
+// --automation only, VERDALUNE_<NAME> environment variables replace them so end-to-end tests can
+// point the program at loopback servers.
+struct Settings {
+    std::string identifier;           // IDENTIFIER
+    std::string update_endpoint;      // UPDATE_ENDPOINT
+    std::string update_pubkey;        // UPDATE_PUBKEY (minisign public key file, base64)
+    std::string node_dist_base_url;   // NODE_DIST_BASE_URL
+    std::string node_archive_sha256;  // NODE_ARCHIVE_SHA256
+    std::string website_url;          // WEBSITE_URL
+    std::string help_url;             // HELP_URL
+    std::string issues_url;           // ISSUES_URL
+};
+
+const Settings& settings();
+
+// Reads the VERDALUNE_* overrides once. Called by start-up only when --automation is given.
+void apply_setting_overrides_from_environment();
+
+}  // namespace vd

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vd {
+
+// Trims Unicode White_Space from both ends (ASCII blanks, NBSP, the U+2000 block, U+3000, ...).
+std::string_view trim_whitespace(std::string_view text);
+std::string_view trim_start_whitespace(std::string_view text);
+std::string_view trim_end_whitespace(std::string_view text);
+
+// Trims every `ch` from both ends.
+std::string_view trim_char(std::string_view text, char ch);
+
+bool starts_with(std::string_view text, std::string_view prefix);
+bool ends_with(std::string_view text, std::string_view suffix);
+
+}  // namespace vd

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "main/command_types.hpp"
+
+namespace vd {
+
+// delete_doc, move_doc.
+void register_move_commands(CommandTable& table);
+
+}  // namespace vd

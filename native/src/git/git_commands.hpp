@@ -1,0 +1,10 @@
+#pragma once
+
+#include "main/command_types.hpp"
+
+namespace vd {
+
+// Every git_... command.
+void register_git_commands(CommandTable& table);
+
+}  // namespace vd
