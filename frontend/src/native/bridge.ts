@@ -1,0 +1,96 @@
+// The page side of the native bridge. The program injects `window.__bridge` into every page of
+// its own origin before any script runs; everything the UI asks of the native side goes through
+// it. Commands answer data (never code); a failed command rejects with its error text.
+
+export interface BridgeEvent<T> {
+  event: string;
+  payload: T;
+}
+
+export type Unlisten = () => void;
+
+export interface UpdateInfo {
+  version: string;
+  currentVersion: string;
+  date?: string | null;
+  body?: string | null;
+}
+
+export type UpdaterProgress =
+  | { event: "Started"; data: { contentLength: number | null } }
+  | { event: "Progress"; data: { chunkLength: number } }
+  | { event: "Finished" };
+
+export interface NativeBridge {
+  /** Runs a named command; resolves with its JSON answer, rejects with its error text. */
+  invoke<T = unknown>(command: string, args?: Record<string, unknown>): Promise<T>;
+  /** Receives every event of that name that reaches this page. */
+  listen<T = unknown>(event: string, handler: (event: BridgeEvent<T>) => void): Promise<Unlisten>;
+  emit(event: string, payload?: unknown): Promise<void>;
+  /** The asset-scheme address of a local file (pages show images below a docs root this way). */
+  convertFileSrc(path: string): string;
+
+  window: {
+    /** This page's window label: "picker", "updater" or "project-xxxxxxxx". */
+    readonly label: string;
+    setTitle(title: string): Promise<void>;
+    /** A CSS colour such as "#09090b". */
+    setBackgroundColor(color: string): Promise<void>;
+    setTheme(theme: "light" | "dark" | null): Promise<void>;
+    /** Asks to close: close-requested handlers run first and may veto. */
+    close(): Promise<void>;
+    /** Closes without asking. */
+    destroy(): Promise<void>;
+    startDragging(): Promise<void>;
+    onCloseRequested(
+      handler: (event: { preventDefault(): void }) => void | Promise<void>,
+    ): Promise<Unlisten>;
+  };
+  dialog: {
+    /** A single folder; null when the user cancels. */
+    openFolder(options?: { title?: string; defaultPath?: string }): Promise<string | null>;
+  };
+  notification: {
+    isPermissionGranted(): Promise<boolean>;
+    requestPermission(): Promise<"granted" | "denied" | "default">;
+    notify(options: { title: string; body?: string }): Promise<void>;
+  };
+  opener: {
+    /** mailto:, tel: and http(s) addresses only; anything else rejects. */
+    openUrl(url: string): Promise<void>;
+  };
+  process: {
+    restart(): Promise<void>;
+    exit(code?: number): Promise<void>;
+  };
+  updater: {
+    check(): Promise<UpdateInfo | null>;
+    downloadAndInstall(onEvent?: (event: UpdaterProgress) => void): Promise<void>;
+  };
+  deepLink: {
+    getCurrent(): Promise<string[] | null>;
+  };
+  app: {
+    getVersion(): Promise<string>;
+    getName(): Promise<string>;
+  };
+}
+
+declare global {
+  interface Window {
+    __bridge?: NativeBridge;
+  }
+}
+
+let override: NativeBridge | undefined;
+
+/** Unit tests install an in-memory bridge here; the program's pages never call it. */
+export function setBridgeForTests(bridge: NativeBridge | undefined): void {
+  override = bridge;
+}
+
+export function bridge(): NativeBridge {
+  const found = override ?? (typeof window !== "undefined" ? window.__bridge : undefined);
+  if (!found) throw new Error("The native bridge is not available in this page.");
+  return found;
+}
