@@ -47,8 +47,8 @@ lint_suite() {
 }
 
 e2e_suite() {
-  if [[ -x tests/e2e/run.sh ]]; then
-    tests/e2e/run.sh "$results"
+  if [[ -x frontend/e2e/run.sh ]]; then
+    frontend/e2e/run.sh "$PWD/$results"
   else
     echo "0 0" >"$results/e2e.counts"
   fi
