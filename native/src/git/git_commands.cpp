@@ -1,7 +1,127 @@
 #include "git/git_commands.hpp"
 
-namespace vd {
+#include "git/git_commit.hpp"
+#include "git/git_history.hpp"
+#include "git/git_stash.hpp"
+#include "git/git_status.hpp"
+#include "git/git_sync.hpp"
 
-void register_git_commands(CommandTable& /*table*/) {}
+namespace vd {
+namespace {
+
+// The repository-changing commands answer a GitError as its JSON text.
+template <class T>
+Result<Json> answer(Result<T, GitError> outcome) {
+    if (!outcome)
+        return fail(git_error_json(outcome.error()));
+    if constexpr (std::is_same_v<T, Unit>) {
+        return Json(nullptr);
+    } else {
+        return Json(std::move(outcome).value());
+    }
+}
+
+Json commits_json(const std::vector<CommitInfo>& commits) {
+    Json out = Json::array();
+    for (const CommitInfo& commit : commits)
+        out.push_back(serialize_commit_info(commit));
+    return out;
+}
+
+void register_reading_commands(CommandTable& table) {
+    table.add({"git_status",
+               {{"projectRoot", ArgKind::Text}},
+               SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
+                   auto entries = git_status(a.text(0));
+                   if (!entries)
+                       return std::move(entries).error();
+                   Json out = Json::array();
+                   for (const GitStatusEntry& entry : *entries)
+                       out.push_back(to_json(entry));
+                   return out;
+               })});
+    table.add({"git_sync_status",
+               {{"projectRoot", ArgKind::Text}, {"fetch", ArgKind::Flag}},
+               SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
+                   return to_json(git_sync_status(a.text(0), a.flag(1)));
+               })});
+    table.add({"git_merge_state",
+               {{"projectRoot", ArgKind::Text}},
+               SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
+                   return to_json(git_merge_state(a.text(0)));
+               })});
+    table.add({"git_log",
+               {{"projectRoot", ArgKind::Text},
+                {"relPath", ArgKind::OptionalText},
+                {"limit", ArgKind::OptionalCount}},
+               SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
+                   auto commits =
+                       git_log_entries(a.text(0), a.optional_text(1), a.optional_count(2));
+                   if (!commits)
+                       return std::move(commits).error();
+                   return commits_json(*commits);
+               })});
+    table.add({"git_last_commit",
+               {{"projectRoot", ArgKind::Text}, {"relPath", ArgKind::OptionalText}},
+               SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
+                   auto commits = git_log_entries(a.text(0), a.optional_text(1), 1);
+                   if (!commits)
+                       return std::move(commits).error();
+                   if (commits->empty())
+                       return Json(nullptr);
+                   return serialize_commit_info(commits->front());
+               })});
+}
+
+void register_changing_commands(CommandTable& table) {
+    table.add({"git_commit",
+               {{"projectRoot", ArgKind::Text}, {"message", ArgKind::Text}},
+               SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
+                   return answer(git_commit(a.text(0), a.text(1)));
+               })});
+    table.add({"git_commit_merge",
+               {{"projectRoot", ArgKind::Text}},
+               SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
+                   return answer(git_commit_merge(a.text(0)));
+               })});
+    table.add({"git_push",
+               {{"projectRoot", ArgKind::Text}},
+               SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
+                   return answer(git_push(a.text(0)));
+               })});
+    table.add({"git_pull",
+               {{"projectRoot", ArgKind::Text}},
+               SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
+                   return answer(git_pull(a.text(0)));
+               })});
+    table.add({"git_add",
+               {{"projectRoot", ArgKind::Text}, {"paths", ArgKind::TextList}},
+               SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
+                   return answer(git_add(a.text(0), a.text_list(1)));
+               })});
+    table.add(
+        {"git_stash_push",
+         {{"projectRoot", ArgKind::Text}, {"paths", ArgKind::TextList}, {"message", ArgKind::Text}},
+         SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
+             return answer(git_stash_push(a.text(0), a.text_list(1), a.text(2)));
+         })});
+    table.add({"git_stash_pop",
+               {{"projectRoot", ArgKind::Text}},
+               SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
+                   return answer(git_stash_pop(a.text(0)));
+               })});
+    table.add({"git_reset_to_remote",
+               {{"projectRoot", ArgKind::Text}},
+               SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
+                   return answer(git_reset_to_remote(a.text(0)));
+               })});
+}
+
+}  // namespace
+
+void register_git_commands(CommandTable& table) {
+    register_reading_commands(table);
+    register_changing_commands(table);
+}
 
 }  // namespace vd

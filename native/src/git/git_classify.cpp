@@ -1,0 +1,113 @@
+#include "git/git_classify.hpp"
+
+#include <algorithm>
+
+#include "common/text.hpp"
+
+namespace vd {
+namespace {
+
+enum class Applies { Always, PushOnly, NotPush };
+
+// A rule matches when the run fits `applies`, the text holds one of `phrases`, and (when
+// `also` is not empty) one of `also` as well.
+struct Rule {
+    GitErrorKind kind;
+    Applies applies;
+    std::vector<std::string_view> phrases;
+    std::vector<std::string_view> also = {};
+};
+
+// First match wins; the order is part of the behaviour (a rejected push that also says
+// "non-fast-forward" is a rejected push; "would be overwritten" beats "conflict").
+const Rule kRules[] = {
+    Rule{GitErrorKind::PushRejected,
+         Applies::PushOnly,
+         {"rejected", "non-fast-forward", "updates were rejected"}},
+    Rule{GitErrorKind::Diverged, Applies::Always, {"not possible to fast-forward"}},
+    Rule{GitErrorKind::Diverged, Applies::Always, {"refusing to merge unrelated histories"}},
+    Rule{GitErrorKind::Diverged, Applies::NotPush, {"non-fast-forward"}},
+    // Also covers "untracked working tree files would be overwritten by merge".
+    Rule{GitErrorKind::WorkingTreeDirty,
+         Applies::Always,
+         {"would be overwritten", "local changes to the following files"}},
+    Rule{GitErrorKind::MergeConflict, Applies::Always, {"conflict"}, {"merge", "automatic"}},
+    Rule{GitErrorKind::NoUpstream, Applies::Always, {"no upstream", "no tracking information"}},
+    // The last three are the unreachable-host wordings of git's HTTP transport (curl's).
+    Rule{GitErrorKind::Network,
+         Applies::Always,
+         {"could not resolve host", "connection refused", "connection timed out", "timed out",
+          "authentication failed", "permission denied", "repository not found",
+          "couldn't connect to server", "failed to connect"}},
+};
+
+bool holds_any(std::string_view text, const std::vector<std::string_view>& phrases) {
+    return std::any_of(phrases.begin(), phrases.end(), [&](std::string_view phrase) {
+        return text.find(phrase) != std::string_view::npos;
+    });
+}
+
+bool applies_to(Applies applies, bool is_push) {
+    switch (applies) {
+        case Applies::PushOnly:
+            return is_push;
+        case Applies::NotPush:
+            return !is_push;
+        case Applies::Always:
+            break;
+    }
+    return true;
+}
+
+GitError make_error(GitErrorKind kind, std::string message) {
+    switch (kind) {
+        case GitErrorKind::WorkingTreeDirty:
+            return GitError::working_tree_dirty({}, std::move(message));
+        case GitErrorKind::MergeConflict:
+            return GitError::merge_conflict({});
+        case GitErrorKind::Network:
+            return GitError::network(std::move(message));
+        case GitErrorKind::Other:
+            return GitError::other(std::move(message));
+        default:
+            return GitError{kind, {}, {}};
+    }
+}
+
+}  // namespace
+
+std::string lower_for_matching(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c >= 'A' && c <= 'Z') {
+            out.push_back(static_cast<char>(c - 'A' + 'a'));
+        } else if (text.substr(i, 3) == "\xE2\x84\xAA") {  // U+212A KELVIN SIGN
+            out.push_back('k');
+            i += 2;
+        } else if (text.substr(i, 2) == "\xC4\xB0") {  // U+0130
+            out += "i\xCC\x87";
+            i += 1;
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+GitError classify_git_stderr(const std::vector<std::string>& args, std::string_view stderr_text) {
+    const bool is_push = std::find(args.begin(), args.end(), "push") != args.end();
+    const std::string lowered = lower_for_matching(stderr_text);
+    std::string message(trim_whitespace(stderr_text));
+    for (const Rule& rule : kRules) {
+        if (!applies_to(rule.applies, is_push) || !holds_any(lowered, rule.phrases))
+            continue;
+        if (!rule.also.empty() && !holds_any(lowered, rule.also))
+            continue;
+        return make_error(rule.kind, std::move(message));
+    }
+    return GitError::other(std::move(message));
+}
+
+}  // namespace vd

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vd {
+
+// The failure kinds of the repository-changing commands, in the order the UI documents them.
+enum class GitErrorKind {
+    Diverged,
+    WorkingTreeDirty,
+    MergeConflict,
+    PushRejected,
+    NoUpstream,
+    Network,
+    Other,
+};
+
+// What the eight repository-changing commands fail with; the UI words it itself. Which of
+// `files` and `message` mean anything follows the kind (see carries_files / carries_message).
+struct GitError {
+    GitErrorKind kind = GitErrorKind::Other;
+    std::vector<std::string> files;
+    std::string message;
+
+    static GitError diverged() { return {GitErrorKind::Diverged, {}, {}}; }
+    static GitError working_tree_dirty(std::vector<std::string> files, std::string message) {
+        return {GitErrorKind::WorkingTreeDirty, std::move(files), std::move(message)};
+    }
+    static GitError merge_conflict(std::vector<std::string> files) {
+        return {GitErrorKind::MergeConflict, std::move(files), {}};
+    }
+    static GitError push_rejected() { return {GitErrorKind::PushRejected, {}, {}}; }
+    static GitError no_upstream() { return {GitErrorKind::NoUpstream, {}, {}}; }
+    static GitError network(std::string message) {
+        return {GitErrorKind::Network, {}, std::move(message)};
+    }
+    static GitError other(std::string message) {
+        return {GitErrorKind::Other, {}, std::move(message)};
+    }
+
+    bool operator==(const GitError&) const = default;
+};
+
+// "diverged", "working_tree_dirty", ...
+std::string_view git_error_kind_name(GitErrorKind kind);
+bool carries_files(GitErrorKind kind);
+bool carries_message(GitErrorKind kind);
+
+// One compact JSON object: `kind`, then `files` and `message` where the kind carries them.
+std::string git_error_json(const GitError& error);
+
+}  // namespace vd

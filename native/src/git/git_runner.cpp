@@ -1,0 +1,108 @@
+#include "git/git_runner.hpp"
+
+#include "common/text.hpp"
+#include "common/utf8.hpp"
+#include "git/git_classify.hpp"
+
+namespace vd {
+namespace {
+
+// Set by a parent git (a hook, an alias) or by the user's shell; any of them would make our
+// "-C <root>" act on another repository, index or object store, or inject configuration.
+constexpr const char* kInheritedGitVariables[] = {
+    "GIT_DIR",
+    "GIT_WORK_TREE",
+    "GIT_INDEX_FILE",
+    "GIT_COMMON_DIR",
+    "GIT_OBJECT_DIRECTORY",
+    "GIT_ALTERNATE_OBJECT_DIRECTORIES",
+    "GIT_NAMESPACE",
+    "GIT_PREFIX",
+    "GIT_SHALLOW_FILE",
+    "GIT_GRAFT_FILE",
+    "GIT_QUARANTINE_PATH",
+    "GIT_CONFIG",
+    "GIT_CONFIG_PARAMETERS",
+    "GIT_CONFIG_COUNT",
+    "GIT_GLOB_PATHSPECS",
+    "GIT_NOGLOB_PATHSPECS",
+    "GIT_ICASE_PATHSPECS",
+    "GIT_LITERAL_PATHSPECS",
+};
+
+std::string joined(const std::vector<std::string>& args) {
+    std::string line;
+    for (const std::string& arg : args) {
+        if (!line.empty())
+            line += ' ';
+        line += arg;
+    }
+    return line;
+}
+
+}  // namespace
+
+ProcessSpec git_process_spec(const std::string& project_root, const std::vector<std::string>& args,
+                             const GitRunOptions& options) {
+    ProcessSpec spec;
+    spec.program = "git";
+    spec.args = {"-C", project_root};
+    if (options.access == GitAccess::Poll) {
+        spec.args.insert(spec.args.end(), {"-c", "core.fsmonitor=false", "-c",
+                                           "log.showSignature=false", "--no-optional-locks"});
+    }
+    spec.args.insert(spec.args.end(), args.begin(), args.end());
+
+    for (const char* name : kInheritedGitVariables)
+        spec.env.push_back({name, std::nullopt});
+    if (options.literal_pathspecs)
+        spec.env.push_back({"GIT_LITERAL_PATHSPECS", "1"});
+    // git never waits for a terminal; the classifier's phrases and git's report lines are English.
+    spec.env.push_back({"GIT_TERMINAL_PROMPT", "0"});
+    spec.env.push_back({"LC_ALL", "C"});
+    return spec;
+}
+
+Result<GitOutput, SpawnError> run_git_captured(const std::string& project_root,
+                                               const std::vector<std::string>& args,
+                                               const GitRunOptions& options) {
+    auto finished = run_process(git_process_spec(project_root, args, options));
+    if (!finished)
+        return finished.error();
+    return GitOutput{finished->success() ? 0 : (finished->signal ? -1 : finished->exit_code),
+                     lossy_utf8(finished->out), lossy_utf8(finished->err)};
+}
+
+Result<int, SpawnError> run_git_exit_code(const std::string& project_root,
+                                          const std::vector<std::string>& args,
+                                          const GitRunOptions& options) {
+    auto child = spawn_process(git_process_spec(project_root, args, options), ChildStream::Null,
+                               ChildStream::Null);
+    if (!child)
+        return child.error();
+    auto [code, signal] = child->wait();
+    return signal ? -1 : code;
+}
+
+Result<std::string> run_git(const std::string& project_root, const std::vector<std::string>& args,
+                            const GitRunOptions& options) {
+    auto run = run_git_captured(project_root, args, options);
+    if (!run)
+        return fail("git failed to spawn: " + run.error().text());
+    if (!run->success())
+        return fail("git " + joined(args) + ": " + std::string(trim_whitespace(run->err)));
+    return std::move(run->out);
+}
+
+Result<std::string, GitError> run_git_output(const std::string& project_root,
+                                             const std::vector<std::string>& args,
+                                             const GitRunOptions& options) {
+    auto run = run_git_captured(project_root, args, options);
+    if (!run)
+        return GitError::other("spawn failed: " + run.error().text());
+    if (!run->success())
+        return classify_git_stderr(args, run->err);
+    return std::move(run->out);
+}
+
+}  // namespace vd

@@ -1,0 +1,96 @@
+#include "git/git_status.hpp"
+
+#include "common/text.hpp"
+#include "git/git_repo.hpp"
+#include "git/git_runner.hpp"
+#include "git/git_status_parse.hpp"
+#include "git/git_text.hpp"
+#include "project/project_check.hpp"
+
+namespace vd {
+
+Json to_json(const GitStatusEntry& entry) {
+    Json out = Json::object();
+    out["rel_path"] = entry.rel_path;
+    out["code"] = entry.code;
+    return out;
+}
+
+Json to_json(const SyncStatus& status) {
+    Json out = Json::object();
+    out["branch"] = status.branch;
+    out["upstream"] = status.upstream ? Json(*status.upstream) : Json(nullptr);
+    out["ahead"] = status.ahead;
+    out["behind"] = status.behind;
+    out["fetched"] = status.fetched;
+    out["fetch_error"] = status.fetch_error ? Json(*status.fetch_error) : Json(nullptr);
+    return out;
+}
+
+Json to_json(const MergeState& state) {
+    Json out = Json::object();
+    out["in_progress"] = state.in_progress;
+    out["conflicting_files"] = state.conflicting_files;
+    return out;
+}
+
+Result<std::vector<GitStatusEntry>> git_status(const std::string& project_root) {
+    auto prefix = project_prefix(project_root);
+    if (!prefix)
+        return std::move(prefix).error();
+    auto output = run_git(
+        project_root, {"status", "--porcelain=v1", "-z", "-uall", "--", kDocsRootRel}, kPollPaths);
+    if (!output)
+        return std::move(output).error();
+    std::vector<GitStatusEntry> entries;
+    for (PorcelainEntry& entry : parse_porcelain_z(*output)) {
+        if (entry.path.empty())
+            continue;
+        if (auto rel = docs_relative(entry.path, *prefix))
+            entries.push_back({std::move(*rel), std::move(entry.code)});
+    }
+    return entries;
+}
+
+namespace {
+
+std::uint32_t count_commits(const std::string& project_root, const std::string& range) {
+    auto output =
+        run_git(project_root, {"rev-list", "--count", range, "--", kDocsRootRel}, kPollPaths);
+    if (!output)
+        return 0;
+    return parse_count(*output).value_or(0);
+}
+
+}  // namespace
+
+SyncStatus git_sync_status(const std::string& project_root, bool fetch) {
+    SyncStatus status;
+    if (auto branch = run_git(project_root, {"rev-parse", "--abbrev-ref", "HEAD"}, kPoll))
+        status.branch = std::string(trim_whitespace(*branch));
+    if (fetch) {
+        auto fetched = run_git(project_root, {"fetch", "--quiet"}, kPoll);
+        status.fetched = fetched.ok();
+        if (!fetched)
+            status.fetch_error = fetched.error().text;
+    }
+    auto upstream = run_git(
+        project_root, {"rev-parse", "--abbrev-ref", "--symbolic-full-name", "@{upstream}"}, kPoll);
+    if (!upstream)
+        return status;
+    const std::string name(trim_whitespace(*upstream));
+    if (name.empty())
+        return status;
+    status.upstream = name;
+    status.ahead = count_commits(project_root, name + "..HEAD");
+    status.behind = count_commits(project_root, "HEAD.." + name);
+    return status;
+}
+
+MergeState git_merge_state(const std::string& project_root) {
+    if (!merge_in_progress(project_root))
+        return {};
+    return {true, conflicting_files(project_root).pages};
+}
+
+}  // namespace vd

@@ -1,0 +1,114 @@
+#include "git/git_sync.hpp"
+
+#include "common/text.hpp"
+#include "git/git_classify.hpp"
+#include "git/git_conflicts.hpp"
+#include "git/git_messages.hpp"
+#include "git/git_repo.hpp"
+#include "git/git_runner.hpp"
+#include "git/git_text.hpp"
+
+namespace vd {
+namespace {
+
+// Every changed path of `entry` (a rename changes its former path too), project-relative.
+void add_paths(const PorcelainEntry& entry, const std::string& prefix,
+               std::vector<std::string>& out) {
+    out.push_back(project_relative(entry.path, prefix));
+    if (entry.former_path)
+        out.push_back(project_relative(*entry.former_path, prefix));
+}
+
+// Files anywhere in the working tree that a merge could touch: every change but conflicts.
+std::vector<std::string> files_in_the_way(const WorkingTree& tree) {
+    std::vector<std::string> files;
+    for (const PorcelainEntry& entry : tree.entries) {
+        if (trim_whitespace(entry.code).empty() || is_unmerged_code(entry.code))
+            continue;
+        add_paths(entry, tree.prefix, files);
+    }
+    return files;
+}
+
+bool under_docs(std::string_view path, const std::string& prefix) {
+    return docs_relative(path, prefix).has_value();
+}
+
+// Tracked files outside the docs with changes, which a hard reset would throw away.
+std::vector<std::string> outside_changes(const WorkingTree& tree) {
+    std::vector<std::string> files;
+    for (const PorcelainEntry& entry : tree.entries) {
+        if (entry.code == "??" || entry.code == "!!" || trim_whitespace(entry.code).empty())
+            continue;
+        const bool outside = !under_docs(entry.path, tree.prefix) ||
+                             (entry.former_path && !under_docs(*entry.former_path, tree.prefix));
+        if (outside)
+            add_paths(entry, tree.prefix, files);
+    }
+    return files;
+}
+
+GitError with_conflicts(const std::string& project_root, GitError error) {
+    if (auto conflict = conflict_error(project_root))
+        return std::move(*conflict);
+    return error;
+}
+
+}  // namespace
+
+Result<std::string, GitError> git_push(const std::string& project_root) {
+    const std::vector<std::string> args = {"push"};
+    auto run = run_git_captured(project_root, args);
+    if (!run)
+        return git_failure::push_spawn(run.error().text());
+    if (!run->success())
+        return classify_git_stderr(args, run->err);
+    // git writes its push report to standard error.
+    return first_output_line(run->err, "ok");
+}
+
+Result<std::string, GitError> git_pull(const std::string& project_root) {
+    if (auto tree = read_working_tree(project_root)) {
+        if (std::vector<std::string> files = files_in_the_way(*tree); !files.empty())
+            return git_failure::pull_blocked(std::move(files));
+    }
+    auto fast_forward = run_git_output(project_root, {"pull", "--ff-only"});
+    if (fast_forward)
+        return first_output_line(*fast_forward);
+    if (fast_forward.error().kind == GitErrorKind::MergeConflict)
+        return with_conflicts(project_root, std::move(fast_forward).error());
+    if (fast_forward.error().kind != GitErrorKind::Diverged)
+        return std::move(fast_forward).error();
+
+    auto merge = run_git_output(project_root, {"pull", "--no-rebase"});
+    if (merge)
+        return first_output_line(*merge);
+    return with_conflicts(project_root, std::move(merge).error());
+}
+
+Result<std::string, GitError> git_reset_to_remote(const std::string& project_root) {
+    // Fetch and find the upstream first: offline or without an upstream nothing is lost.
+    if (auto fetched = run_git_output(project_root, {"fetch", "--quiet"}); !fetched)
+        return std::move(fetched).error();
+    auto upstream = run_git_output(
+        project_root, {"rev-parse", "--abbrev-ref", "--symbolic-full-name", "@{upstream}"});
+    if (!upstream)
+        return std::move(upstream).error();
+    const std::string name(trim_whitespace(*upstream));
+    if (name.empty())
+        return GitError::no_upstream();
+
+    (void)run_git_exit_code(project_root, {"merge", "--abort"});
+
+    auto tree = read_working_tree(project_root);
+    if (!tree)
+        return GitError::other(tree.error().text);
+    if (std::vector<std::string> files = outside_changes(*tree); !files.empty())
+        return git_failure::reset_blocked(std::move(files));
+
+    if (auto reset = run_git_output(project_root, {"reset", "--hard", name}); !reset)
+        return std::move(reset).error();
+    return name;
+}
+
+}  // namespace vd
