@@ -1,10 +1,12 @@
 /// <reference types="vitest/config" />
+import tailwindcss from "@tailwindcss/vite";
 import { defineConfig } from "vite";
 
 // The UI is embedded into the program and served from memory; relative asset URLs keep it
 // independent of the scheme and host it is served under.
 export default defineConfig({
   base: "./",
+  plugins: [tailwindcss()],
   build: {
     outDir: "dist",
     emptyOutDir: true,

@@ -1,6 +1,10 @@
 import { routeFromLocation } from "./route";
+import { AppShell } from "./shell/AppShell";
+import { UpdaterPlaceholder } from "./updater/UpdaterPlaceholder";
 
+/** Every window runs this page; its address says which screen it shows. */
 export function App() {
   const route = routeFromLocation(window.location.search);
-  return <main data-route={route.kind}>Verdalune Docs</main>;
+  if (route.kind === "updater") return <UpdaterPlaceholder />;
+  return <AppShell projectPath={route.kind === "project" ? route.path : null} />;
 }

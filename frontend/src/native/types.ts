@@ -1,0 +1,110 @@
+// The records the native side answers, with the JSON keys it writes (snake case).
+
+export interface ProjectInfo {
+  root: string;
+  display_name: string;
+  has_docs: boolean;
+}
+
+export interface DocEntry {
+  /** The relative path without ".md". */
+  id: string;
+  rel_path: string;
+  title: string;
+  icon: string | null;
+  depth: number;
+  parent_id: string | null;
+  is_dir: boolean;
+}
+
+export interface RecentEntry {
+  path: string;
+  display_name: string;
+  /** ISO 8601, written by the UI; the native side never reads it. */
+  last_opened_at: string;
+  pinned: boolean;
+}
+
+export interface GitStatusEntry {
+  /** Relative to the docs root. */
+  rel_path: string;
+  /** git's two status characters, index then working tree. */
+  code: string;
+}
+
+export interface SyncStatus {
+  branch: string;
+  upstream: string | null;
+  ahead: number;
+  behind: number;
+  fetched: boolean;
+  fetch_error: string | null;
+}
+
+export interface MergeState {
+  in_progress: boolean;
+  conflicting_files: string[];
+}
+
+export interface CommitInfo {
+  sha: string;
+  short_sha: string;
+  author: string;
+  date: string;
+  message: string;
+}
+
+export type GitErrorKind =
+  | "diverged"
+  | "working_tree_dirty"
+  | "merge_conflict"
+  | "push_rejected"
+  | "no_upstream"
+  | "network"
+  | "other";
+
+export interface GitError {
+  kind: GitErrorKind;
+  message?: string;
+  files?: string[];
+}
+
+export type CliAccountStatus =
+  | { status: "logged_in"; handle: string | null; email: string | null; orgs: string[] }
+  | { status: "logged_out" }
+  | { status: "not_installed" }
+  | { status: "error"; message: string };
+
+export type NpmStatus =
+  | { status: "available"; version: string }
+  | { status: "not_installed" }
+  | { status: "error"; message: string };
+
+export interface CloudRepo {
+  tolvash_repo_id: string;
+  project_id: string;
+  name: string;
+  folder: string;
+}
+
+export interface WindowInfo {
+  label: string;
+  project_path: string | null;
+  display_name: string | null;
+  was_existing: boolean;
+}
+
+export interface WindowReadyPayload {
+  label: string;
+  path: string | null;
+}
+
+export interface DocsChangedPayload {
+  projectRoot: string;
+}
+
+export interface NodeInstallProgress {
+  downloaded: number;
+  /** 0 when the download announces no length. */
+  total: number;
+}

@@ -1,0 +1,106 @@
+import { useCallback, useEffect, useRef, useState } from "react";
+import { bridge } from "../native/bridge";
+import { open_picker_window, open_project_window, open_updater_window, validate_project } from "../native/commands";
+import type { ProjectInfo } from "../native/types";
+import { ProjectPicker } from "../start/ProjectPicker";
+import { getThemeSnapshot, setThemeMode } from "../theme/themeStore";
+import { useThemeMode } from "../theme/useThemeMode";
+import { WorkspacePlaceholder } from "../workspace/WorkspacePlaceholder";
+import { afterTwoFrames } from "./afterFrames";
+import { LINKS, openExternal } from "./externalLinks";
+import { useMenuEvents, type WorkspaceMenuActions } from "./menuEvents";
+import { useShowWindowOnce } from "./showWindow";
+import { usePeriodicUpdateCheck } from "./updates";
+import { useNativeColours, useWindowTitle } from "./useNativeWindow";
+import { useToolVersionWarning } from "./useToolVersionWarning";
+import { windowTitle } from "./windowTitle";
+
+async function chooseFolder(): Promise<string | null> {
+  return bridge().dialog.openFolder();
+}
+
+/** The picker and project windows: the start screen, or the workspace of one project. */
+export function AppShell({ projectPath }: { projectPath: string | null }) {
+  const { resolved } = useThemeMode();
+  const [project, setProject] = useState<ProjectInfo | null>(null);
+  // The title belongs to the project it was reported for, so it lapses when the project changes.
+  const [page, setPage] = useState<{ root: string; title: string | null } | null>(null);
+  const workspaceActions = useRef<WorkspaceMenuActions>({});
+  const showWindow = useShowWindowOnce();
+
+  const pageTitle = project && page?.root === project.root ? page.title : null;
+  useWindowTitle(windowTitle(project, pageTitle));
+  useNativeColours(resolved);
+  usePeriodicUpdateCheck();
+  // Reads the tool's version; the tool-update dialog that shows when it is too old comes later.
+  useToolVersionWarning();
+
+  useEffect(() => {
+    if (projectPath === null) return afterTwoFrames(showWindow);
+    // A folder that is no longer a project with docs leaves the start screen here, and the
+    // window to the native reveal fallback.
+    let live = true;
+    validate_project(projectPath).then(
+      (info) => live && info?.has_docs && setProject(info),
+      () => {},
+    );
+    return () => {
+      live = false;
+    };
+  }, [projectPath, showWindow]);
+
+  const leave = useCallback(async () => {
+    try {
+      await open_picker_window();
+    } catch {
+      setProject(null);
+      return;
+    }
+    if (projectPath === null) setProject(null);
+    else bridge().window.close().catch(() => {});
+  }, [projectPath]);
+
+  useMenuEvents({
+    onSave: () => workspaceActions.current.onSave?.(),
+    onToggleEdit: () => workspaceActions.current.onToggleEdit?.(),
+    onToggleSidebar: () => workspaceActions.current.onToggleSidebar?.(),
+    onToggleToc: () => workspaceActions.current.onToggleToc?.(),
+    onRevealInFinder: () => workspaceActions.current.onRevealInFinder?.(),
+    onOpenFolder: () =>
+      void (async () => {
+        const folder = await chooseFolder();
+        if (folder === null) return;
+        const info = await validate_project(folder);
+        if (info?.has_docs) setProject(info);
+      })().catch(() => {}),
+    onOpenFolderNewWindow: () =>
+      void (async () => {
+        const folder = await chooseFolder();
+        if (folder !== null) await open_project_window(folder);
+      })().catch(() => {}),
+    onToggleTheme: () => setThemeMode(getThemeSnapshot().resolved === "dark" ? "light" : "dark"),
+    onHelp: () => openExternal(LINKS.help),
+    onVisitWebsite: () => openExternal(LINKS.website),
+    onReportIssue: () => openExternal(LINKS.issues),
+    onCheckUpdates: () => void open_updater_window().catch(() => {}),
+  });
+
+  const reportPageTitle = useCallback(
+    (title: string | null) => {
+      if (project) setPage({ root: project.root, title });
+    },
+    [project],
+  );
+
+  if (!project) return <ProjectPicker />;
+  return (
+    <WorkspacePlaceholder
+      key={project.root}
+      project={project}
+      onLeave={() => void leave()}
+      onPageTitle={reportPageTitle}
+      menuActions={workspaceActions}
+      onFirstPaint={showWindow}
+    />
+  );
+}

@@ -1,0 +1,37 @@
+import { useEffect, useRef, useState } from "react";
+import { list_recent } from "../native/commands";
+import type { RecentEntry } from "../native/types";
+import { readProjectStatus, type StatusEntry } from "./projectStatus";
+
+/**
+ * The recent projects as the last recents command answered, with the git status of each entry,
+ * read once per mount (a re-pushed or re-pinned entry keeps the status it already has).
+ */
+export function useRecents() {
+  const [recents, setRecents] = useState<RecentEntry[]>([]);
+  const [statuses, setStatuses] = useState<ReadonlyMap<string, StatusEntry>>(new Map());
+  const asked = useRef(new Set<string>());
+
+  useEffect(() => {
+    let live = true;
+    list_recent().then(
+      (list) => live && setRecents(list),
+      () => {},
+    );
+    return () => {
+      live = false;
+    };
+  }, []);
+
+  useEffect(() => {
+    for (const { path } of recents) {
+      if (asked.current.has(path)) continue;
+      asked.current.add(path);
+      void readProjectStatus(path).then((status) =>
+        setStatuses((current) => new Map(current).set(path, status)),
+      );
+    }
+  }, [recents]);
+
+  return { recents, setRecents, statuses };
+}

@@ -1,0 +1,92 @@
+// An in-memory bridge for unit and component tests: commands answer from a table of handlers,
+// events reach the listeners registered through it, and every call is recorded.
+import type { BridgeEvent, NativeBridge, UpdateInfo } from "../native/bridge";
+
+type Handler = (args: Record<string, unknown>) => unknown;
+
+export interface FakeBridge extends NativeBridge {
+  /** Every command call, in order. */
+  calls: { command: string; args: Record<string, unknown> }[];
+  callsOf(command: string): Record<string, unknown>[];
+  /** Answers of commands: a value, or a function of the arguments; a thrown error rejects. */
+  handle(command: string, answer: Handler | unknown): void;
+  fire(event: string, payload?: unknown): void;
+  listenerCount(event: string): number;
+  windowCalls: { method: string; arg?: unknown }[];
+  opened: string[];
+  folderChoice: string | null;
+  updateOffer: UpdateInfo | null | Error;
+}
+
+export function createFakeBridge(label = "picker"): FakeBridge {
+  const handlers = new Map<string, Handler>();
+  const listeners = new Map<string, Set<(event: BridgeEvent<unknown>) => void>>();
+
+  const fake: FakeBridge = {
+    calls: [],
+    windowCalls: [],
+    opened: [],
+    folderChoice: null,
+    updateOffer: null,
+    callsOf: (command) => fake.calls.filter((c) => c.command === command).map((c) => c.args),
+    handle(command, answer) {
+      handlers.set(command, typeof answer === "function" ? (answer as Handler) : () => answer);
+    },
+    fire(event, payload) {
+      for (const listener of [...(listeners.get(event) ?? [])]) listener({ event, payload });
+    },
+    listenerCount: (event) => listeners.get(event)?.size ?? 0,
+
+    async invoke<T>(command: string, args: Record<string, unknown> = {}): Promise<T> {
+      fake.calls.push({ command, args });
+      const handler = handlers.get(command);
+      if (!handler) throw `Command ${command} not found`;
+      return (await handler(args)) as T;
+    },
+    async listen<T>(event: string, handler: (event: BridgeEvent<T>) => void) {
+      const set = listeners.get(event) ?? new Set();
+      listeners.set(event, set);
+      const entry = handler as (event: BridgeEvent<unknown>) => void;
+      set.add(entry);
+      return () => void set.delete(entry);
+    },
+    async emit(event, payload) {
+      fake.fire(event, payload);
+    },
+    convertFileSrc: (path) => `asset://localhost/${encodeURIComponent(path)}`,
+
+    window: {
+      label,
+      setTitle: async (title) => void fake.windowCalls.push({ method: "setTitle", arg: title }),
+      setBackgroundColor: async (color) =>
+        void fake.windowCalls.push({ method: "setBackgroundColor", arg: color }),
+      setTheme: async (theme) => void fake.windowCalls.push({ method: "setTheme", arg: theme }),
+      close: async () => void fake.windowCalls.push({ method: "close" }),
+      destroy: async () => void fake.windowCalls.push({ method: "destroy" }),
+      startDragging: async () => void fake.windowCalls.push({ method: "startDragging" }),
+      onCloseRequested: async () => () => {},
+    },
+    dialog: {
+      openFolder: async () => fake.folderChoice,
+    },
+    notification: {
+      isPermissionGranted: async () => true,
+      requestPermission: async () => "granted",
+      notify: async () => {},
+    },
+    opener: {
+      openUrl: async (url) => void fake.opened.push(url),
+    },
+    process: { restart: async () => {}, exit: async () => {} },
+    updater: {
+      check: async () => {
+        if (fake.updateOffer instanceof Error) throw fake.updateOffer;
+        return fake.updateOffer;
+      },
+      downloadAndInstall: async () => {},
+    },
+    deepLink: { getCurrent: async () => null },
+    app: { getVersion: async () => "0.3.8", getName: async () => "Verdalune Docs" },
+  };
+  return fake;
+}

@@ -1,0 +1,65 @@
+import { CircleAlert, CircleCheck, Info, X, type LucideIcon } from "lucide-react";
+import { useEffect, useState } from "react";
+import { afterTwoFrames } from "../shell/afterFrames";
+import { DEFAULT_TOAST_MS, TOAST_DISMISS_MS, TOAST_HIDE_MS, type ToastKind, type ToastRecord } from "./toastRecord";
+
+const ICON: Record<ToastKind, LucideIcon> = { info: Info, success: CircleCheck, error: CircleAlert };
+const COLOURS: Record<ToastKind, string> = {
+  info: "border-zinc-200 bg-white text-zinc-800 dark:border-zinc-700 dark:bg-zinc-900 dark:text-zinc-100",
+  success:
+    "border-emerald-200 bg-emerald-50 text-emerald-900 dark:border-emerald-800 dark:bg-emerald-950 dark:text-emerald-100",
+  error: "border-red-200 bg-red-50 text-red-900 dark:border-red-800 dark:bg-red-950 dark:text-red-100",
+};
+
+interface Props {
+  toast: ToastRecord | null;
+  /** Asked once the toast has faded out; the owner then drops the record. */
+  onRemove: () => void;
+}
+
+export function Toast({ toast, onRemove }: Props) {
+  if (!toast) return null;
+  // A new record remounts the body, which restarts the whole timing.
+  return <ToastBody key={toast.id} toast={toast} onRemove={onRemove} />;
+}
+
+function ToastBody({ toast, onRemove }: { toast: ToastRecord; onRemove: () => void }) {
+  const [visible, setVisible] = useState(false);
+  const [leaving, setLeaving] = useState<number | null>(null);
+
+  useEffect(() => afterTwoFrames(() => setVisible(true)), []);
+
+  useEffect(() => {
+    const duration = toast.duration ?? DEFAULT_TOAST_MS;
+    if (duration <= 0) return;
+    const timer = setTimeout(() => setLeaving(TOAST_HIDE_MS), duration);
+    return () => clearTimeout(timer);
+  }, [toast.duration]);
+
+  useEffect(() => {
+    if (leaving === null) return;
+    const timer = setTimeout(onRemove, leaving);
+    return () => clearTimeout(timer);
+  }, [leaving, onRemove]);
+
+  const Icon = ICON[toast.kind];
+  const shown = visible && leaving === null;
+  return (
+    <div
+      role="status"
+      aria-live="polite"
+      className={`fixed right-4 bottom-12 z-50 flex max-w-[280px] items-start gap-2 rounded-lg border px-3 py-2 text-sm shadow-lg transition duration-200 ${COLOURS[toast.kind]} ${shown ? "translate-y-0 opacity-100" : "translate-y-2 opacity-0"}`}
+    >
+      <Icon size={16} className="mt-0.5 shrink-0" aria-hidden />
+      <span className="min-w-0 break-words">{toast.message}</span>
+      <button
+        type="button"
+        aria-label="Dismiss"
+        onClick={() => setLeaving((current) => current ?? TOAST_DISMISS_MS)}
+        className="-mr-1 shrink-0 rounded p-0.5 opacity-60 hover:opacity-100"
+      >
+        <X size={14} aria-hidden />
+      </button>
+    </div>
+  );
+}
