@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "git/git_classify.hpp"
+#include "git/git_error.hpp"
+#include "git/git_text.hpp"
+
+namespace vd {
+namespace {
+
+struct ClassifyCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string stderr_text;
+    GitErrorKind kind;
+};
+
+const std::vector<std::string> kPush = {"push"};
+const std::vector<std::string> kPull = {"pull", "--ff-only"};
+
+// The rules in their order; each row names what it shows.
+const ClassifyCase kCases[] = {
+    {"rejected push", kPush,
+     " ! [rejected]        main -> main (fetch first)\nerror: failed to push some refs",
+     GitErrorKind::PushRejected},
+    {"push: non-fast-forward", kPush, "hint: Updates were rejected ... non-fast-forward",
+     GitErrorKind::PushRejected},
+    {"push: rejected beats conflict and network", kPush,
+     "rejected: merge conflict, connection refused", GitErrorKind::PushRejected},
+    {"stash push counts as a push",
+     {"stash", "push", "--include-untracked"},
+     "rejected",
+     GitErrorKind::PushRejected},
+    {"pull: rejected alone decides nothing", kPull, "rejected by the hook", GitErrorKind::Other},
+    {"cannot fast-forward", kPull, "fatal: Not possible to fast-forward, aborting.",
+     GitErrorKind::Diverged},
+    {"unrelated histories",
+     {"pull", "--no-rebase"},
+     "fatal: refusing to merge unrelated histories",
+     GitErrorKind::Diverged},
+    {"non-fast-forward outside a push",
+     {"fetch"},
+     "! [rejected] main (non-fast-forward)",
+     GitErrorKind::Diverged},
+    {"local changes", kPull,
+     "error: Your local changes to the following files would be overwritten by merge:",
+     GitErrorKind::WorkingTreeDirty},
+    {"untracked files in the way", kPull,
+     "error: The following untracked working tree files would be overwritten by merge:\n\tx",
+     GitErrorKind::WorkingTreeDirty},
+    {"overwritten beats conflict", kPull, "would be overwritten; merge conflict",
+     GitErrorKind::WorkingTreeDirty},
+    {"conflict and merge",
+     {"stash", "pop"},
+     "CONFLICT (content): Merge conflict in a.md",
+     GitErrorKind::MergeConflict},
+    {"conflict and automatic", kPull, "conflict; automatic resolution failed",
+     GitErrorKind::MergeConflict},
+    {"conflict alone", kPull, "a conflict of interests", GitErrorKind::Other},
+    {"no upstream", kPush, "fatal: The current branch main has no upstream branch.",
+     GitErrorKind::NoUpstream},
+    {"no tracking information", kPull, "There is no tracking information for the current branch.",
+     GitErrorKind::NoUpstream},
+    {"unknown host", kPull, "fatal: unable to access 'https://x/': Could not resolve host: x",
+     GitErrorKind::Network},
+    {"refused", kPull, "ssh: connect to host 127.0.0.1 port 1: Connection refused",
+     GitErrorKind::Network},
+    {"connection timed out", kPull, "Connection timed out", GitErrorKind::Network},
+    {"timed out", kPull, "operation timed out", GitErrorKind::Network},
+    {"authentication", kPull, "fatal: Authentication failed for 'https://x/'",
+     GitErrorKind::Network},
+    {"permission", kPull, "git@x: Permission denied (publickey).", GitErrorKind::Network},
+    {"missing repository", kPull, "remote: Repository not found.", GitErrorKind::Network},
+    {"http: cannot connect", kPull,
+     "fatal: unable to access 'http://127.0.0.1:1/x/': Couldn't connect to server",
+     GitErrorKind::Network},
+    {"http: failed to connect", kPull,
+     "fatal: unable to access 'https://h/x/': Failed to connect to h port 443 after 2 ms",
+     GitErrorKind::Network},
+    {"anything else", kPull, "fatal: not a git repository", GitErrorKind::Other},
+};
+
+TEST(GitClassifier, FirstMatchingRuleDecides) {
+    for (const ClassifyCase& c : kCases) {
+        EXPECT_EQ(classify_git_stderr(c.args, c.stderr_text).kind, c.kind) << c.name;
+    }
+}
+
+TEST(GitClassifier, EveryKindHasAProvokingCase) {
+    std::set<GitErrorKind> seen;
+    for (const ClassifyCase& c : kCases)
+        seen.insert(classify_git_stderr(c.args, c.stderr_text).kind);
+    EXPECT_EQ(seen.size(), 7u);
+}
+
+TEST(GitClassifier, PhrasesMatchInAnyLetterCase) {
+    EXPECT_EQ(classify_git_stderr(kPull, "NOT POSSIBLE TO FAST-FORWARD").kind,
+              GitErrorKind::Diverged);
+    // KELVIN SIGN lower-cases to "k": "no tracKing information".
+    EXPECT_EQ(classify_git_stderr(kPull, "no trac\xE2\x84\xAAing information").kind,
+              GitErrorKind::NoUpstream);
+    // Capital I with dot lower-cases to "i" + combining dot, which is not the phrase's "i".
+    EXPECT_EQ(classify_git_stderr(kPull,
+                                  "Permission den\xC4\xB0"
+                                  "ed")
+                  .kind,
+              GitErrorKind::Other);
+}
+
+TEST(GitClassifier, MessageIsTheTrimmedTextAndOnlyCarriedKindsKeepIt) {
+    EXPECT_EQ(classify_git_stderr(kPull, "\n  Could not resolve host: x \n"),
+              GitError::network("Could not resolve host: x"));
+    EXPECT_EQ(classify_git_stderr(kPull, "\xE2\x80\x83 \t\n"), GitError::other(""));
+    EXPECT_EQ(classify_git_stderr(kPull, " would be overwritten "),
+              GitError::working_tree_dirty({}, "would be overwritten"));
+    EXPECT_EQ(classify_git_stderr(kPull, "merge conflict"), GitError::merge_conflict({}));
+    EXPECT_EQ(classify_git_stderr(kPush, "rejected"), GitError::push_rejected());
+}
+
+TEST(GitErrorJson, MembersInOrderAndOnlyThoseTheKindCarries) {
+    const std::pair<GitError, std::string> cases[] = {
+        {GitError::diverged(), R"({"kind":"diverged"})"},
+        {GitError::working_tree_dirty({"a b.md", "\"q\".txt"}, "m"),
+         R"({"kind":"working_tree_dirty","files":["a b.md","\"q\".txt"],"message":"m"})"},
+        {GitError::merge_conflict({}), R"({"kind":"merge_conflict","files":[]})"},
+        {GitError::push_rejected(), R"({"kind":"push_rejected"})"},
+        {GitError::no_upstream(), R"({"kind":"no_upstream"})"},
+        {GitError::network("offline"), R"({"kind":"network","message":"offline"})"},
+        {GitError::other("bad \xFF byte"),
+         "{\"kind\":\"other\",\"message\":\"bad \xEF\xBF\xBD byte\"}"},
+    };
+    for (const auto& [error, text] : cases)
+        EXPECT_EQ(git_error_json(error), text);
+}
+
+TEST(GitText, FirstOutputLine) {
+    EXPECT_EQ(first_output_line("\n   \nUpdating 1..2\r\nFast-forward\n"), "Updating 1..2");
+    EXPECT_EQ(first_output_line("  padded line  "), "padded line");
+    EXPECT_EQ(first_output_line(""), "Up to date");
+    EXPECT_EQ(first_output_line("\r\n \t\n"), "Up to date");
+    EXPECT_EQ(first_output_line("", "ok"), "ok");
+}
+
+TEST(GitText, Counts) {
+    EXPECT_EQ(parse_count("12\n"), 12u);
+    EXPECT_EQ(parse_count(" +7 "), 7u);
+    EXPECT_EQ(parse_count("4294967295"), 4294967295u);
+    for (const char* bad : {"", "4294967296", "-1", "+", "++1", "1x", "x"})
+        EXPECT_FALSE(parse_count(bad).has_value()) << bad;
+}
+
+}  // namespace
+}  // namespace vd
