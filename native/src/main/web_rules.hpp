@@ -1,0 +1,68 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/result.hpp"
+
+namespace vd {
+
+// The origin the embedded UI is served under, and the scheme pages load local files through.
+inline constexpr std::string_view app_scheme = "verdalune-app";
+inline constexpr std::string_view app_origin = "verdalune-app://localhost";
+inline constexpr std::string_view asset_scheme = "asset";
+inline constexpr std::string_view asset_url_prefix = "asset://localhost/";
+
+// Percent-decodes a URL component: '%' and two hex digits is a byte, anything else stays; the
+// bytes are read as UTF-8 with U+FFFD for invalid sequences.
+std::string percent_decode(std::string_view text);
+
+// The key an app-origin request path names: one trailing '/' dropped, percent-decoded, the empty
+// path meaning "/index.html".
+std::string app_request_key(std::string_view url_path);
+
+// The table key that answers a request path: the key itself, then key + ".html", key +
+// "/index.html" and finally "/index.html", so the page answers every path that names no file.
+// None only when the table lacks even the page.
+std::optional<std::string> lookup_app_asset(std::string_view url_path,
+                                            const std::function<bool(std::string_view)>& has_key);
+
+// The content type served for a file name, chosen by its extension.
+std::string_view content_type_for(std::string_view file_name);
+
+// The asset-scheme address of a local file: the prefix and the path as encodeURIComponent
+// writes it. The page side builds the same text.
+std::string file_src_url(std::string_view path);
+
+// True when the path has a ".project" folder directly followed by "docs" with something below
+// it; "." and ".." must have been resolved already.
+bool path_in_docs_scope(std::string_view resolved_path);
+
+// Resolves the file an asset-scheme request names: percent-decoded, NUL refused, links and ".."
+// resolved by the file system, then it must lie in a docs root and be a regular file. Checking
+// the resolved path means a link committed under _assets cannot reach files outside every docs
+// root. The error text says why the request is refused.
+Result<std::string> resolve_asset_request(std::string_view url_path);
+
+// The opener accepts mail, telephone and web addresses only:
+// ^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+
+bool opener_target_allowed(std::string_view target);
+
+enum class NavigationVerdict {
+    Allow,           // a page of the app's own origin
+    OpenExternally,  // http(s), mailto, tel: handed to the system's handler instead
+    Refuse,          // everything else, asset-scheme documents included
+};
+
+// What a view does with a navigation to `uri`. `origin` is the app's own origin (the embedded
+// scheme, or the development server). Subframes may also show about:blank and about:srcdoc.
+NavigationVerdict classify_navigation(std::string_view uri, std::string_view origin,
+                                      bool main_frame);
+
+// Whether `uri` belongs to `origin` (same scheme, host and port; "origin/" or "origin" exactly,
+// "origin?..." and "origin#..." too).
+bool uri_has_origin(std::string_view uri, std::string_view origin);
+
+}  // namespace vd

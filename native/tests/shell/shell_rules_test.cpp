@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "main/web_rules.hpp"
+#include "main/window_label.hpp"
+#include "support/temp_dir.hpp"
+
+namespace vd {
+namespace {
+
+TEST(WindowLabel, HashesTheCanonicalFolderTextWithFnv1a) {
+    struct Case {
+        std::string text;
+        std::string label;
+    };
+    const std::vector<Case> cases = {
+        {R"(\\?\C:\Work\handbook)", "project-a0434f5c"},
+        // The empty text keeps the offset basis; leading zeros are written.
+        {"", "project-84222325"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(project_window_label(c.text), c.label) << c.text;
+    // Bytes, not characters: a differently spelled folder is a different window.
+    EXPECT_NE(project_window_label("/w/Handbook"), project_window_label("/w/handbook"));
+    for (const char* text : {"/home/ann/docs", "/tmp/Überblick", "/"}) {
+        const std::string label = project_window_label(text);
+        ASSERT_EQ(label.size(), 16u);
+        EXPECT_EQ(label.find_first_not_of("0123456789abcdef", 8), std::string::npos) << label;
+    }
+}
+
+TEST(WindowLabel, EscapesExactlySevenCharactersAndDecodesThemBack) {
+    EXPECT_EQ(escape_query_value(R"(\\?\C:\Work\my docs)"), R"(\\%3F\C:\Work\my%20docs)");
+    EXPECT_EQ(escape_query_value("/w/a&b=c #1+2%"), "/w/a%26b%3Dc%20%231%2B2%25");
+    EXPECT_EQ(escape_query_value("/w/Überblick:\\x"), "/w/Überblick:\\x");
+
+    for (const std::string& folder :
+         {std::string("/w/a&b=c #1+2%"), std::string("/w/Überblick"), std::string("/w/%41")}) {
+        const std::string address = "index.html?path=" + escape_query_value(folder);
+        EXPECT_EQ(page_address_path(address), folder) << address;
+    }
+}
+
+TEST(WindowLabel, DecodesQueryValuesLikeThePageAddressReader) {
+    struct Case {
+        std::string raw;
+        std::string decoded;
+    };
+    const std::vector<Case> cases = {
+        {"a+b", "a+b"},        // '+' is not a space here
+        {"%2b%2B", "++"},      // either case of hex digit
+        {"%C3%A9", "\u00e9"},  // UTF-8 bytes
+        {"100%", "100%"},      // a lone '%' stays
+        {"%4", "%4"},          // one digit is not an escape
+        {"%%41", "%A"},        // the second '%' starts the escape
+        {"%zz", "%zz"},        // not hex
+        {"%FF", "\ufffd"},     // invalid UTF-8 becomes U+FFFD
+        {"%E2%82", "\ufffd"},  // a cut sequence too
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(decode_window_query_value(c.raw), c.decoded) << c.raw;
+}
+
+TEST(WindowLabel, ReadsThePathBackFromAPageAddress) {
+    struct Case {
+        std::string address;
+        std::optional<std::string> path;
+    };
+    const std::vector<Case> cases = {
+        {"verdalune-app://localhost/index.html", std::nullopt},
+        {"verdalune-app://localhost/index.html?route=updater", std::nullopt},
+        {"verdalune-app://localhost/index.html?path=/w/a%20b", "/w/a b"},
+        {"verdalune-app://localhost/index.html?x=1&path=/w/a&path=/w/b", "/w/a"},
+        {"verdalune-app://localhost/index.html?path=/w/a#path=/other", "/w/a"},
+        {"verdalune-app://localhost/index.html#?path=/w/a", std::nullopt},
+        {"verdalune-app://localhost/index.html?pathx=/w/a", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(page_address_path(c.address), c.path) << c.address;
+    EXPECT_FALSE(page_address_has_query("verdalune-app://localhost/index.html#a?b"));
+    EXPECT_TRUE(page_address_has_query("verdalune-app://localhost/index.html?route=updater"));
+}
+
+TEST(WindowLabel, DisplayNameIsTheLastComponentOrProject) {
+    EXPECT_EQ(project_display_name("/home/ann/handbook"), "handbook");
+    EXPECT_EQ(project_display_name("/srv/Überblick"), "Überblick");
+    EXPECT_EQ(project_display_name("/"), "project");
+    EXPECT_EQ(project_display_name("/srv/bad\xff"), "project");
+}
+
+TEST(WindowLabel, FacilitiesAreGrantedByLabel) {
+    for (const char* label : {"picker", "updater", "project-a0434f5c", "project-"})
+        EXPECT_TRUE(window_label_has_facilities(label)) << label;
+    for (const char* label : {"", "Picker", "pickers", "project", "other", "updater "})
+        EXPECT_FALSE(window_label_has_facilities(label)) << label;
+}
+
+TEST(AppAssets, LookupFallsBackToHtmlThenIndexThenThePage) {
+    const std::set<std::string, std::less<>> keys = {"/index.html",          "/assets/index-abc.js",
+                                                     "/about.html",          "/guide/index.html",
+                                                     "/assets/bpmn-x.woff2", "/a b.txt"};
+    auto has = [&](std::string_view key) { return keys.count(key) > 0; };
+    struct Case {
+        std::string path;
+        std::string served;
+    };
+    const std::vector<Case> cases = {
+        {"", "/index.html"},
+        {"/", "/index.html"},
+        {"/assets/index-abc.js", "/assets/index-abc.js"},
+        {"/about", "/about.html"},
+        {"/guide", "/guide/index.html"},
+        {"/guide/", "/guide/index.html"},  // one trailing '/' dropped
+        {"/no/such/file", "/index.html"},  // the page answers every unknown path
+        {"/a%20b.txt", "/a b.txt"},        // percent-decoded before the lookup
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(lookup_app_asset(c.path, has), c.served) << c.path;
+    EXPECT_EQ(lookup_app_asset("/x", [](std::string_view) { return false; }), std::nullopt);
+}
+
+TEST(AppAssets, ContentTypesFollowTheExtension) {
+    struct Case {
+        std::string name;
+        std::string type;
+    };
+    const std::vector<Case> cases = {
+        {"/index.html", "text/html"},
+        {"/assets/index-1.js", "text/javascript"},
+        {"/assets/index-1.css", "text/css"},
+        {"/assets/logo.PNG", "image/png"},
+        {"/a/b.svg", "image/svg+xml"},
+        {"/f.woff2", "font/woff2"},
+        {"/f.woff", "font/woff"},
+        {"/f.ttf", "font/ttf"},
+        {"/f.eot", "application/vnd.ms-fontobject"},
+        {"/y.wasm", "application/wasm"},
+        {"/noext", "application/octet-stream"},
+        {"/dir.v2/noext", "application/octet-stream"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(content_type_for(c.name), c.type) << c.name;
+}
+
+TEST(AssetScope, AdmitsOnlyFilesBelowADotProjectDocsPair) {
+    struct Case {
+        std::string path;
+        bool admitted;
+    };
+    const std::vector<Case> cases = {
+        {"/w/p/.project/docs/_assets/a.png", true},
+        {"/w/p/.project/docs/index.md", true},
+        {"/.project/docs/x", true},
+        {"/w/p/.project/docs", false},  // the root itself is no file below it
+        {"/w/p/.project/docs/", false},
+        {"/w/p/project/docs/a.png", false},
+        {"/w/p/.project/x/docs/a.png", false},
+        {"/w/p/docs/.project/a.png", false},
+        {"/w/p/.project/docs2/a.png", false},
+        {"/w/p/.project/docs/../../../etc/passwd", false},  // never trusted unresolved
+        {"/home/ann/.ssh/id_rsa", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(path_in_docs_scope(c.path), c.admitted) << c.path;
+}
+
+TEST(AssetScope, ChecksTheResolvedFileOnDisk) {
+    test::TempDir dir;
+    const std::string docs = dir / "p/.project/docs";
+    test::write_file(docs + "/_assets/pic.png", "png");
+    test::write_file(dir / "secret/id_rsa", "key");
+    test::write_file(dir / "p/outside.png", "png");
+    test::make_symlink(dir / "secret/id_rsa", docs + "/_assets/link.png");
+    test::make_dirs(docs + "/_assets/folder");
+
+    // The request path as the web view hands it over: "/" and the encoded file path.
+    auto request = [](const std::string& path) {
+        return resolve_asset_request(file_src_url(path).substr(asset_url_prefix.size() - 1));
+    };
+    auto ok = request(docs + "/_assets/pic.png");
+    ASSERT_TRUE(ok) << ok.error().text;
+    EXPECT_EQ(*ok, docs + "/_assets/pic.png");
+    EXPECT_TRUE(request(docs + "/_assets/folder/../pic.png"));
+
+    for (const std::string& refused :
+         {docs + "/_assets/link.png", docs + "/../outside.png", dir / "p/outside.png",
+          docs + "/_assets/folder", docs + "/_assets/missing.png"}) {
+        EXPECT_FALSE(request(refused)) << refused;
+    }
+    // A NUL would cut the path short below the C library; it is refused before anything else.
+    auto nul = resolve_asset_request(
+        "/" + file_src_url(docs + "/_assets/pic.png").substr(asset_url_prefix.size()) + "%00.txt");
+    ASSERT_FALSE(nul);
+    EXPECT_NE(nul.error().text.find("NUL"), std::string::npos);
+}
+
+TEST(AssetScope, FileSrcUrlEncodesLikeEncodeUriComponent) {
+    EXPECT_EQ(file_src_url("/w/my docs/.project/docs/_assets/a (1).png"),
+              "asset://localhost/%2Fw%2Fmy%20docs%2F.project%2Fdocs%2F_assets%2Fa%20(1).png");
+    EXPECT_EQ(file_src_url("/Ü#?&"), "asset://localhost/%2F%C3%9C%23%3F%26");
+}
+
+TEST(Opener, AcceptsMailTelephoneAndWebAddressesOnly) {
+    struct Case {
+        std::string target;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {"https://verdalune.cloud/docs", true},
+        {"http://example.org", true},
+        {"mailto:ann@example.org", true},
+        {"tel:+4912345", false},  // a word character must follow the colon
+        {"tel:4912345", true},
+        {"mailto:", false},
+        {"mailto:a", false},  // \w+ and then at least one more character
+        {"mailto:ab", true},
+        {"https://", false},
+        {"https://a\n", false},
+        {"https://über.de", true},
+        {"file:///etc/passwd", false},
+        {"C:\\Windows\\notepad.exe", false},
+        {"/usr/bin/xterm", false},
+        {"javascript:alert(1)", false},
+        {"HTTPS://example.org", false},  // the pattern is case-sensitive
+        {" https://example.org", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(opener_target_allowed(c.target), c.accepted) << c.target;
+}
+
+TEST(Navigation, OnlyTheAppOriginIsShownAndWebLinksGoOutside) {
+    const std::string origin(app_origin);
+    struct Case {
+        std::string uri;
+        bool main_frame;
+        NavigationVerdict verdict;
+    };
+    const std::vector<Case> cases = {
+        {origin + "/index.html?path=/w", true, NavigationVerdict::Allow},
+        {origin, true, NavigationVerdict::Allow},
+        {origin + ".evil.example/", true, NavigationVerdict::Refuse},
+        {"verdalune-app://other/index.html", true, NavigationVerdict::Refuse},
+        {"https://verdalune.cloud/release-notes", true, NavigationVerdict::OpenExternally},
+        {"http://example.org/", false, NavigationVerdict::OpenExternally},
+        {"mailto:ann@example.org", true, NavigationVerdict::OpenExternally},
+        {"asset://localhost/%2Fw%2F.project%2Fdocs%2Fa.svg", true, NavigationVerdict::Refuse},
+        {"file:///etc/passwd", true, NavigationVerdict::Refuse},
+        {"about:blank", true, NavigationVerdict::Refuse},
+        {"about:blank", false, NavigationVerdict::Allow},
+        {"data:text/html,<script>1</script>", false, NavigationVerdict::Refuse},
+        {"javascript:alert(1)", true, NavigationVerdict::Refuse},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(classify_navigation(c.uri, origin, c.main_frame), c.verdict) << c.uri;
+    EXPECT_EQ(
+        classify_navigation("http://localhost:5173/index.html", "http://localhost:5173", true),
+        NavigationVerdict::Allow);
+    EXPECT_EQ(classify_navigation("http://localhost:51730/", "http://localhost:5173", true),
+              NavigationVerdict::OpenExternally);
+}
+
+}  // namespace
+}  // namespace vd
