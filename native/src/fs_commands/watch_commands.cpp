@@ -1,7 +1,30 @@
 #include "fs_commands/watch_commands.hpp"
 
-namespace vd {
+#include "fs_commands/watch_registry.hpp"
 
-void register_watch_commands(CommandTable& /*table*/) {}
+namespace vd {
+namespace {
+
+Result<Json> null_or_error(Status status) {
+    if (!status)
+        return std::move(status).error();
+    return Json(nullptr);
+}
+
+}  // namespace
+
+void register_watch_commands(CommandTable& table) {
+    table.add({"watch_project",
+               {{"projectRoot", ArgKind::Text}},
+               SyncHandler([](const CommandArgs& args, CommandContext& context) -> Result<Json> {
+                   return null_or_error(
+                       watch_project(watcher_registry(), args.text(0), context.events));
+               })});
+    table.add({"unwatch_project",
+               {{"projectRoot", ArgKind::Text}},
+               SyncHandler([](const CommandArgs& args, CommandContext&) -> Result<Json> {
+                   return null_or_error(unwatch_project(watcher_registry(), args.text(0)));
+               })});
+}
 
 }  // namespace vd
