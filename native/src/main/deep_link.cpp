@@ -69,6 +69,15 @@ std::optional<std::string> deep_link_from_arguments(const std::vector<std::strin
     return link;
 }
 
+std::optional<std::string> DeepLinkFacility::accept_arguments(
+    const std::vector<std::string>& arguments) {
+    auto link = deep_link_from_arguments(arguments);
+    if (!link)
+        return std::nullopt;
+    current_ = *link;
+    return deep_link_payload(*link);
+}
+
 std::string deep_link_payload(const std::string& link) {
     return to_json_text(Json::array({link}));
 }

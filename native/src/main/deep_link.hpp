@@ -19,6 +19,19 @@ std::optional<std::string> deep_link_from_arguments(
     const std::vector<std::string>& arguments,
     const std::vector<std::string>& schemes = deep_link_schemes());
 
+// The deep-link facility's memory: the last link it accepted, which pages may ask for.
+class DeepLinkFacility {
+  public:
+    // Applies the deep-link rule to an argument list; an accepted link becomes the current link
+    // and its "deep-link://new-url" payload is answered.
+    std::optional<std::string> accept_arguments(const std::vector<std::string>& arguments);
+    // The current link, none before any was accepted.
+    const std::optional<std::string>& current() const { return current_; }
+
+  private:
+    std::optional<std::string> current_;
+};
+
 // The payload of "deep-link://new-url" for one link: the JSON text of a one-element array.
 std::string deep_link_payload(const std::string& link);
 

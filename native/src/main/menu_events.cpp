@@ -8,11 +8,6 @@
 
 namespace vd {
 
-bool WindowActions::has_window(std::string_view label) {
-    const std::vector<std::string> labels = window_labels();
-    return std::find(labels.begin(), labels.end(), label) != labels.end();
-}
-
 namespace {
 
 // The window the user is working in: the first that has the focus, else the first of all.

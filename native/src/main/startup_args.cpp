@@ -13,9 +13,10 @@ std::optional<std::string> pick_folder_argument(const std::vector<std::string>& 
     return std::nullopt;
 }
 
-Status open_first_window(WindowActions& app, const std::vector<std::string>& arguments) {
-    if (auto link = deep_link_from_arguments(arguments)) {
-        on_deep_link_urls(app, deep_link_payload(*link));
+Status open_first_window(WindowActions& app, DeepLinkFacility& links,
+                         const std::vector<std::string>& arguments) {
+    if (auto payload = links.accept_arguments(arguments)) {
+        on_deep_link_urls(app, *payload);
     } else if (auto folder = pick_folder_argument(arguments)) {
         (void)app.open_project_window_for_path(*folder);
     }
@@ -24,10 +25,11 @@ Status open_first_window(WindowActions& app, const std::vector<std::string>& arg
     return app.open_picker();
 }
 
-void on_second_launch(WindowActions& app, const std::vector<std::string>& arguments,
+void on_second_launch(WindowActions& app, DeepLinkFacility& links,
+                      const std::vector<std::string>& arguments,
                       const std::string& working_folder) {
-    if (auto link = deep_link_from_arguments(arguments)) {
-        on_deep_link_urls(app, deep_link_payload(*link));
+    if (auto payload = links.accept_arguments(arguments)) {
+        on_deep_link_urls(app, *payload);
         return;
     }
     if (auto folder = pick_folder_argument(arguments)) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/result.hpp"
+#include "main/deep_link.hpp"
 #include "main/window_actions.hpp"
 
 namespace vd {
@@ -19,13 +20,14 @@ std::optional<std::string> pick_folder_argument(const std::vector<std::string>& 
 // argument opens its project window. When that leaves no window at all (no argument, a folder
 // that cannot be opened, a link that opened nothing) the picker opens, and its failure is the
 // answer, which fails start-up.
-Status open_first_window(WindowActions& app, const std::vector<std::string>& arguments);
+Status open_first_window(WindowActions& app, DeepLinkFacility& links,
+                         const std::vector<std::string>& arguments);
 
 // A later launch handed over its argument list and working folder. A deep link goes to the
 // deep-link handler; otherwise the folder argument, a relative one taken from the later launch's
 // working folder, opens or raises its project window, and without one the picker opens or is
 // raised. Every failure is dropped.
-void on_second_launch(WindowActions& app, const std::vector<std::string>& arguments,
-                      const std::string& working_folder);
+void on_second_launch(WindowActions& app, DeepLinkFacility& links,
+                      const std::vector<std::string>& arguments, const std::string& working_folder);
 
 }  // namespace vd

@@ -121,5 +121,15 @@ TEST(DeepLinkHandler, RaisesOpenRepoOnlyWhenThePickerExists) {
     EXPECT_EQ(broken.log, Log{"open_picker"});
 }
 
+TEST(DeepLinkFacility, RemembersTheLastAcceptedLinkOnly) {
+    DeepLinkFacility links;
+    EXPECT_EQ(links.current(), std::nullopt);
+    EXPECT_EQ(links.accept_arguments({"vd", "verdalune://a?path=/x y"}),
+              R"(["verdalune://a?path=/x%20y"])");
+    EXPECT_EQ(links.accept_arguments({"vd", "/not/a/link"}), std::nullopt);
+    EXPECT_EQ(links.accept_arguments({"vd", "verdalune://b", "extra"}), std::nullopt);
+    EXPECT_EQ(links.current(), "verdalune://a?path=/x%20y");
+}
+
 }  // namespace
 }  // namespace vd

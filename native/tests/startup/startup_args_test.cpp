@@ -31,39 +31,44 @@ TEST(FolderArgument, FirstArgumentThatIsEmptyOrNoOption) {
 }
 
 TEST(FirstWindow, FolderArgumentOrPicker) {
+    DeepLinkFacility links;
     test::FakeApp app;
     app.folders = {"/home/a/docs"};
-    EXPECT_TRUE(open_first_window(app, {"vd", "-x", "/home/a/docs"}).ok());
+    EXPECT_TRUE(open_first_window(app, links, {"vd", "-x", "/home/a/docs"}).ok());
     EXPECT_EQ(app.log, Log{"open_project /home/a/docs"});
 
     test::FakeApp bare;
-    EXPECT_TRUE(open_first_window(bare, {"vd", "--"}).ok());
+    EXPECT_TRUE(open_first_window(bare, links, {"vd", "--"}).ok());
     EXPECT_EQ(bare.log, Log{"open_picker"});
 }
 
 TEST(FirstWindow, ADeepLinkGoesToTheLinkHandlerNotToTheFolderRule) {
+    DeepLinkFacility links;
     test::FakeApp app;
     app.folders = {"/home/a/caf\u00e9"};
-    EXPECT_TRUE(open_first_window(app, {"vd", "verdalune://open?path=/home/a/caf%C3%A9"}).ok());
+    EXPECT_TRUE(
+        open_first_window(app, links, {"vd", "verdalune://open?path=/home/a/caf%C3%A9"}).ok());
     EXPECT_EQ(app.log, Log{"open_project /home/a/caf\u00e9"});
+    EXPECT_EQ(links.current(), "verdalune://open?path=/home/a/caf%C3%A9");
 
     test::FakeApp repo;
-    EXPECT_TRUE(open_first_window(repo, {"vd", "verdalune://open?repo=acme"}).ok());
+    EXPECT_TRUE(open_first_window(repo, links, {"vd", "verdalune://open?repo=acme"}).ok());
     EXPECT_EQ(repo.log, (Log{"open_picker", "app_event deep-link:open-repo \"acme\""}));
 }
 
 TEST(FirstWindow, WhenNothingOpensThePickerDoesAndItsFailureFailsStartUp) {
+    DeepLinkFacility links;
     test::FakeApp app;
-    EXPECT_TRUE(open_first_window(app, {"vd", "/missing"}).ok());
+    EXPECT_TRUE(open_first_window(app, links, {"vd", "/missing"}).ok());
     EXPECT_EQ(app.log, (Log{"open_project /missing", "open_picker"}));
 
     test::FakeApp link;
-    EXPECT_TRUE(open_first_window(link, {"vd", "verdalune://open?path=/missing"}).ok());
+    EXPECT_TRUE(open_first_window(link, links, {"vd", "verdalune://open?path=/missing"}).ok());
     EXPECT_EQ(link.log, (Log{"open_project /missing", "open_picker"}));
 
     test::FakeApp broken;
     broken.picker_fails = true;
-    auto status = open_first_window(broken, {"vd"});
+    auto status = open_first_window(broken, links, {"vd"});
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.error().text, "create picker window: no display");
 }
@@ -91,8 +96,9 @@ TEST(SecondLaunch, OpensOrRaisesByTheSameRulesAndDropsFailures) {
     };
     for (const Case& c : cases) {
         test::FakeApp app;
+        DeepLinkFacility links;
         app.picker_fails = true;
-        on_second_launch(app, c.args, c.working_folder);
+        on_second_launch(app, links, c.args, c.working_folder);
         EXPECT_EQ(app.log, c.log) << ::testing::PrintToString(c.args);
     }
 }
