@@ -19,7 +19,7 @@ export function afterTwoFrames(action: () => void): () => void {
     if (timer !== undefined) clearTimeout(timer);
   };
   frames.push(requestAnimationFrame(() => frames.push(requestAnimationFrame(once))));
-  if (document.visibilityState === "hidden") timer = setTimeout(once, HIDDEN_FALLBACK_MS);
+  if (document.hidden) timer = setTimeout(once, HIDDEN_FALLBACK_MS);
   return () => {
     done = true;
     cancel();

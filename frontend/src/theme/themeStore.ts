@@ -81,6 +81,7 @@ export function subscribeTheme(subscriber: () => void): () => void {
 }
 
 export function setThemeMode(next: ThemeMode): void {
+  watchSystem();
   try {
     localStorage.setItem(THEME_KEY, next);
   } catch {
@@ -91,8 +92,9 @@ export function setThemeMode(next: ThemeMode): void {
   notify();
 }
 
-/** Forgets the page's mode so the next read starts from storage again (tests only). */
+/** Forgets the page's mode and system listener, as a reload would (tests only). */
 export function resetThemeStoreForTests(): void {
   mode = undefined;
   snapshot = undefined;
+  watchingSystem = false;
 }
