@@ -1,0 +1,86 @@
+// Text to document tree.
+import type { ComponentDef, SketchDoc, SketchItem, SketchPage } from "../model/types";
+import { cutComponents, validateOwnComponents, type CutDefinition } from "./components";
+import { FendraParseError } from "./errors";
+import { expandInstance, newBudget, type Expander } from "./expand";
+import type { ImportsOption } from "./rawRule";
+import { cutBlocks, splitLines, type SourceBlock } from "./sources";
+import { parseBlock } from "./statements";
+
+export interface ParseOptions {
+  /** The whole text is one page and no components are in scope. */
+  raw?: boolean;
+  /** Texts whose components become available; their pages are ignored. */
+  imports?: ImportsOption;
+  importedComponents?: readonly ComponentDef[];
+}
+
+const emptyPage = (): SketchPage => ({ id: "p0", name: "Page 1", elements: [], arrows: [] });
+
+export function parseSketch(text: string, options: ParseOptions = {}): SketchDoc {
+  if (options.raw) {
+    const { items, arrows } = parseBlock(splitLines(text), { pageIndex: 0, table: new Map(), inBody: false, offset: 0 });
+    return { pages: [{ ...emptyPage(), elements: items, arrows }], components: [] };
+  }
+  const importTexts = typeof options.imports === "string" ? [options.imports] : (options.imports ?? []);
+  const imported = importTexts.flatMap((t) => cutBlocks(t)).map((b) => cutComponents(b.lines, undefined));
+  const ownBlocks: SourceBlock[] = cutBlocks(text);
+  const own = ownBlocks.map((b) => cutComponents(b.lines, b.offset));
+  const importedDefs = imported.flatMap((c) => c.definitions);
+  const ownDefs = own.flatMap((c) => c.definitions);
+
+  const table = new Map<string, ComponentDef>();
+  for (const def of options.importedComponents ?? []) table.set(def.name, def);
+  for (const cut of [...importedDefs, ...ownDefs]) table.set(cut.def.name, cut.def);
+  for (const cut of [...importedDefs, ...ownDefs]) parseBody(cut, table);
+  validateOwnComponents(ownDefs.map((c) => c.def));
+  expandBodiesForDisplay([...importedDefs, ...ownDefs].map((c) => c.def), table);
+
+  const expander: Expander = { table, budget: newBudget() };
+  const pages: SketchPage[] = [];
+  own.forEach((cut, i) => {
+    if (cut.lines.every((l) => l.trim() === "")) return;
+    const index = pages.length;
+    const { items, arrows } = parseBlock(cut.lines, {
+      pageIndex: index,
+      table,
+      inBody: false,
+      offset: ownBlocks[i].offset,
+      expand: (call, depth) => expandInstance(call, [], depth, expander),
+    });
+    pages.push({ id: `p${index}`, name: ownBlocks[i].name ?? `Page ${index + 1}`, elements: items, arrows });
+  });
+  return { pages: pages.length > 0 ? pages : [emptyPage()], components: ownDefs.map((c) => c.def) };
+}
+
+function parseBody(cut: CutDefinition, table: ReadonlyMap<string, ComponentDef>): void {
+  const { items, arrows } = parseBlock(cut.bodyLines, { pageIndex: 0, table, inBody: true, offset: cut.bodyOffset });
+  cut.def.body = [...items, ...arrows];
+}
+
+/**
+ * Gives the calls inside component bodies an expansion, so a body being edited shows them. A call
+ * that cannot be expanded (a cycle, say) stays empty: a component no page calls raises nothing.
+ */
+function expandBodiesForDisplay(defs: readonly ComponentDef[], table: ReadonlyMap<string, ComponentDef>): void {
+  const expander: Expander = { table, budget: newBudget() };
+  const visit = (items: readonly SketchItem[], owner: string, depth: number): void => {
+    for (const item of items) {
+      if (item.kind === "component-instance") {
+        try {
+          item.expanded = expandInstance(item, [owner], depth, expander);
+        } catch (e) {
+          if (!(e instanceof FendraParseError)) throw e;
+          item.expanded = [];
+        }
+      } else if (item.kind === "flex-container") {
+        visit(item.children, owner, depth + 1);
+      } else if (item.kind === undefined && item.children) {
+        visit(item.children, owner, depth + 1);
+      }
+    }
+  };
+  for (const def of defs) {
+    visit(def.body.filter((i): i is SketchItem => i.kind !== "arrow"), def.name, 1);
+  }
+}
