@@ -17,7 +17,7 @@ Result<std::string> project_prefix(const std::string& project_root) {
 
 bool merge_in_progress(const std::string& project_root) {
     auto path = run_git(project_root, {"rev-parse", "--git-path", "MERGE_HEAD"}, kPoll);
-    if (!path)
+    if (!path || without_line_end(*path).empty())
         return false;
     const std::string merge_head = join_path(project_root, without_line_end(*path));
     struct stat st {};

@@ -12,6 +12,8 @@ namespace vd::test {
 // Both start at one pushed commit with .project/docs/index.md and README.md; `mine` tracks
 // origin/main. Needs a HermeticGit alive for its whole life.
 class GitRemotes {
+    TempDir tmp_;  // first: the paths below are made from it
+
   public:
     GitRemotes();
     const std::string& root() const { return tmp_.path(); }
@@ -28,9 +30,6 @@ class GitRemotes {
     // `theirs` and `mine` each commit their own text of every page in `pages` (docs-relative);
     // theirs is pushed, so a pull in `mine` merges with conflicts in them.
     void conflicting_commits(const std::vector<std::string>& pages);
-
-  private:
-    TempDir tmp_;
 };
 
 // The files git reports as unmerged in `dir`, sorted (whatever the program says).
