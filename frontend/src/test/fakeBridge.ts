@@ -8,8 +8,9 @@ export interface FakeBridge extends NativeBridge {
   /** Every command call, in order. */
   calls: { command: string; args: Record<string, unknown> }[];
   callsOf(command: string): Record<string, unknown>[];
-  /** Answers of commands: a value, or a function of the arguments; a thrown error rejects. */
-  handle(command: string, answer: Handler | unknown): void;
+  /** Answers of commands: a function of the arguments (a throw rejects), or a fixed value. */
+  handle(command: string, answer: Handler): void;
+  handle(command: string, answer: unknown): void;
   fire(event: string, payload?: unknown): void;
   listenerCount(event: string): number;
   windowCalls: { method: string; arg?: unknown }[];
@@ -29,7 +30,7 @@ export function createFakeBridge(label = "picker"): FakeBridge {
     folderChoice: null,
     updateOffer: null,
     callsOf: (command) => fake.calls.filter((c) => c.command === command).map((c) => c.args),
-    handle(command, answer) {
+    handle(command: string, answer: unknown) {
       handlers.set(command, typeof answer === "function" ? (answer as Handler) : () => answer);
     },
     fire(event, payload) {
