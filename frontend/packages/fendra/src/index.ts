@@ -9,3 +9,4 @@ export { FendraParseError } from "./parse/errors";
 export { parseSketch, type ParseOptions } from "./parse/parseSketch";
 export { shouldParseRaw, isRawSketchText, type ImportsOption } from "./parse/rawRule";
 export { MAX_NESTING_DEPTH, MAX_EXPANDED_ITEMS } from "./parse/limits";
+export { serializeSketch, type SerializeOptions } from "./serialize/serializeSketch";
