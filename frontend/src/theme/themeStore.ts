@@ -71,7 +71,11 @@ function watchSystem(): void {
 
 export function getThemeSnapshot(): ThemeSnapshot {
   watchSystem();
-  return snapshot ?? refresh();
+  if (snapshot) return snapshot;
+  // The page's head applies the stored theme before first paint; applying it again here keeps
+  // the page right wherever that rule did not run.
+  applyTheme(refresh().resolved);
+  return snapshot!;
 }
 
 export function subscribeTheme(subscriber: () => void): () => void {
