@@ -1,7 +1,33 @@
 #include "cli/cli_commands.hpp"
 
-namespace vd {
+#include "cli/npm.hpp"
+#include "cli/tool_commands.hpp"
 
-void register_cli_commands(CommandTable& /*table*/) {}
+namespace vd {
+namespace {
+
+// A row for a command without arguments that runs to its end on the calling thread.
+CommandSpec simple_row(std::string name, std::function<Result<Json>()> run) {
+    return {
+        std::move(name),
+        {},
+        SyncHandler([run = std::move(run)](const CommandArgs&, CommandContext&) { return run(); })};
+}
+
+}  // namespace
+
+void register_cli_commands(CommandTable& table) {
+    table.add(simple_row("cli_npm_status", [] { return Result<Json>(npm_status()); }));
+    table.add(simple_row("cli_version", [] { return Result<Json>(cli_version()); }));
+    table.add(simple_row("cli_whoami", [] { return Result<Json>(cli_whoami()); }));
+    table.add(simple_row("cli_login", [] { return cli_login(); }));
+    table.add(simple_row("cli_logout", [] { return cli_logout(); }));
+    table.add(simple_row("cli_repo_list", [] { return cli_repo_list(); }));
+    table.add({"cli_repo_clone",
+               {{"repoId", ArgKind::Text}, {"parentDir", ArgKind::Text}},
+               SyncHandler([](const CommandArgs& args, CommandContext&) {
+                   return cli_repo_clone(args.text(0), args.text(1));
+               })});
+}
 
 }  // namespace vd
