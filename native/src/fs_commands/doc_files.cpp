@@ -1,0 +1,64 @@
+#include "fs_commands/doc_files.hpp"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "common/file_io.hpp"
+#include "common/os_error.hpp"
+#include "common/paths.hpp"
+#include "common/utf8.hpp"
+#include "project/project_check.hpp"
+
+namespace vd {
+
+Result<Json> read_doc(const std::string& project_root, const std::string& rel_path) {
+    auto roots = resolve_docs_root(project_root);
+    if (!roots)
+        return std::move(roots).error();
+    auto page = canonicalize(join_path(roots->docs, rel_path));
+    if (!page)
+        return fail("file not found: " + page.error().text);
+    if (!path_is_inside(*page, roots->docs))
+        return fail("path escapes project docs root");
+    auto bytes = read_regular_file(*page);
+    if (!bytes)
+        return fail("read failed: " + bytes.error().text());
+    if (!is_valid_utf8(*bytes))
+        return fail("read failed: file is not valid UTF-8");
+    return Json(std::move(bytes).value());
+}
+
+Result<Json> write_doc(const std::string& project_root, const std::string& rel_path,
+                       const std::string& content) {
+    static const char* const kEscapes = "path escapes project docs root";
+    auto roots = resolve_docs_root(project_root);
+    if (!roots)
+        return std::move(roots).error();
+    const std::string target = join_path(roots->docs, rel_path);
+    const auto parent = parent_path(target);
+    if (!parent)
+        return fail("no parent dir");
+    auto folder = canonicalize(parent->empty() ? "." : *parent);
+    if (!folder)
+        return fail("parent dir not found: " + folder.error().text);
+    if (!path_is_inside(*folder, roots->docs))
+        return fail(kEscapes);
+    const auto name = file_name(target);
+    if (!name)
+        return fail("missing file name");
+    const std::string page = join_path(*folder, *name);
+    struct stat st {};
+    if (::lstat(page.c_str(), &st) == 0) {
+        // A link could lead anywhere: saving through it would write outside the docs root.
+        if (S_ISLNK(st.st_mode))
+            return fail(kEscapes);
+        if (!S_ISREG(st.st_mode))
+            return fail("write failed: " + os_error_text(S_ISDIR(st.st_mode) ? EISDIR : EINVAL));
+    }
+    if (auto written = replace_file_atomically(page, content); !written)
+        return fail("write failed: " + written.error().text());
+    return Json(nullptr);
+}
+
+}  // namespace vd
