@@ -12,6 +12,14 @@ export default defineConfig({
     emptyOutDir: true,
     target: "es2022",
     sourcemap: false,
+    rolldownOptions: {
+      // lucide-react marks its modules "use client" for server rendering, which a page bundle
+      // has no use for; the warning about dropping it is noise.
+      onLog(level, log, handler) {
+        if (log.code === "MODULE_LEVEL_DIRECTIVE") return;
+        handler(level, log);
+      },
+    },
   },
   server: { port: 5173, strictPort: true },
   test: {
