@@ -26,7 +26,8 @@ export function generatedId(pageIndex: number, kind: IdKind, counter: number): s
  * reach the prototype.
  */
 export function setOwn<T>(map: Record<string, T>, key: string, value: T): void {
-  Object.defineProperty(map, key, { value, enumerable: true, writable: true, configurable: true });
+  if (key === "__proto__") Object.defineProperty(map, key, { value, enumerable: true, writable: true, configurable: true });
+  else map[key] = value;
 }
 
 export function getOwn<T>(map: Record<string, T>, key: string): T | undefined {

@@ -14,8 +14,8 @@ export interface Expander {
   budget: ExpansionBudget;
 }
 
-export function newBudget(): ExpansionBudget {
-  return { remaining: MAX_EXPANDED_ITEMS };
+export function newBudget(items = MAX_EXPANDED_ITEMS): ExpansionBudget {
+  return { remaining: items };
 }
 
 interface Frame {
@@ -76,6 +76,13 @@ export function expandInstance(
   return out;
 }
 
+/** A copy without the box layout wrote (bodies being edited get laid out too). */
+function withoutComputed<T extends { computed?: unknown }>(item: T): T {
+  const copy = { ...item };
+  if (copy.computed !== undefined) delete copy.computed;
+  return copy;
+}
+
 function spend(depth: number, expander: Expander): void {
   if (depth > MAX_NESTING_DEPTH) throw new FendraParseError(TOO_DEEP_MESSAGE);
   if (--expander.budget.remaining < 0) throw new FendraParseError(TOO_MANY_ITEMS_MESSAGE);
@@ -88,7 +95,7 @@ function copyItem(item: SketchItem, f: Frame, depth: number, expander: Expander)
     return supplied.flatMap((s) => copyItem(s, slotFrame, depth, expander));
   }
   spend(depth, expander);
-  const { computed: _computed, ...rest } = item;
+  const rest = withoutComputed(item);
   const id = f.prefix + item.id;
   if (rest.kind === "component-instance") {
     const call: ComponentInstance = {

@@ -15,6 +15,8 @@ export interface ParseOptions {
   importedComponents?: readonly ComponentDef[];
 }
 
+const DISPLAY_EXPANSION_ITEMS = 5_000;
+
 const emptyPage = (): SketchPage => ({ id: "p0", name: "Page 1", elements: [], arrows: [] });
 
 export function parseSketch(text: string, options: ParseOptions = {}): SketchDoc {
@@ -63,7 +65,8 @@ function parseBody(cut: CutDefinition, table: ReadonlyMap<string, ComponentDef>)
  * that cannot be expanded (a cycle, say) stays empty: a component no page calls raises nothing.
  */
 function expandBodiesForDisplay(defs: readonly ComponentDef[], table: ReadonlyMap<string, ComponentDef>): void {
-  const expander: Expander = { table, budget: newBudget() };
+  // Only a picture for the body editor, so it gets a smaller share than the pages.
+  const expander: Expander = { table, budget: newBudget(DISPLAY_EXPANSION_ITEMS) };
   const visit = (items: readonly SketchItem[], owner: string, depth: number): void => {
     for (const item of items) {
       if (item.kind === "component-instance") {

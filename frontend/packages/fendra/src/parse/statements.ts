@@ -1,6 +1,7 @@
 // Reading the statements of one block (a page, or a component body) into items and arrows.
 import type {
   ComponentDef,
+  ComponentDefaults,
   ComponentInstance,
   FlexContainer,
   SketchArrow,
@@ -185,7 +186,9 @@ class BlockReader {
     const flex = takeFlexItem(bag, ref);
     const defaults = def.defaults ?? {};
     const size = (v: number | "auto", d: number | "auto" | undefined) => (v === 0 || v === "auto" ? (d ?? "auto") : v);
-    const { w: _w, h: _h, ...defaultFlex } = defaults;
+    const defaultFlex: ComponentDefaults = { ...defaults };
+    delete defaultFlex.w;
+    delete defaultFlex.h;
     const call: ComponentInstance = {
       kind: "component-instance",
       id,

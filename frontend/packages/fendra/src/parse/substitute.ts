@@ -15,14 +15,15 @@ export function substitute(text: string, params: Record<string, string>): string
   });
 }
 
-export function substituteAttrs(attrs: Attrs, params: Record<string, string>): Attrs {
-  const out: Attrs = {};
-  for (const [k, v] of Object.entries(attrs)) setOwn(out, k, typeof v === "string" ? substitute(v, params) : v);
-  return out;
+/** A fresh map with every text value substituted. */
+export function substituteAttrs<T extends Attrs>(attrs: T, params: Record<string, string>): T {
+  const out = {} as Record<string, unknown>;
+  for (const k of Object.keys(attrs)) {
+    const v = attrs[k];
+    setOwn(out, k, typeof v === "string" ? substitute(v, params) : v);
+  }
+  return out as T;
 }
 
-export function substituteTexts(texts: Record<string, string>, params: Record<string, string>): Record<string, string> {
-  const out: Record<string, string> = {};
-  for (const [k, v] of Object.entries(texts)) setOwn(out, k, substitute(v, params));
-  return out;
-}
+export const substituteTexts: (texts: Record<string, string>, params: Record<string, string>) => Record<string, string> =
+  substituteAttrs;

@@ -1,0 +1,37 @@
+import { describe, expect, it } from "vitest";
+import { FendraParseError, parseSketch } from "../index";
+
+function failsFast(text: string, message: string): void {
+  const start = performance.now();
+  expect(() => parseSketch(text)).toThrow(message);
+  // Generous for a loaded machine; without the bounds these take many seconds or run out of memory.
+  expect(performance.now() - start).toBeLessThan(2500);
+}
+
+describe("bounded work on hostile input", () => {
+  it("refuses 500 nested rows at the 65th level", () => {
+    const text = "row 0 0 1 1\n".repeat(500) + "end\n".repeat(500);
+    failsFast(text, "Sketch nesting is deeper than 64 levels");
+    try {
+      parseSketch(text);
+    } catch (e) {
+      expect((e as FendraParseError).line).toBe(65);
+    }
+  });
+
+  it("accepts 64 nested rows", () => {
+    expect(() => parseSketch("row 0 0 1 1\n".repeat(64) + "end\n".repeat(64))).not.toThrow();
+  });
+
+  it("counts nesting through expansions", () => {
+    const deep = "row 0 0 1 1\n".repeat(40) + 'element box 0 0 1 1 ""\n' + "end\n".repeat(40);
+    const text = `component Deep\n${deep}end\n` + "row 0 0 1 1\n".repeat(30) + 'element Deep 0 0 1 1 ""\n' + "end\n".repeat(30);
+    failsFast(text, "Sketch nesting is deeper than 64 levels");
+  });
+
+  it("refuses components that multiply into too many items", () => {
+    const defs = ['component C0\n  element box 0 0 1 1 ""\nend'];
+    for (let i = 1; i <= 6; i++) defs.push(`component C${i}\n` + `  element C${i - 1} 0 0 1 1 ""\n`.repeat(10) + "end");
+    failsFast(defs.join("\n") + '\nelement C6 0 0 1 1 ""', "Component expansion produces more than 20000 items");
+  });
+});
