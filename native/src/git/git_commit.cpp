@@ -1,6 +1,7 @@
 #include "git/git_commit.hpp"
 
 #include "common/text.hpp"
+#include "git/git_conflicts.hpp"
 #include "git/git_messages.hpp"
 #include "git/git_repo.hpp"
 #include "git/git_runner.hpp"
@@ -50,8 +51,12 @@ Result<std::string, GitError> git_commit_merge(const std::string& project_root) 
         if (*unchanged)
             return std::string(kNothingToCommit);
     }
-    if (auto committed = run_git_output(project_root, {"commit", "--no-edit"}); !committed)
+    if (auto committed = run_git_output(project_root, {"commit", "--no-edit"}); !committed) {
+        // Conflicts still open: name them (pages, or the files the UI cannot resolve).
+        if (committed.error().kind == GitErrorKind::MergeConflict)
+            return conflicts_or(project_root, std::move(committed).error());
         return std::move(committed).error();
+    }
     return short_head(project_root);
 }
 

@@ -14,4 +14,10 @@ std::optional<GitError> conflict_error(const std::string& project_root) {
     return std::nullopt;
 }
 
+GitError conflicts_or(const std::string& project_root, GitError error) {
+    if (auto conflict = conflict_error(project_root))
+        return std::move(*conflict);
+    return error;
+}
+
 }  // namespace vd

@@ -12,4 +12,7 @@ namespace vd {
 // git reports a conflicting merge on standard output, so the files decide, not the classifier.
 std::optional<GitError> conflict_error(const std::string& project_root);
 
+// conflict_error when there is one, else `error` unchanged.
+GitError conflicts_or(const std::string& project_root, GitError error);
+
 }  // namespace vd

@@ -39,7 +39,7 @@ inline GitError conflicts_outside_docs(const std::vector<std::string>& files) {
     std::string list;
     for (const std::string& file : files)
         list += (list.empty() ? "" : ", ") + file;
-    return GitError::other("merge stopped with conflicts outside the docs: " + list);
+    return GitError::other("unresolved conflicts outside the docs: " + list);
 }
 
 }  // namespace git_failure

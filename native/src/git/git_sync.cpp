@@ -48,12 +48,6 @@ std::vector<std::string> outside_changes(const WorkingTree& tree) {
     return files;
 }
 
-GitError with_conflicts(const std::string& project_root, GitError error) {
-    if (auto conflict = conflict_error(project_root))
-        return std::move(*conflict);
-    return error;
-}
-
 }  // namespace
 
 Result<std::string, GitError> git_push(const std::string& project_root) {
@@ -76,14 +70,14 @@ Result<std::string, GitError> git_pull(const std::string& project_root) {
     if (fast_forward)
         return first_output_line(*fast_forward);
     if (fast_forward.error().kind == GitErrorKind::MergeConflict)
-        return with_conflicts(project_root, std::move(fast_forward).error());
+        return conflicts_or(project_root, std::move(fast_forward).error());
     if (fast_forward.error().kind != GitErrorKind::Diverged)
         return std::move(fast_forward).error();
 
     auto merge = run_git_output(project_root, {"pull", "--no-rebase"});
     if (merge)
         return first_output_line(*merge);
-    return with_conflicts(project_root, std::move(merge).error());
+    return conflicts_or(project_root, std::move(merge).error());
 }
 
 Result<std::string, GitError> git_reset_to_remote(const std::string& project_root) {
