@@ -10,3 +10,7 @@ export { parseSketch, type ParseOptions } from "./parse/parseSketch";
 export { shouldParseRaw, isRawSketchText, type ImportsOption } from "./parse/rawRule";
 export { MAX_NESTING_DEPTH, MAX_EXPANDED_ITEMS } from "./parse/limits";
 export { serializeSketch, type SerializeOptions } from "./serialize/serializeSketch";
+export { lintSketch } from "./lint/lintSketch";
+export { applyLintFixes } from "./lint/applyLintFixes";
+export { TYPE_ALIASES } from "./lint/aliases";
+export { RULE_GROUPS, type LintFix, type LintIssue, type LintOptions, type LintResult, type LintSeverity, type RuleGroup } from "./lint/types";

@@ -1,0 +1,59 @@
+// Checking sketch text line by line, fixing what can be fixed, then running the real parser.
+import { FendraParseError } from "../parse/errors";
+import { parseSketch } from "../parse/parseSketch";
+import { hasImports, isRawSketchText } from "../parse/rawRule";
+import { findSketchFences, splitLines } from "../parse/sources";
+import { applyLintFixes } from "./applyLintFixes";
+import { classifyText } from "./classify";
+import { RULES } from "./rules";
+import type { LintIssue, LintOptions, LintResult } from "./types";
+
+const MAX_PASSES = 6;
+const COMPONENT_HEADER = /^component\s+([A-Za-z][A-Za-z0-9_-]*)/;
+
+function runRules(text: string, options: LintOptions): LintIssue[] {
+  const classified = classifyText(text, options.markdown);
+  const localComponents = new Set<string>();
+  for (const l of classified.lines) {
+    const m = l.kind === "component" ? COMPONENT_HEADER.exec(l.text) : null;
+    if (m) localComponents.add(m[1]);
+  }
+  const disabled = new Set(options.disable ?? []);
+  const issues = RULES.filter(([group]) => !disabled.has(group)).flatMap(([, rule]) =>
+    rule({ text: classified, localComponents }),
+  );
+  return issues.sort((a, b) => a.line - b.line || (a.rule < b.rule ? -1 : a.rule > b.rule ? 1 : 0));
+}
+
+function parseCheck(text: string, options: LintOptions): LintIssue | undefined {
+  const fenced = findSketchFences(splitLines(text)).length > 0;
+  // A Markdown page without sketch fences holds no sketch source to parse.
+  if (!fenced && options.markdown) return undefined;
+  const withImports = hasImports(options.imports) || (options.importedComponents?.length ?? 0) > 0;
+  const raw = !fenced && !withImports && isRawSketchText(text);
+  try {
+    parseSketch(text, raw ? { raw } : { imports: options.imports, importedComponents: options.importedComponents });
+    return undefined;
+  } catch (e) {
+    if (!(e instanceof FendraParseError)) throw e;
+    return { rule: "parse-error", severity: "error", line: e.absoluteLine ?? 1, column: 1, endColumn: 1, message: e.message };
+  }
+}
+
+export function lintSketch(text: string, options: LintOptions = {}): LintResult {
+  let current = text;
+  let reported: LintIssue[] = [];
+  for (let pass = 0; pass < MAX_PASSES; pass++) {
+    const issues = runRules(current, options);
+    if (pass === 0) reported = issues;
+    if (!issues.some((i) => i.fix)) break;
+    current = applyLintFixes(current, issues);
+  }
+  const issues = [...reported];
+  if (!options.skipParseCheck) {
+    const parseIssue = parseCheck(current, options);
+    if (parseIssue) issues.push(parseIssue);
+  }
+  const count = (severity: string) => issues.filter((i) => i.severity === severity).length;
+  return { issues, fixed: current, errorCount: count("error"), warningCount: count("warning"), infoCount: count("info") };
+}
