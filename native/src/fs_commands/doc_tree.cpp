@@ -45,12 +45,13 @@ bool has_md_extension(std::string_view name) {
 bool valid_utf8_text(std::string_view bytes) {
     size_t i = 0;
     constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-    while (i + 8 <= bytes.size()) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes.data() + i, 8);
-        if (word & kHighBits)
+    // 32 bytes per step: four words OR-ed together, which the compiler turns into vector code.
+    while (i + 32 <= bytes.size()) {
+        std::uint64_t words[4];
+        std::memcpy(words, bytes.data() + i, 32);
+        if ((words[0] | words[1] | words[2] | words[3]) & kHighBits)
             break;
-        i += 8;
+        i += 32;
     }
     while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80)
         ++i;
@@ -129,7 +130,11 @@ class PageWalker {
             }
             if (n == 0)
                 break;
+            const bool short_read = static_cast<size_t>(n) < buffer_.size() - filled;
             filled += static_cast<size_t>(n);
+            // A regular file answers short only at its end: no extra read to see end of file.
+            if (short_read)
+                break;
             want = 4096;
         }
         return std::string_view(buffer_.data(), filled);
