@@ -7,6 +7,17 @@
 #include "git/git_runner.hpp"
 
 namespace vd {
+namespace {
+
+// Each path literal by its own magic rather than GIT_LITERAL_PATHSPECS: with that variable set,
+// git stash push (2.39) in a subfolder of the working tree saves the stash, then fails to find
+// the paths again and leaves the files in place (exit 1). Per-path ":(literal)" works from any
+// folder; switch back to kActionPaths once the oldest supported git stashes correctly there.
+std::string literal_pathspec(const std::string& path) {
+    return ":(literal)" + path;
+}
+
+}  // namespace
 
 std::optional<std::string> newest_stash(const std::string& project_root) {
     auto sha = run_git(project_root, {"rev-parse", "--verify", "--quiet", "refs/stash"});
@@ -25,10 +36,11 @@ Result<bool, GitError> git_stash_push(const std::string& project_root,
     }
     if (!paths.empty()) {
         args.push_back("--");
-        args.insert(args.end(), paths.begin(), paths.end());
+        for (const std::string& path : paths)
+            args.push_back(literal_pathspec(path));
     }
     const std::optional<std::string> before = newest_stash(project_root);
-    if (auto stashed = run_git_output(project_root, args, kActionPaths); !stashed)
+    if (auto stashed = run_git_output(project_root, args); !stashed)
         return std::move(stashed).error();
     const std::optional<std::string> after = newest_stash(project_root);
     return after.has_value() && after != before;
