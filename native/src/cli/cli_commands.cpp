@@ -2,6 +2,7 @@
 
 #include "cli/npm.hpp"
 #include "cli/tool_commands.hpp"
+#include "node_install/node_install.hpp"
 
 namespace vd {
 namespace {
@@ -18,6 +19,12 @@ CommandSpec simple_row(std::string name, std::function<Result<Json>()> run) {
 
 void register_cli_commands(CommandTable& table) {
     table.add(simple_row("cli_npm_status", [] { return Result<Json>(npm_status()); }));
+    table.add({"cli_install_node",
+               {},
+               TaskHandler([](const CommandArgs&, CommandContext& context,
+                              std::shared_ptr<Completion> done) {
+                   start_node_install(context.events, std::move(done));
+               })});
     table.add(simple_row("cli_version", [] { return Result<Json>(cli_version()); }));
     table.add(simple_row("cli_whoami", [] { return Result<Json>(cli_whoami()); }));
     table.add(simple_row("cli_login", [] { return cli_login(); }));

@@ -1,0 +1,178 @@
+#include "node_install/http_download.hpp"
+
+#include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "common/os_error.hpp"
+#include "common/unique_fd.hpp"
+#include "node_install/sha256.hpp"
+
+namespace vd {
+namespace {
+
+struct CurlDeleter {
+    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+struct CurlUrlDeleter {
+    void operator()(CURLU* handle) const { curl_url_cleanup(handle); }
+};
+struct CurlFree {
+    void operator()(char* text) const { curl_free(text); }
+};
+
+void init_curl_once() {
+    static std::once_flag done;
+    std::call_once(done, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// Plain http would let anyone on the path swap the archive; it is only accepted towards this
+// machine, where the tests serve their fixtures.
+std::optional<std::string> refuse_insecure_url(const std::string& url) {
+    std::unique_ptr<CURLU, CurlUrlDeleter> parsed(curl_url());
+    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+        return "malformed address " + url;
+    char* scheme_raw = nullptr;
+    char* host_raw = nullptr;
+    curl_url_get(parsed.get(), CURLUPART_SCHEME, &scheme_raw, 0);
+    curl_url_get(parsed.get(), CURLUPART_HOST, &host_raw, 0);
+    std::unique_ptr<char, CurlFree> scheme(scheme_raw), host(host_raw);
+    const std::string scheme_text = scheme ? scheme.get() : "";
+    const std::string host_text = host ? host.get() : "";
+    if (scheme_text == "https")
+        return std::nullopt;
+    if (scheme_text == "http" &&
+        (host_text == "127.0.0.1" || host_text == "localhost" || host_text == "[::1]")) {
+        return std::nullopt;
+    }
+    return "refusing " + scheme_text + " address " + url + ": only https is allowed";
+}
+
+struct Transfer {
+    CURL* curl = nullptr;
+    const std::string* path = nullptr;
+    const std::function<void(const DownloadProgress&)>* progress = nullptr;
+    UniqueFd file;
+    bool body_started = false;
+    long refused_status = 0;
+    std::optional<std::string> create_error;
+    std::optional<std::string> write_error;
+    DownloadProgress counts;
+    Sha256 hash;
+
+    long status() const {
+        long code = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+        return code;
+    }
+
+    // Once the final response is known to be 2xx: take its length and create the file.
+    bool start_body() {
+        if (body_started)
+            return true;
+        const long code = status();
+        if (code < 200 || code > 299) {
+            refused_status = code;
+            return false;
+        }
+        curl_off_t length = -1;
+        curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        counts.total = length > 0 ? static_cast<std::uint64_t>(length) : 0;
+        file.reset(::open(path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+        if (!file) {
+            create_error = "create archive file: " + last_os_error_text();
+            return false;
+        }
+        body_started = true;
+        return true;
+    }
+
+    bool write_piece(const char* data, size_t length) {
+        while (length > 0) {
+            const ssize_t n = ::write(file.get(), data, length);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                write_error = "write archive: " + last_os_error_text();
+                return false;
+            }
+            data += n;
+            length -= static_cast<size_t>(n);
+        }
+        return true;
+    }
+};
+
+size_t on_body(char* data, size_t size, size_t count, void* user) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    const size_t length = size * count;
+    if (!transfer.start_body() || !transfer.write_piece(data, length))
+        return 0;  // anything but `length` aborts the transfer
+    transfer.hash.update(std::string_view(data, length));
+    transfer.counts.downloaded += length;
+    (*transfer.progress)(transfer.counts);
+    return length;
+}
+
+}  // namespace
+
+Result<std::string> download_to_file(const std::string& url, const std::string& file_path,
+                                     const DownloadLimits& limits,
+                                     const std::function<void(const DownloadProgress&)>& progress) {
+    if (auto refusal = refuse_insecure_url(url))
+        return fail("download request failed: " + *refusal);
+    init_curl_once();
+    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    if (!curl)
+        return fail("download request failed: cannot create an HTTP client");
+
+    Transfer transfer;
+    transfer.curl = curl.get();
+    transfer.path = &file_path;
+    transfer.progress = &progress;
+    char error_buffer[CURL_ERROR_SIZE] = {};
+    CURL* h = curl.get();
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_buffer);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // worker thread: no SIGALRM for name look-ups
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, limits.connect_timeout_seconds);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, limits.low_speed_bytes_per_second);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, limits.low_speed_seconds);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &on_body);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+
+    const CURLcode rc = curl_easy_perform(h);
+    const std::string client_text = error_buffer[0] ? error_buffer : curl_easy_strerror(rc);
+    if (transfer.create_error)
+        return fail(*transfer.create_error);
+    if (transfer.write_error)
+        return fail(*transfer.write_error);
+    const long code = transfer.status();
+    if (rc != CURLE_OK && !transfer.body_started && transfer.refused_status == 0 &&
+        (code == 0 || (code >= 300 && code <= 399))) {
+        // No final response arrived: nothing answered, or a redirect could not be followed.
+        return fail("download request failed: " + client_text);
+    }
+    if (code < 200 || code > 299)
+        return fail("download failed: HTTP " + http_status_text(code) + " for " + url);
+    if (rc != CURLE_OK)
+        return fail("download stream: " + client_text);
+    // A 2xx response with an empty body still leaves an (empty) archive file behind.
+    if (!transfer.start_body())
+        return fail(transfer.create_error.value_or("create archive file: unknown failure"));
+    transfer.file.reset();
+    return transfer.hash.finish_hex();
+}
+
+}  // namespace vd
