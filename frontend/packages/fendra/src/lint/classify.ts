@@ -4,6 +4,7 @@ import { isWhiteSpace, tokenizeLine, type Token } from "../parse/tokenize";
 
 export const LINT_KEYWORDS = ["element", "text", "arrow", "row", "col", "end", "component", "slot"] as const;
 export type LintKeyword = (typeof LINT_KEYWORDS)[number];
+const KEYWORD_SET: ReadonlySet<string> = new Set(LINT_KEYWORDS);
 /** "outside" marks Markdown lines that are not inside a sketch fence. */
 export type LineKind = "blank" | "comment" | "unknown" | "outside" | LintKeyword;
 
@@ -31,15 +32,26 @@ export interface ClassifiedText {
   markdown: boolean;
 }
 
-function classifyLine(raw: string, line: number, segment: number): ClassifiedLine {
-  const indent = /^\s*/.exec(raw)?.[0] ?? "";
+/** Classification by raw line text, reused across fixing passes where most lines stay the same. */
+export type ClassifyCache = Map<string, ClassifiedLine>;
+
+function classifyLine(raw: string, line: number, segment: number, cache?: ClassifyCache): ClassifiedLine {
+  const known = cache?.get(raw);
+  if (known) return { ...known, line, segment };
+  const result = classifyFresh(raw, line, segment);
+  cache?.set(raw, result);
+  return result;
+}
+
+function classifyFresh(raw: string, line: number, segment: number): ClassifiedLine {
   const text = raw.trim();
+  const indent = raw.slice(0, raw.length - raw.trimStart().length);
   const allTokens = tokenizeLine(text, isWhiteSpace);
   const first = allTokens[0];
   let kind: LineKind;
   if (text === "") kind = "blank";
   else if (text.startsWith("#")) kind = "comment";
-  else if (first && !first.quoted && (LINT_KEYWORDS as readonly string[]).includes(first.value)) kind = first.value as LintKeyword;
+  else if (first && !first.quoted && KEYWORD_SET.has(first.value)) kind = first.value as LintKeyword;
   else kind = "unknown";
   const result: ClassifiedLine = { line, raw, indent, text, kind, allTokens, tokens: allTokens.slice(1), segment };
   const typeToken = result.tokens[0];
@@ -53,17 +65,17 @@ function classifyLine(raw: string, line: number, segment: number): ClassifiedLin
   return result;
 }
 
-export function classifyText(text: string, markdownOption?: boolean): ClassifiedText {
+export function classifyText(text: string, markdownOption?: boolean, cache?: ClassifyCache): ClassifiedText {
   const raw = splitLines(text);
   const fences = findSketchFences(raw);
   const markdown = markdownOption ?? fences.length > 0;
-  if (!markdown) return { lines: raw.map((r, i) => classifyLine(r, i + 1, 0)), markdown };
+  if (!markdown) return { lines: raw.map((r, i) => classifyLine(r, i + 1, 0, cache)), markdown };
   const segmentOf = new Array<number>(raw.length).fill(-1);
   fences.forEach((f, n) => {
     for (let i = f.bodyStart; i < f.bodyEnd; i++) segmentOf[i] = n;
   });
   const lines = raw.map((r, i) => {
-    if (segmentOf[i] >= 0) return classifyLine(r, i + 1, segmentOf[i]);
+    if (segmentOf[i] >= 0) return classifyLine(r, i + 1, segmentOf[i], cache);
     // Prose is never sketch source, whatever word it starts with.
     return { line: i + 1, raw: r, indent: "", text: r.trim(), kind: "outside" as const, allTokens: [], tokens: [], segment: -1 };
   });

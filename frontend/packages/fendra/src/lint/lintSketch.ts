@@ -4,23 +4,31 @@ import { parseSketch } from "../parse/parseSketch";
 import { hasImports, isRawSketchText } from "../parse/rawRule";
 import { findSketchFences, splitLines } from "../parse/sources";
 import { applyLintFixes } from "./applyLintFixes";
-import { classifyText } from "./classify";
+import { classifyText, type ClassifyCache } from "./classify";
 import { RULES } from "./rules";
 import type { LintIssue, LintOptions, LintResult } from "./types";
 
 const MAX_PASSES = 6;
 const COMPONENT_HEADER = /^component\s+([A-Za-z][A-Za-z0-9_-]*)/;
 
-function runRules(text: string, options: LintOptions): LintIssue[] {
-  const classified = classifyText(text, options.markdown);
+/** Groups whose issues never carry a fix and need the whole text. */
+const WHOLE_TEXT_GROUPS: ReadonlySet<string> = new Set(["unknown-type", "unclosed-block"]);
+
+/**
+ * One pass of the rules. After the first pass only the fixes matter, and the fixing rules look at
+ * one line at a time, so `onlyLines` limits them to the lines the last pass changed.
+ */
+function runRules(text: string, options: LintOptions, cache: ClassifyCache, onlyLines?: ReadonlySet<number>): LintIssue[] {
+  const classified = classifyText(text, options.markdown, cache);
   const localComponents = new Set<string>();
   for (const l of classified.lines) {
     const m = l.kind === "component" ? COMPONENT_HEADER.exec(l.text) : null;
     if (m) localComponents.add(m[1]);
   }
   const disabled = new Set(options.disable ?? []);
-  const issues = RULES.filter(([group]) => !disabled.has(group)).flatMap(([, rule]) =>
-    rule({ text: classified, localComponents }),
+  const scope = onlyLines ? { ...classified, lines: classified.lines.filter((l) => onlyLines.has(l.line)) } : classified;
+  const issues = RULES.filter(([group]) => !disabled.has(group) && !(onlyLines && WHOLE_TEXT_GROUPS.has(group))).flatMap(
+    ([, rule]) => rule({ text: scope, localComponents }),
   );
   return issues.sort((a, b) => a.line - b.line || (a.rule < b.rule ? -1 : a.rule > b.rule ? 1 : 0));
 }
@@ -43,11 +51,14 @@ function parseCheck(text: string, options: LintOptions): LintIssue | undefined {
 export function lintSketch(text: string, options: LintOptions = {}): LintResult {
   let current = text;
   let reported: LintIssue[] = [];
+  const cache: ClassifyCache = new Map();
+  let changed: Set<number> | undefined;
   for (let pass = 0; pass < MAX_PASSES; pass++) {
-    const issues = runRules(current, options);
+    const issues = runRules(current, options, cache, changed);
     if (pass === 0) reported = issues;
     if (!issues.some((i) => i.fix)) break;
     current = applyLintFixes(current, issues);
+    changed = new Set(issues.flatMap((i) => (i.fix ? [i.fix.line] : [])));
   }
   const issues = [...reported];
   if (!options.skipParseCheck) {

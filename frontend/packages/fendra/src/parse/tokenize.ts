@@ -18,7 +18,12 @@ export interface Token {
 const ESCAPES: Readonly<Record<string, string>> = { '"': '"', "\\": "\\", n: "\n", t: "\t" };
 
 export const isSpaceOrTab = (c: string): boolean => c === " " || c === "\t";
-export const isWhiteSpace = (c: string): boolean => /\s/.test(c);
+export const isWhiteSpace = (c: string): boolean => {
+  const code = c.charCodeAt(0);
+  if (code === 32 || code === 9) return true;
+  // Printable ASCII is never white space; only the rest needs the full test.
+  return (code < 33 || code > 126) && /\s/.test(c);
+};
 
 /**
  * Splits a line at separators. A token that begins with a quote ends at its closing quote; quotes
@@ -59,10 +64,17 @@ export function tokenizeLine(text: string, isSeparator: (c: string) => boolean =
     if (quoted) {
       readQuoted();
     } else {
+      let run = i;
       while (i < text.length && !isSeparator(text[i])) {
-        if (text[i] === '"') readQuoted();
-        else value += text[i++];
+        if (text[i] === '"') {
+          value += text.slice(run, i);
+          readQuoted();
+          run = i;
+        } else {
+          i++;
+        }
       }
+      value += text.slice(run, i);
     }
     const token: Token = { value, quoted, start, end: i, closed };
     if (unclosedAt !== undefined) token.unclosedAt = unclosedAt;
