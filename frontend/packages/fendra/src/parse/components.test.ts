@@ -64,6 +64,27 @@ describe("components", () => {
     expect((doc.pages[0].elements[0] as SketchElement).label).toBe("page");
   });
 
+  it("matches the ends of a call's slot fill inside a body and fills it at instantiation", () => {
+    const text = [
+      "component Frame",
+      "  slot head",
+      "end",
+      "component Page(t)",
+      '  element Frame 0 0 100 100 "" :',
+      "    slot head",
+      '      element label 1 1 1 1 "$t"',
+      "    end",
+      "  end",
+      '  element box 0 0 1 1 "after"',
+      "end",
+      'element Page#pg 10 10 1 1 "" t=Hi',
+    ].join("\n");
+    const pg = call(text);
+    expect(parseSketch(text).components[1].body).toHaveLength(2);
+    const frame = pg.expanded[0] as ComponentInstance;
+    expect(frame.expanded[0]).toMatchObject({ id: "pg.p0c1.p0e2", label: "Hi", x: 11, y: 11 });
+  });
+
   it("raises nothing for a self-calling component until a page calls it", () => {
     const define = 'component Loop\n  element Loop 0 0 1 1 ""\nend';
     expect(() => parseSketch(define + '\nelement box 0 0 1 1 ""')).not.toThrow();

@@ -44,6 +44,12 @@ describe("statements", () => {
     expect(doc.pages[1].arrows).toEqual([{ kind: "arrow", id: "p1a2", from: "a", to: "b", label: "go" }]);
   });
 
+  it("keeps an attribute named __proto__ as an attribute", () => {
+    const el = first('element box 0 0 1 1 "" __proto__=5') as { attrs: Record<string, unknown> };
+    expect(Object.keys(el.attrs)).toEqual(["__proto__"]);
+    expect(Object.getPrototypeOf(el.attrs)).toBe(Object.prototype);
+  });
+
   it("puts an arrow inside a block onto its page's arrow list", () => {
     const doc = parseSketch("row 0 0 1 1\n  arrow a b\nend");
     expect(doc.pages[0].arrows).toHaveLength(1);
