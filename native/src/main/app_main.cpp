@@ -1,13 +1,30 @@
-#include <cstdio>
+#include <gtk/gtk.h>
 
-#include "main/command_table.hpp"
+#include <string>
+#include <vector>
 
-int main() {
-    // The command table is complete, but no window layer is linked into this build yet.
-    const auto table = vd::build_core_command_table();
-    std::fprintf(stderr,
-                 "verdalune-docs: the window layer is not built yet; %zu commands are available "
-                 "to the test suites only.\n",
-                 table.rows().size());
-    return 1;
+#include "common/settings.hpp"
+#include "main/shell_app.hpp"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> arguments(argv, argv + argc);
+    bool automation = false;
+    for (size_t i = 1; i < arguments.size(); ++i) {
+        if (arguments[i] == "--automation")
+            automation = true;
+    }
+    // Test-only setting overrides; a normal run uses the compiled-in configuration.
+    if (automation)
+        vd::apply_setting_overrides_from_environment();
+
+    int code = 0;
+    bool restart = false;
+    {
+        vd::Shell shell({arguments, automation});
+        code = shell.run();
+        restart = shell.restart_requested();
+    }
+    if (restart)
+        vd::restart_program(arguments);
+    return code;
 }

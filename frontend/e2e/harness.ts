@@ -1,0 +1,224 @@
+// Starts the real program under WebKitWebDriver with a throw-away home and gives a WebDriver for
+// it. The display comes from the environment (run.sh starts Xvfb); every session gets its own
+// HOME and XDG folders, so nothing touches the real home folder.
+import { spawn, type ChildProcess } from "node:child_process";
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { createServer } from "node:net";
+import { tmpdir } from "node:os";
+import { dirname, join, resolve } from "node:path";
+import { fileURLToPath } from "node:url";
+import { Capabilities, WebDriver } from "selenium-webdriver";
+import { Executor, HttpClient } from "selenium-webdriver/http/index.js";
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const repoRoot = resolve(here, "../..");
+export const programPath = process.env.VD_PROGRAM ?? join(repoRoot, "build/bin/verdalune-docs");
+export const artifactsDir = process.env.VD_ARTIFACTS ?? join(repoRoot, "build/test-artifacts");
+
+export interface AppSession {
+  driver: WebDriver;
+  /** The temporary home folder of this run (HOME); XDG folders live below it. */
+  home: string;
+  /** Ends the program and the driver and removes the temporary folders (unless `keepHome`). */
+  close(options?: { keepHome?: boolean }): Promise<void>;
+}
+
+export interface StartOptions {
+  /** Extra program arguments after --automation (a folder opens its project window). */
+  args?: string[];
+  /** Reuse a home folder from an earlier session (to check what persists). */
+  home?: string;
+  /** VERDALUNE_* setting overrides (honoured under --automation only). */
+  env?: Record<string, string>;
+}
+
+async function freePort(): Promise<number> {
+  return new Promise((resolvePort, reject) => {
+    const server = createServer();
+    server.unref();
+    server.on("error", reject);
+    server.listen(0, "127.0.0.1", () => {
+      const address = server.address();
+      const port = typeof address === "object" && address ? address.port : 0;
+      server.close(() => resolvePort(port));
+    });
+  });
+}
+
+/** Polls `condition` until it answers a truthy value or `timeoutMs` has passed. */
+export async function waitFor<T>(
+  condition: () => Promise<T> | T,
+  description: string,
+  timeoutMs = 15_000,
+  intervalMs = 100,
+): Promise<T> {
+  const deadline = Date.now() + timeoutMs;
+  let lastError: unknown;
+  for (;;) {
+    try {
+      const value = await condition();
+      if (value) return value;
+    } catch (error) {
+      lastError = error;
+    }
+    if (Date.now() > deadline) {
+      const cause = lastError ? ` (last error: ${String(lastError)})` : "";
+      throw new Error(`timed out after ${timeoutMs} ms waiting for ${description}${cause}`);
+    }
+    await new Promise((r) => setTimeout(r, intervalMs));
+  }
+}
+
+async function waitForDriver(port: number, driverProcess: ChildProcess): Promise<void> {
+  await waitFor(async () => {
+    if (driverProcess.exitCode !== null) throw new Error("WebKitWebDriver ended");
+    const res = await fetch(`http://127.0.0.1:${port}/status`);
+    return res.ok;
+  }, "WebKitWebDriver to listen", 15_000);
+}
+
+export function makeHome(): string {
+  const home = mkdtempSync(join(tmpdir(), "vd-e2e-home-"));
+  for (const sub of [".config", ".local/share", ".cache", "runtime"]) mkdirSync(join(home, sub), { recursive: true });
+  return home;
+}
+
+export async function startApp(options: StartOptions = {}): Promise<AppSession> {
+  const home = options.home ?? makeHome();
+  const runtime = join(home, "runtime");
+  mkdirSync(runtime, { recursive: true, mode: 0o700 });
+  const port = await freePort();
+  const env: NodeJS.ProcessEnv = {
+    PATH: process.env.PATH,
+    DISPLAY: process.env.DISPLAY,
+    LANG: "C.UTF-8",
+    HOME: home,
+    XDG_CONFIG_HOME: join(home, ".config"),
+    XDG_DATA_HOME: join(home, ".local/share"),
+    XDG_CACHE_HOME: join(home, ".cache"),
+    XDG_RUNTIME_DIR: runtime,
+    // No desktop session: no bus (so nothing autolaunches one, nor a portal), no accessibility
+    // bus, no GPU.
+    DBUS_SESSION_BUS_ADDRESS: `unix:path=${join(runtime, "no-bus")}`,
+    GTK_USE_PORTAL: "0",
+    NO_AT_BRIDGE: "1",
+    LIBGL_ALWAYS_SOFTWARE: "1",
+    ...options.env,
+  };
+  const driverProcess = spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], {
+    env,
+    stdio: ["ignore", "pipe", "pipe"],
+  });
+  const log: string[] = [];
+  driverProcess.stdout?.on("data", (d: Buffer) => log.push(d.toString()));
+  driverProcess.stderr?.on("data", (d: Buffer) => log.push(d.toString()));
+  try {
+    await waitForDriver(port, driverProcess);
+  } catch (error) {
+    driverProcess.kill("SIGKILL");
+    throw new Error(`${String(error)}\n${log.join("")}`);
+  }
+  let driver: WebDriver;
+  try {
+    // No browser name: WebKitWebDriver starts the binary it is given.
+    const capabilities = new Capabilities({
+      "webkitgtk:browserOptions": {
+        binary: programPath,
+        args: ["--automation", ...(options.args ?? [])],
+      },
+    });
+    const executor = new Executor(new HttpClient(`http://127.0.0.1:${port}`));
+    driver = await WebDriver.createSession(executor, capabilities);
+  } catch (error) {
+    driverProcess.kill("SIGKILL");
+    throw new Error(`the WebDriver session did not start: ${String(error)}\n${log.join("")}`);
+  }
+  await driver.manage().setTimeouts({ script: 30_000 });
+  return {
+    driver,
+    home,
+    async close(closeOptions = {}) {
+      try {
+        await driver.quit();
+      } catch {
+        // the program may already have ended
+      }
+      driverProcess.kill("SIGTERM");
+      await new Promise((r) => (driverProcess.exitCode !== null ? r(null) : driverProcess.once("exit", r)));
+      if (!closeOptions.keepHome && !options.home) {
+        try {
+          rmSync(home, { recursive: true, force: true });
+        } catch (error) {
+          console.warn(`could not remove ${home}: ${String(error)}`);
+        }
+      }
+    },
+  };
+}
+
+export type BridgeOutcome<T> = { ok: true; value: T } | { ok: false; error: string };
+
+/** Calls window.__bridge.invoke in the current window; answers the outcome, never throws. */
+export async function invoke<T = unknown>(
+  driver: WebDriver,
+  command: string,
+  args: Record<string, unknown> = {},
+): Promise<BridgeOutcome<T>> {
+  return driver.executeAsyncScript<BridgeOutcome<T>>(
+    `const done = arguments[arguments.length - 1];
+     window.__bridge.invoke(arguments[0], arguments[1]).then(
+       (value) => done({ ok: true, value: value === undefined ? null : value }),
+       (error) => done({ ok: false, error: typeof error === "string" ? error : "non-text rejection: " + String(error) }));`,
+    command,
+    args,
+  );
+}
+
+/** Like invoke, but the value itself; a rejection fails with its text. */
+export async function invokeOk<T = unknown>(
+  driver: WebDriver,
+  command: string,
+  args: Record<string, unknown> = {},
+): Promise<T> {
+  const outcome = await invoke<T>(driver, command, args);
+  if (!outcome.ok) throw new Error(`${command} was rejected: ${outcome.error}`);
+  return outcome.value;
+}
+
+/** Runs an async function body in the page; `done` is its callback. */
+export async function inPage<T>(driver: WebDriver, body: string, ...args: unknown[]): Promise<T> {
+  return driver.executeAsyncScript<T>(`const done = arguments[arguments.length - 1]; ${body}`, ...args);
+}
+
+/** Switches the driver to the window whose page has `label`; answers its handle. */
+export async function switchToLabel(driver: WebDriver, label: string, timeoutMs = 15_000): Promise<string> {
+  return waitFor(
+    async () => {
+      for (const handle of await driver.getAllWindowHandles()) {
+        await driver.switchTo().window(handle);
+        const found = await driver.executeScript<string | null>(
+          "return window.__bridge ? window.__bridge.window.label : null;",
+        );
+        if (found === label) return handle;
+      }
+      return null;
+    },
+    `a window labelled ${label}`,
+    timeoutMs,
+  );
+}
+
+export async function screenshot(driver: WebDriver, name: string): Promise<string> {
+  mkdirSync(artifactsDir, { recursive: true });
+  const file = join(artifactsDir, `${name}.png`);
+  writeFileSync(file, Buffer.from(await driver.takeScreenshot(), "base64"));
+  return file;
+}
+
+/** A project folder with a docs root and one page, in a fresh temporary folder. */
+export function makeProject(parent: string, name: string): string {
+  const root = join(parent, name);
+  mkdirSync(join(root, ".project/docs/_assets"), { recursive: true });
+  writeFileSync(join(root, ".project/docs/index.md"), "# Welcome\n");
+  return root;
+}

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Runs the end-to-end suite against build/bin/verdalune-docs on a private Xvfb display and leaves
+# "<passed> <failed>" in "$1/e2e.counts" (default build/test-results). Screenshots go to
+# build/test-artifacts/.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+results=${1:-$PWD/../build/test-results}
+mkdir -p "$results" ../build/test-artifacts
+counts="$results/e2e.counts"
+echo "0 1" >"$counts"
+
+if [[ ! -x ../build/bin/verdalune-docs ]]; then
+  echo "e2e: build/bin/verdalune-docs is missing (make program)" >&2
+  exit 1
+fi
+for tool in Xvfb WebKitWebDriver; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "e2e: $tool is not installed" >&2
+    exit 1
+  fi
+done
+
+# Xvfb picks a free display itself and writes its number to the pipe.
+exec {display_fd}<> <(:)
+Xvfb -displayfd "$display_fd" -screen 0 1400x900x24 -nolisten tcp -noreset &
+xvfb_pid=$!
+trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null' EXIT
+if ! read -r -t 15 -u "$display_fd" display; then
+  echo "e2e: Xvfb did not start" >&2
+  exit 1
+fi
+export DISPLAY=":$display"
+
+report=$(mktemp)
+npx vitest run -c vitest.e2e.config.ts --reporter=default --reporter=json --outputFile="$report"
+rc=$?
+node -e '
+  const fs = require("fs");
+  let r;
+  try { r = JSON.parse(fs.readFileSync(process.argv[1], "utf8")); } catch { console.log("0 1"); process.exit(0); }
+  const broken = r.numTotalTestSuites === 0 || (r.testResults || []).some((s) => s.status === "failed" && (s.assertionResults || []).length === 0);
+  console.log(`${r.numPassedTests} ${r.numFailedTests + (broken ? 1 : 0)}`);
+' "$report" >"$counts"
+rm -f "$report"
+exit $rc

@@ -1,0 +1,15 @@
+import { defineConfig } from "vitest/config";
+
+// The end-to-end suite drives the real program under Xvfb through WebKitWebDriver
+// (frontend/e2e/run.sh sets up the display). Specs share one display, so they run one at a time.
+export default defineConfig({
+  test: {
+    include: ["e2e/**/*.e2e.ts"],
+    environment: "node",
+    testTimeout: 90_000,
+    hookTimeout: 90_000,
+    fileParallelism: false,
+    pool: "forks",
+    reporters: ["default"],
+  },
+});

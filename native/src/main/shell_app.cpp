@@ -1,0 +1,289 @@
+#include "main/shell_app.hpp"
+
+#include <cstdio>
+
+#include "common/paths.hpp"
+#include "common/settings.hpp"
+#include "common/utf8.hpp"
+#include "main/command_dispatcher.hpp"
+#include "main/command_table.hpp"
+#include "main/startup_args.hpp"
+#include "main/web_rules.hpp"
+#include "main/window_label.hpp"
+#include "platform/gui/main_loop.hpp"
+
+namespace vd {
+namespace {
+
+constexpr std::string_view kProductName = "Verdalune Docs";
+constexpr std::string_view kVersion = "0.3.8";
+
+#ifdef VD_DEV_SERVER_URL
+constexpr std::string_view kOrigin = VD_DEV_SERVER_URL;
+#else
+constexpr std::string_view kOrigin = app_origin;
+#endif
+
+Json window_info(const std::string& label, const Json& project_path, const Json& display_name,
+                 bool was_existing) {
+    return Json{{"label", label},
+                {"project_path", project_path},
+                {"display_name", display_name},
+                {"was_existing", was_existing}};
+}
+
+// Linux has no counterpart of the Windows dark title bar and Mica attributes; the dark window
+// and web-view background set at creation stands in for the backdrop.
+void apply_window_backdrop(WebWindow&) {}
+
+}  // namespace
+
+Shell::Shell(ShellOptions options)
+    : options_(std::move(options)),
+      origin_(kOrigin),
+      app_(settings().identifier),
+      events_([this](const std::string& name, const Json& payload) {
+          for (auto& [label, window] : windows_) {
+              if (window_label_has_facilities(label))
+                  window->deliver_event(name, payload);
+          }
+      }),
+      notifier_(std::string(kProductName)) {
+    table_ = build_core_command_table();
+    register_window_commands(table_, *this);
+}
+
+int Shell::run() {
+    return app_.run([this] { setup(); });
+}
+
+void Shell::setup() {
+    install_default_window_icon();
+    WebContextOptions web;
+    web.identifier = settings().identifier;
+    web.app_name = std::string(kProductName);
+    web.app_version = std::string(kVersion);
+    web.app_origin = origin_;
+    web.automation = options_.automation;
+    web.automation_view = [this]() -> WebKitWebView* {
+        // A WebDriver session drives the picker.
+        WebWindow* picker = find("picker");
+        if (picker == nullptr && open_picker())
+            picker = find("picker");
+        return picker != nullptr ? picker->web_view() : nullptr;
+    };
+    context_ = std::make_unique<WebContext>(std::move(web));
+
+    auto first = open_first_window(*this, links_, options_.argv);
+    if (!first) {
+        std::fprintf(stderr, "Failed to setup app: %s\n", first.error().text.c_str());
+        app_.quit(1);
+    }
+}
+
+std::string Shell::page_url(const std::string& relative) const {
+    return origin_ + "/" + relative;
+}
+
+WebWindow* Shell::find(std::string_view label) const {
+    auto it = windows_.find(label);
+    return it != windows_.end() ? it->second : nullptr;
+}
+
+Result<WebWindow*> Shell::create_window(const std::string& label, const std::string& address,
+                                        const WindowKind& kind) {
+    WebWindowSpec spec;
+    spec.label = label;
+    spec.url = page_url(address);
+    spec.title = kind.title;
+    spec.width = kind.width;
+    spec.height = kind.height;
+    spec.min_width = kind.min_width;
+    spec.min_height = kind.min_height;
+    WebWindow* window = WebWindow::create(app_.gtk(), *context_, *this, spec);
+    if (window == nullptr)
+        return fail(std::string("create ") + kind.what + " window: the toolkit refused");
+    windows_[label] = window;
+    const unsigned long serial = next_serial_++;
+    serials_[window] = serial;
+    apply_window_backdrop(*window);
+    // The reveal fallback: a window whose page has not shown it within 3 seconds is shown
+    // anyway. A main-loop timer; the serial keeps it off a later window of the same label.
+    run_on_main_after(3000, [this, label, serial] {
+        WebWindow* w = find(label);
+        if (w != nullptr && serials_[w] == serial && !w->visible())
+            w->show_and_focus();
+    });
+    if (kind.menu_hook) {
+        last_focused_ = label;
+        if (on_window_created)
+            on_window_created(*window);
+    }
+    return window;
+}
+
+Result<Json> Shell::open_picker_window() {
+    if (WebWindow* existing = find("picker")) {
+        existing->raise();
+        return window_info("picker", nullptr, nullptr, true);
+    }
+    auto created = create_window("picker", "index.html",
+                                 {"picker", std::string(kProductName), 1100, 720, 720, 480, true});
+    if (!created)
+        return std::move(created).error();
+    return window_info("picker", nullptr, nullptr, false);
+}
+
+Result<Json> Shell::open_project_window(const std::string& path) {
+    auto canonical = canonicalize(path);
+    if (!canonical)
+        return fail("invalid project path " + path + ": " + canonical.error().text);
+    const std::string folder = lossy_utf8(*canonical);
+    const std::string label = project_window_label(folder);
+    const std::string name = project_display_name(folder);
+    if (WebWindow* existing = find(label)) {
+        existing->raise();
+        return window_info(label, folder, name, true);
+    }
+    auto created = create_window(label, "index.html?path=" + escape_query_value(folder),
+                                 {"project", name, 1100, 720, 720, 480, true});
+    if (!created)
+        return std::move(created).error();
+    return window_info(label, folder, name, false);
+}
+
+Status Shell::open_updater_window() {
+    if (WebWindow* existing = find("updater")) {
+        existing->raise();
+        return ok_status();
+    }
+    auto created =
+        create_window("updater", "index.html?route=updater",
+                      {"updater", "Verdalune Docs \u2014 Updater", 620, 620, 460, 420, false});
+    if (!created)
+        return std::move(created).error();
+    return ok_status();
+}
+
+Status Shell::show_current_window(const std::string& label) {
+    WebWindow* window = find(label);
+    if (window == nullptr)
+        return fail("no webview window with label " + label);
+    window->show_and_focus();
+    const std::optional<std::string> path = page_address_path(window->page_address());
+    events_.emit("project-window:ready",
+                 Json{{"label", label}, {"path", path ? Json(*path) : Json(nullptr)}});
+    return ok_status();
+}
+
+Json Shell::list_app_windows() {
+    Json list = Json::array();
+    for (const auto& [label, window] : windows_) {
+        if (label == "picker") {
+            list.push_back(window_info("picker", nullptr, "Welcome", true));
+            continue;
+        }
+        const std::string address = window->page_address();
+        if (address.empty() || !page_address_has_query(address))
+            continue;
+        const std::optional<std::string> path = page_address_path(address);
+        if (path)
+            list.push_back(window_info(label, *path, project_display_name(*path), true));
+        else
+            list.push_back(window_info(label, nullptr, nullptr, true));
+    }
+    return list;
+}
+
+// WindowActions
+
+Status Shell::open_picker() {
+    auto info = open_picker_window();
+    if (!info)
+        return std::move(info).error();
+    return ok_status();
+}
+
+Status Shell::open_project_window_for_path(const std::string& path) {
+    auto info = open_project_window(path);
+    if (!info)
+        return std::move(info).error();
+    return ok_status();
+}
+
+std::vector<std::string> Shell::window_labels() {
+    std::vector<std::string> labels;
+    for (GList* item = gtk_application_get_windows(app_.gtk()); item != nullptr;
+         item = item->next) {
+        for (const auto& [label, window] : windows_) {
+            if (window->gtk_window() == item->data)
+                labels.push_back(label);
+        }
+    }
+    return labels;
+}
+
+bool Shell::window_has_focus(std::string_view label) {
+    WebWindow* window = find(label);
+    return window != nullptr && window->has_focus();
+}
+
+void Shell::present_window(std::string_view label) {
+    if (WebWindow* window = find(label))
+        window->raise();
+}
+
+void Shell::emit_app_event(std::string_view name, const Json& payload) {
+    events_.emit(name, payload);
+}
+
+void Shell::emit_to_window(std::string_view label, std::string_view name) {
+    WebWindow* window = find(label);
+    if (window != nullptr && window_label_has_facilities(label))
+        window->deliver_event(name, nullptr);
+}
+
+Result<Json> Shell::run_command_now(const std::string& name, Json args) {
+    std::optional<Result<Json>> outcome;
+    CallRecord call;
+    call.name = name;
+    call.args = std::move(args);
+    call.completion =
+        std::make_shared<Completion>([&outcome](const Result<Json>& answer) { outcome = answer; });
+    if (!command_dispatcher(table_, std::move(call), events_))
+        return fail(command_not_found_text(name));
+    if (!outcome)
+        return fail(name + " did not answer at once");
+    return *outcome;
+}
+
+void Shell::clear_unpinned_recents() {
+    auto recents = run_command_now("list_recent", Json::object());
+    if (!recents || !recents->is_array())
+        return;
+    for (const Json& entry : *recents) {
+        if (entry.value("pinned", false) || !entry.contains("path") || !entry["path"].is_string())
+            continue;
+        (void)run_command_now("remove_recent", Json{{"path", entry["path"]}});
+    }
+}
+
+// WebWindowHost
+
+void Shell::on_external_link(WebWindow&, const std::string& uri) {
+    open_external(uri, nullptr);
+}
+
+void Shell::on_window_focused(WebWindow& window) {
+    if (window.label() != "updater")
+        last_focused_ = window.label();
+}
+
+void Shell::on_window_destroyed(WebWindow& window) {
+    serials_.erase(&window);
+    auto it = windows_.find(window.label());
+    if (it != windows_.end() && it->second == &window)
+        windows_.erase(it);
+}
+
+}  // namespace vd

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "main/command_types.hpp"
+#include "main/deep_link.hpp"
+#include "main/shell_events.hpp"
+#include "main/window_actions.hpp"
+#include "platform/gui/gui_app.hpp"
+#include "platform/gui/notifications.hpp"
+#include "platform/gui/web_context.hpp"
+#include "platform/gui/web_window.hpp"
+
+namespace vd {
+
+struct ShellOptions {
+    std::vector<std::string> argv;  // program path first
+    bool automation = false;
+};
+
+// The running application: the toolkit application, the shared web context, the windows by
+// label, the event hub and the command table. Everything here runs on the main thread except
+// EventHub::emit and the completion of task commands.
+class Shell : public WindowActions, public WebWindowHost {
+  public:
+    explicit Shell(ShellOptions options);
+    Shell(const Shell&) = delete;
+    Shell& operator=(const Shell&) = delete;
+
+    // Runs until the last window has closed; answers the exit code.
+    int run();
+    bool restart_requested() const { return app_.restart_requested(); }
+
+    // The window operations (WindowInfo answers as JSON).
+    Result<Json> open_picker_window();
+    Result<Json> open_project_window(const std::string& path);
+    Status open_updater_window();
+    Status show_current_window(const std::string& label);
+    Json list_app_windows();
+
+    EventHub& events() { return events_; }
+    // The label of the picker or project window created or focused last; empty before any.
+    const std::string& last_focused_label() const { return last_focused_; }
+    // Called for each new picker or project window (the menu's enable rule hooks in here).
+    std::function<void(WebWindow&)> on_window_created;
+
+    // WindowActions
+    Status open_picker() override;
+    Status open_project_window_for_path(const std::string& path) override;
+    std::vector<std::string> window_labels() override;
+    bool window_has_focus(std::string_view label) override;
+    void present_window(std::string_view label) override;
+    void emit_app_event(std::string_view name, const Json& payload) override;
+    void emit_to_window(std::string_view label, std::string_view name) override;
+    void clear_unpinned_recents() override;
+
+    // WebWindowHost
+    void on_bridge_message(WebWindow& window, BridgeMessage message,
+                           std::shared_ptr<BridgeReply> reply) override;
+    void on_external_link(WebWindow& window, const std::string& uri) override;
+    void on_window_focused(WebWindow& window) override;
+    void on_window_destroyed(WebWindow& window) override;
+
+  private:
+    struct WindowKind {
+        const char* what;  // for "create <what> window: "
+        std::string title;
+        int width, height, min_width, min_height;
+        bool menu_hook;
+    };
+    Result<WebWindow*> create_window(const std::string& label, const std::string& address,
+                                     const WindowKind& kind);
+    WebWindow* find(std::string_view label) const;
+    std::string page_url(const std::string& relative) const;
+    void setup();
+    void invoke(WebWindow& window, BridgeMessage message, std::shared_ptr<BridgeReply> reply);
+    void facility(WebWindow& window, const BridgeMessage& message,
+                  std::shared_ptr<BridgeReply> reply);
+    void automation_call(WebWindow& window, const BridgeMessage& message,
+                         std::shared_ptr<BridgeReply> reply);
+    void open_external(const std::string& uri, const std::shared_ptr<BridgeReply>& reply);
+    Result<Json> run_command_now(const std::string& name, Json args);
+
+    ShellOptions options_;
+    std::string origin_;
+    GuiApp app_;
+    std::unique_ptr<WebContext> context_;
+    CommandTable table_;
+    EventHub events_;
+    DesktopNotifier notifier_;
+    DeepLinkFacility links_;
+    std::map<std::string, WebWindow*, std::less<>> windows_;
+    std::map<const WebWindow*, unsigned long> serials_;
+    unsigned long next_serial_ = 1;
+    std::string last_focused_;
+
+    // Automation only: the folder dialog's next answer, and what was handed to the opener and the
+    // notification service instead of the desktop.
+    std::optional<std::optional<std::string>> preset_folder_;
+    Json recorded_opened_ = Json::array();
+    Json recorded_notifications_ = Json::array();
+};
+
+// The rows of the window commands, over the running shell.
+void register_window_commands(CommandTable& table, Shell& shell);
+
+}  // namespace vd

@@ -1,0 +1,148 @@
+#include "platform/gui/bridge_script.hpp"
+
+#include "common/json.hpp"
+#include "main/web_rules.hpp"
+
+namespace vd {
+namespace {
+
+// Everything travels as JSON text in both directions; the native side answers with data
+// ({ok, value} or {ok: false, error}), never with script to run.
+constexpr std::string_view kScript = R"JS((() => {
+  "use strict";
+  if (window !== window.top || window.__bridge) return;
+  const handlers = window.webkit && window.webkit.messageHandlers;
+  const port = handlers && handlers[HANDLER];
+  if (!port) return;
+
+  const post = (message) =>
+    port.postMessage(JSON.stringify(message)).then((answer) => {
+      if (answer && answer.ok === true) return answer.value === undefined ? null : answer.value;
+      throw answer && typeof answer.error === "string" ? answer.error : "The native bridge failed.";
+    });
+  const facility = (name, args) => post({ kind: "facility", name, args: args ?? {} });
+
+  const listeners = new Map();
+  const addListener = (event, handler) => {
+    if (typeof handler !== "function") return Promise.reject("listen needs a handler function");
+    const entry = { handler };
+    let set = listeners.get(event);
+    if (!set) listeners.set(event, (set = new Set()));
+    set.add(entry);
+    return Promise.resolve(() => {
+      const current = listeners.get(event);
+      if (current) current.delete(entry);
+    });
+  };
+
+  const closeHandlers = new Set();
+  const reportCloseHandlers = () =>
+    facility("window.setCloseHandlerCount", { count: closeHandlers.size }).catch(() => {});
+
+  const runCloseRequest = async () => {
+    let prevented = false;
+    const event = { preventDefault() { prevented = true; } };
+    for (const handler of Array.from(closeHandlers)) {
+      try { await handler(event); } catch (error) { console.error(error); }
+    }
+    if (!prevented) await facility("window.destroy").catch(() => {});
+  };
+
+  const receive = (text) => {
+    let message;
+    try { message = JSON.parse(text); } catch { return; }
+    if (!message || typeof message.event !== "string") return;
+    if (message.event === CLOSE_EVENT) { runCloseRequest(); return; }
+    const set = listeners.get(message.event);
+    if (!set) return;
+    for (const entry of Array.from(set)) {
+      try { entry.handler({ event: message.event, payload: message.payload ?? null }); }
+      catch (error) { console.error(error); }
+    }
+  };
+  Object.defineProperty(window, RECEIVER, { value: receive, enumerable: false, writable: false, configurable: false });
+
+  const notAvailable = () => Promise.reject("The updater is not available yet.");
+  const bridge = {
+    invoke: (command, args) => post({ kind: "invoke", name: String(command), args: args ?? {} }),
+    listen: (event, handler) => addListener(String(event), handler),
+    emit: (event, payload) =>
+      post({ kind: "emit", name: String(event), payload: payload === undefined ? null : payload }).then(() => undefined),
+    convertFileSrc: (path) => ASSET_PREFIX + encodeURIComponent(String(path)),
+    window: Object.freeze({
+      label: LABEL,
+      setTitle: (title) => facility("window.setTitle", { title: String(title) }).then(() => undefined),
+      setBackgroundColor: (color) => facility("window.setBackgroundColor", { color: String(color) }).then(() => undefined),
+      setTheme: (theme) => facility("window.setTheme", { theme: theme ?? null }).then(() => undefined),
+      close: () => facility("window.close").then(() => undefined),
+      destroy: () => facility("window.destroy").then(() => undefined),
+      startDragging: () => facility("window.startDragging").then(() => undefined),
+      onCloseRequested: (handler) => {
+        if (typeof handler !== "function") return Promise.reject("onCloseRequested needs a handler function");
+        closeHandlers.add(handler);
+        reportCloseHandlers();
+        return Promise.resolve(() => {
+          if (closeHandlers.delete(handler)) reportCloseHandlers();
+        });
+      },
+    }),
+    dialog: Object.freeze({
+      openFolder: (options) => facility("dialog.openFolder", options ?? {}),
+    }),
+    notification: Object.freeze({
+      isPermissionGranted: () => facility("notification.isPermissionGranted"),
+      requestPermission: () => facility("notification.requestPermission"),
+      notify: (options) => facility("notification.notify", options ?? {}).then(() => undefined),
+    }),
+    opener: Object.freeze({
+      openUrl: (url) => facility("opener.openUrl", { url: String(url) }).then(() => undefined),
+    }),
+    process: Object.freeze({
+      restart: () => facility("process.restart").then(() => undefined),
+      exit: (code) => facility("process.exit", { code: code ?? 0 }).then(() => undefined),
+    }),
+    updater: Object.freeze({ check: notAvailable, downloadAndInstall: notAvailable }),
+    deepLink: Object.freeze({ getCurrent: () => facility("deepLink.getCurrent") }),
+    app: Object.freeze({
+      getVersion: () => facility("app.getVersion"),
+      getName: () => facility("app.getName"),
+    }),
+  };
+  Object.defineProperty(window, "__bridge", { value: Object.freeze(bridge), enumerable: false, writable: false, configurable: false });
+
+  if (AUTOMATION) {
+    const automation = (name, args) => post({ kind: "automation", name, args: args ?? {} });
+    Object.defineProperty(window, "__bridgeAutomation", {
+      value: Object.freeze({
+        presetFolderDialog: (answer) => automation("presetFolderDialog", { answer: answer ?? null }),
+        recorded: () => automation("recorded"),
+        isVisible: () => automation("isVisible"),
+      }),
+      enumerable: false, writable: false, configurable: false,
+    });
+  }
+})();
+)JS";
+
+void replace_all(std::string& text, std::string_view name, const std::string& value) {
+    for (size_t pos = text.find(name); pos != std::string::npos; pos = text.find(name, pos)) {
+        text.replace(pos, name.size(), value);
+        pos += value.size();
+    }
+}
+
+}  // namespace
+
+std::string bridge_user_script(std::string_view label, bool automation) {
+    std::string script(kScript);
+    // Constants go in as JSON literals: data, whatever the label holds.
+    replace_all(script, "CLOSE_EVENT", to_json_text(Json(std::string(close_requested_event))));
+    replace_all(script, "HANDLER", to_json_text(Json(std::string(bridge_handler_name))));
+    replace_all(script, "RECEIVER", to_json_text(Json(std::string(bridge_receiver_name))));
+    replace_all(script, "ASSET_PREFIX", to_json_text(Json(std::string(asset_url_prefix))));
+    replace_all(script, "LABEL", to_json_text(Json(std::string(label))));
+    replace_all(script, "AUTOMATION", automation ? "true" : "false");
+    return script;
+}
+
+}  // namespace vd

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace vd {
+
+// The script message handler the pages post to.
+inline constexpr std::string_view bridge_handler_name = "vdBridge";
+// The page function native code hands events and close requests to.
+inline constexpr std::string_view bridge_receiver_name = "__vdBridgeReceive";
+// The internal event that asks the page whether its window may close.
+inline constexpr std::string_view close_requested_event = "__vd:close-requested";
+
+// The document-start script that defines window.__bridge in a page of window `label`. Under
+// automation it also defines window.__bridgeAutomation for the end-to-end tests.
+std::string bridge_user_script(std::string_view label, bool automation);
+
+}  // namespace vd

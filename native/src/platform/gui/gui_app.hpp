@@ -1,0 +1,48 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/gui/gtk_handles.hpp"
+
+namespace vd {
+
+// The toolkit application: runs the event loop until the last window has closed. Not unique by
+// itself; the single running instance is the program's own business.
+class GuiApp {
+  public:
+    explicit GuiApp(const std::string& identifier);
+    GuiApp(const GuiApp&) = delete;
+    GuiApp& operator=(const GuiApp&) = delete;
+
+    GtkApplication* gtk() const { return app_.get(); }
+
+    // Runs the loop; `ready` is called once when it is up. Answers the exit code.
+    int run(std::function<void()> ready);
+
+    // Ends the loop with `code` once the windows are gone (all are destroyed here).
+    void quit(int code);
+    // Ends the loop and asks the caller of run() to start the program again.
+    void request_restart();
+    bool restart_requested() const { return restart_; }
+
+  private:
+    static void on_activate(GtkApplication* app, gpointer self);
+
+    GObjectPtr<GtkApplication> app_;
+    std::function<void()> ready_;
+    bool activated_ = false;
+    bool restart_ = false;
+    int exit_code_ = 0;
+};
+
+// The default window icon, linked into the program.
+void install_default_window_icon();
+
+// Starts this program anew with the same arguments (after the loop has ended).
+void restart_program(const std::vector<std::string>& argv);
+
+}  // namespace vd

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/gui/gtk_handles.hpp"
+
+namespace vd {
+
+struct WebContextOptions {
+    std::string identifier;  // names the folders of the web view's storage
+    std::string app_name;
+    std::string app_version;
+    // The origin pages are served from; requests of the asset scheme are answered only to pages
+    // of this origin.
+    std::string app_origin;
+    bool automation = false;
+    // Under automation: the view a new WebDriver session drives.
+    std::function<WebKitWebView*()> automation_view;
+};
+
+// The one web context every view shares: persistent storage under the XDG data and cache
+// folders (so local storage is shared by all windows and survives restarts), the app and asset
+// URI schemes, no downloads, and WebDriver automation when asked for.
+class WebContext {
+  public:
+    explicit WebContext(WebContextOptions options);
+    WebContext(const WebContext&) = delete;
+    WebContext& operator=(const WebContext&) = delete;
+
+    WebKitWebContext* get() const { return context_.get(); }
+    bool automation() const { return options_.automation; }
+    const std::string& app_origin() const { return options_.app_origin; }
+
+  private:
+    static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session,
+                                      gpointer self);
+    static WebKitWebView* on_create_web_view(WebKitAutomationSession*, gpointer self);
+    static void on_download_started(WebKitWebContext*, WebKitDownload* download, gpointer);
+
+    WebContextOptions options_;
+    GObjectPtr<WebKitWebContext> context_;
+};
+
+// The URI scheme handlers (one file each).
+void register_app_scheme(WebKitWebContext* context);
+void register_asset_scheme(WebKitWebContext* context, const std::string* app_origin);
+
+// The content security policy of the app's pages.
+std::string app_content_security_policy();
+
+}  // namespace vd

@@ -1,0 +1,269 @@
+#include "platform/gui/web_window.hpp"
+
+#include "platform/gui/bridge_script.hpp"
+#include "platform/gui/web_context.hpp"
+
+namespace vd {
+
+BridgeReply::BridgeReply(WebKitScriptMessageReply* reply, JSCContext* context)
+    : reply_(webkit_script_message_reply_ref(reply)),
+      context_(GObjectPtr<JSCContext>::share(context)) {}
+
+BridgeReply::~BridgeReply() {
+    if (reply_ != nullptr) {
+        // Never left pending: a call nobody answered is rejected.
+        send(Json{{"ok", false}, {"error", "The call was dropped without an answer."}});
+    }
+}
+
+void BridgeReply::send(const Json& envelope) {
+    if (reply_ == nullptr)
+        return;
+    const std::string text = to_json_text(envelope);
+    auto value = GObjectPtr<JSCValue>::adopt(jsc_value_new_from_json(context_.get(), text.c_str()));
+    webkit_script_message_reply_return_value(reply_, value.get());
+    webkit_script_message_reply_unref(reply_);
+    reply_ = nullptr;
+}
+
+void BridgeReply::resolve(const Json& value) {
+    send(Json{{"ok", true}, {"value", value}});
+}
+
+void BridgeReply::reject(const std::string& error_text) {
+    send(Json{{"ok", false}, {"error", error_text}});
+}
+
+void BridgeReply::answer(const Result<Json>& outcome) {
+    if (outcome)
+        resolve(outcome.value());
+    else
+        reject(outcome.error().text);
+}
+
+WebWindow::WebWindow(WebWindowHost& host, std::string label)
+    : host_(host), label_(std::move(label)) {}
+
+WebWindow* WebWindow::create(GtkApplication* app, WebContext& context, WebWindowHost& host,
+                             const WebWindowSpec& spec) {
+    auto* self = new WebWindow(host, spec.label);
+    self->origin_ = context.app_origin();
+
+    self->content_ = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
+    const std::string script = bridge_user_script(spec.label, context.automation());
+    WebKitUserScript* user_script =
+        webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(self->content_.get(), user_script);
+    webkit_user_script_unref(user_script);
+    const std::string handler(bridge_handler_name);
+    webkit_user_content_manager_register_script_message_handler_with_reply(
+        self->content_.get(), handler.c_str(), nullptr);
+    self->message_signal_ =
+        VD_CONNECT(self->content_.get(), ("script-message-with-reply-received::" + handler).c_str(),
+                   on_script_message, self);
+
+    WebKitSettings* settings = webkit_settings_new_with_settings(
+        "enable-developer-extras", context.automation() ? TRUE : FALSE,
+        "enable-back-forward-navigation-gestures", FALSE,
+        "javascript-can-open-windows-automatically", FALSE,
+        "enable-write-console-messages-to-stdout", context.automation() ? TRUE : FALSE, nullptr);
+    self->view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(),
+                                               "user-content-manager", self->content_.get(),
+                                               "settings", settings, "is-controlled-by-automation",
+                                               context.automation() ? TRUE : FALSE, nullptr));
+    g_object_unref(settings);
+    webkit_web_view_set_background_color(self->view_, &spec.background);
+    gtk_widget_set_size_request(GTK_WIDGET(self->view_), spec.min_width, spec.min_height);
+
+    self->window_ = GTK_WINDOW(gtk_application_window_new(app));
+    gtk_window_set_title(self->window_, spec.title.c_str());
+    gtk_window_set_default_size(self->window_, spec.width, spec.height);
+    gtk_window_set_resizable(self->window_, TRUE);
+    gtk_window_set_role(self->window_, spec.label.c_str());
+    gtk_container_add(GTK_CONTAINER(self->window_), GTK_WIDGET(self->view_));
+    gtk_widget_show(GTK_WIDGET(self->view_));
+    (void)self->set_background_color(gdk_rgba_to_string(&spec.background));
+
+    g_signal_connect(self->window_, "delete-event", G_CALLBACK(on_delete_event), self);
+    g_signal_connect(self->window_, "destroy", G_CALLBACK(on_destroy), self);
+    g_signal_connect(self->window_, "window-state-event", G_CALLBACK(on_window_state), self);
+    g_signal_connect(self->window_, "focus-in-event", G_CALLBACK(on_focus_in), self);
+    g_signal_connect(self->view_, "button-press-event", G_CALLBACK(on_button_press), self);
+    g_signal_connect(self->view_, "decide-policy", G_CALLBACK(on_decide_policy), self);
+    g_signal_connect(self->view_, "permission-request", G_CALLBACK(on_permission_request), nullptr);
+    g_signal_connect(self->view_, "load-changed", G_CALLBACK(on_load_changed), self);
+
+    webkit_web_view_load_uri(self->view_, spec.url.c_str());
+    return self;
+}
+
+std::string WebWindow::page_address() const {
+    const char* uri = view_ != nullptr ? webkit_web_view_get_uri(view_) : nullptr;
+    return uri != nullptr ? uri : "";
+}
+
+bool WebWindow::visible() const {
+    return gtk_widget_get_visible(GTK_WIDGET(window_));
+}
+
+bool WebWindow::has_focus() const {
+    return gtk_window_is_active(window_);
+}
+
+void WebWindow::show_and_focus() {
+    gtk_widget_show(GTK_WIDGET(window_));
+    gtk_window_present(window_);
+}
+
+void WebWindow::raise() {
+    if (minimized_)
+        gtk_window_deiconify(window_);
+    // gtk_window_present would also show a hidden window; a window its page has not shown yet
+    // stays hidden until the page or the reveal fallback shows it.
+    if (visible())
+        gtk_window_present(window_);
+}
+
+void WebWindow::set_title(const std::string& title) {
+    gtk_window_set_title(window_, title.c_str());
+}
+
+Status WebWindow::set_background_color(const std::string& css_colour) {
+    GdkRGBA colour;
+    if (!gdk_rgba_parse(&colour, css_colour.c_str()))
+        return fail("invalid colour " + css_colour);
+    colour.alpha = 1.0;
+    webkit_web_view_set_background_color(view_, &colour);
+    // The window behind the view, seen while resizing and before the first frame.
+    GCharPtr text(gdk_rgba_to_string(&colour));
+    const std::string css = std::string("window { background-color: ") + text.get() + "; }";
+    auto provider = GObjectPtr<GtkCssProvider>::adopt(gtk_css_provider_new());
+    gtk_css_provider_load_from_data(provider.get(), css.c_str(), -1, nullptr);
+    GtkStyleContext* style = gtk_widget_get_style_context(GTK_WIDGET(window_));
+    if (auto* old = static_cast<GtkStyleProvider*>(g_object_get_data(G_OBJECT(window_), "vd-bg")))
+        gtk_style_context_remove_provider(style, old);
+    gtk_style_context_add_provider(style, GTK_STYLE_PROVIDER(provider.get()),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_set_data_full(G_OBJECT(window_), "vd-bg", g_object_ref(provider.get()),
+                           g_object_unref);
+    return ok_status();
+}
+
+void WebWindow::start_dragging() {
+    if (press_button_ == 0)
+        return;
+    gtk_window_begin_move_drag(window_, static_cast<gint>(press_button_), press_x_, press_y_,
+                               press_time_);
+}
+
+void WebWindow::request_close() {
+    if (close_handlers_ > 0)
+        deliver_event(close_requested_event, nullptr);
+    else
+        destroy();
+}
+
+void WebWindow::destroy() {
+    gtk_widget_destroy(GTK_WIDGET(window_));
+}
+
+void WebWindow::deliver_event(std::string_view name, const Json& payload) {
+    if (view_ == nullptr)
+        return;
+    const std::string message =
+        to_json_text(Json{{"event", std::string(name)}, {"payload", payload}});
+    GVariantDict args;
+    g_variant_dict_init(&args, nullptr);
+    g_variant_dict_insert(&args, "message", "s", message.c_str());
+    // A fixed function body; the event travels as its argument, a string the page parses.
+    const std::string body = std::string("const receive = window[") + "\"" +
+                             std::string(bridge_receiver_name) + "\"" +
+                             "]; if (typeof receive === 'function') receive(message);";
+    webkit_web_view_call_async_javascript_function(view_, body.c_str(), -1,
+                                                   g_variant_dict_end(&args), nullptr, nullptr,
+                                                   nullptr, nullptr, nullptr);
+}
+
+gboolean WebWindow::on_delete_event(GtkWidget*, GdkEvent*, gpointer data) {
+    auto* self = static_cast<WebWindow*>(data);
+    if (self->close_handlers_ > 0) {
+        self->deliver_event(close_requested_event, nullptr);
+        return TRUE;  // the page decides, and destroys the window unless it vetoes
+    }
+    return FALSE;
+}
+
+void WebWindow::on_destroy(GtkWidget*, gpointer data) {
+    auto* self = static_cast<WebWindow*>(data);
+    self->host_.on_window_destroyed(*self);
+    self->message_signal_.disconnect();
+    if (self->content_) {
+        webkit_user_content_manager_unregister_script_message_handler(
+            self->content_.get(), std::string(bridge_handler_name).c_str());
+    }
+    delete self;
+}
+
+gboolean WebWindow::on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer data) {
+    static_cast<WebWindow*>(data)->minimized_ =
+        (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+    return FALSE;
+}
+
+gboolean WebWindow::on_focus_in(GtkWidget*, GdkEvent*, gpointer data) {
+    auto* self = static_cast<WebWindow*>(data);
+    self->host_.on_window_focused(*self);
+    return FALSE;
+}
+
+gboolean WebWindow::on_button_press(GtkWidget*, GdkEventButton* event, gpointer data) {
+    auto* self = static_cast<WebWindow*>(data);
+    self->press_button_ = event->button;
+    self->press_x_ = static_cast<int>(event->x_root);
+    self->press_y_ = static_cast<int>(event->y_root);
+    self->press_time_ = event->time;
+    return FALSE;
+}
+
+gboolean WebWindow::on_script_message(WebKitUserContentManager*, JSCValue* value,
+                                      WebKitScriptMessageReply* reply, gpointer data) {
+    auto* self = static_cast<WebWindow*>(data);
+    auto answer = std::make_shared<BridgeReply>(reply, jsc_value_get_context(value));
+    if (!jsc_value_is_string(value)) {
+        answer->reject("The bridge accepts JSON text only.");
+        return TRUE;
+    }
+    GCharPtr text(jsc_value_to_string(value));
+    Json parsed = Json::parse(text.get(), nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object() || !parsed.contains("kind") ||
+        !parsed["kind"].is_string() || !parsed.contains("name") || !parsed["name"].is_string()) {
+        answer->reject("The bridge message is malformed.");
+        return TRUE;
+    }
+    BridgeMessage message;
+    message.kind = parsed["kind"].get<std::string>();
+    message.name = parsed["name"].get<std::string>();
+    if (message.kind == "emit")
+        message.args = parsed.contains("payload") ? parsed["payload"] : Json(nullptr);
+    else
+        message.args = parsed.contains("args") ? parsed["args"] : Json::object();
+    self->host_.on_bridge_message(*self, std::move(message), std::move(answer));
+    return TRUE;
+}
+
+gboolean WebWindow::on_permission_request(WebKitWebView*, WebKitPermissionRequest* request,
+                                          gpointer) {
+    // Camera, microphone, location, web notifications and the like: the pages need none, and
+    // desktop notifications go through the notification facility.
+    webkit_permission_request_deny(request);
+    return TRUE;
+}
+
+void WebWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+    // A new document has registered no close handlers yet.
+    if (event == WEBKIT_LOAD_STARTED)
+        static_cast<WebWindow*>(data)->close_handlers_ = 0;
+}
+
+}  // namespace vd

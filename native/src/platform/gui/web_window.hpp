@@ -1,0 +1,139 @@
+#pragma once
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/json.hpp"
+#include "common/result.hpp"
+#include "platform/gui/gtk_handles.hpp"
+
+namespace vd {
+
+class WebContext;
+class WebWindow;
+
+// Answers one page call exactly once, on the main thread: with data, never with script.
+class BridgeReply {
+  public:
+    BridgeReply(WebKitScriptMessageReply* reply, JSCContext* context);
+    BridgeReply(const BridgeReply&) = delete;
+    BridgeReply& operator=(const BridgeReply&) = delete;
+    ~BridgeReply();
+    void resolve(const Json& value);
+    void reject(const std::string& error_text);
+    void answer(const Result<Json>& outcome);
+
+  private:
+    void send(const Json& envelope);
+    WebKitScriptMessageReply* reply_;
+    GObjectPtr<JSCContext> context_;
+};
+
+// A message a page posted through the bridge.
+struct BridgeMessage {
+    std::string kind;  // "invoke", "emit", "facility", "automation"
+    std::string name;
+    Json args;  // the arguments object, or the payload of "emit"
+};
+
+// What the program does with its windows' traffic. Called on the main thread.
+class WebWindowHost {
+  public:
+    virtual ~WebWindowHost() = default;
+    virtual void on_bridge_message(WebWindow& window, BridgeMessage message,
+                                   std::shared_ptr<BridgeReply> reply) = 0;
+    // A navigation or new window to a web, mail or telephone address: the system's handler
+    // should open it instead.
+    virtual void on_external_link(WebWindow& window, const std::string& uri) = 0;
+    virtual void on_window_focused(WebWindow& window) = 0;
+    // The window is being destroyed; drop every reference to it.
+    virtual void on_window_destroyed(WebWindow& window) = 0;
+};
+
+struct WebWindowSpec {
+    std::string label;
+    std::string url;  // absolute
+    std::string title;
+    int width = 1100;
+    int height = 720;
+    int min_width = 720;
+    int min_height = 480;
+    GdkRGBA background{9 / 255.0, 9 / 255.0, 11 / 255.0, 1.0};
+};
+
+// One native window hosting one web view. The window owns itself: it lives until the toolkit
+// destroys it, and tells the host just before.
+class WebWindow {
+  public:
+    static WebWindow* create(GtkApplication* app, WebContext& context, WebWindowHost& host,
+                             const WebWindowSpec& spec);
+    WebWindow(const WebWindow&) = delete;
+    WebWindow& operator=(const WebWindow&) = delete;
+
+    const std::string& label() const { return label_; }
+    GtkWindow* gtk_window() const { return window_; }
+    WebKitWebView* web_view() const { return view_; }
+    // The page's current address; empty when it cannot be read.
+    std::string page_address() const;
+
+    bool visible() const;
+    bool minimized() const { return minimized_; }
+    bool has_focus() const;
+    // Shows the window and gives it the focus.
+    void show_and_focus();
+    // Restores a minimised window and gives it the focus; a hidden window stays hidden.
+    void raise();
+
+    void set_title(const std::string& title);
+    Status set_background_color(const std::string& css_colour);
+    void set_theme(std::optional<std::string> theme) { theme_ = std::move(theme); }
+    const std::optional<std::string>& theme() const { return theme_; }
+    void start_dragging();
+    // A close request, as the window manager's close button makes it: the page may veto.
+    void request_close();
+    // Closes without asking.
+    void destroy();
+    void set_close_handler_count(int count) { close_handlers_ = count; }
+
+    // Hands an event to the page ({event, payload} as JSON text, read as data).
+    void deliver_event(std::string_view name, const Json& payload);
+
+  private:
+    WebWindow(WebWindowHost& host, std::string label);
+    ~WebWindow() = default;
+
+    static gboolean on_delete_event(GtkWidget*, GdkEvent*, gpointer self);
+    static void on_destroy(GtkWidget*, gpointer self);
+    static gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
+    static gboolean on_focus_in(GtkWidget*, GdkEvent*, gpointer self);
+    static gboolean on_button_press(GtkWidget*, GdkEventButton* event, gpointer self);
+    static gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
+                                      WebKitScriptMessageReply* reply, gpointer self);
+    static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                     WebKitPolicyDecisionType type, gpointer self);
+    static gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest* request,
+                                          gpointer);
+    static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+
+    WebWindowHost& host_;
+    std::string label_;
+    std::string origin_;
+    GtkWindow* window_ = nullptr;
+    WebKitWebView* view_ = nullptr;
+    GObjectPtr<WebKitUserContentManager> content_;
+    SignalConnection message_signal_;
+    bool minimized_ = false;
+    int close_handlers_ = 0;
+    std::optional<std::string> theme_;
+    // The last button press on the page, for starting a window drag from it.
+    guint press_button_ = 0;
+    int press_x_ = 0, press_y_ = 0;
+    guint32 press_time_ = 0;
+};
+
+}  // namespace vd
