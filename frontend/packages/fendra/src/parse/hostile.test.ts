@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
-import { FendraParseError, parseSketch } from "../index";
+import fc from "fast-check";
+import { FendraParseError, lintSketch, parseSketch } from "../index";
 
 function failsFast(text: string, message: string): void {
   const start = performance.now();
@@ -33,5 +34,30 @@ describe("bounded work on hostile input", () => {
     const defs = ['component C0\n  element box 0 0 1 1 ""\nend'];
     for (let i = 1; i <= 6; i++) defs.push(`component C${i}\n` + `  element C${i - 1} 0 0 1 1 ""\n`.repeat(10) + "end");
     failsFast(defs.join("\n") + '\nelement C6 0 0 1 1 ""', "Component expansion produces more than 20000 items");
+  });
+});
+
+describe("any text", () => {
+  const line = fc
+    .array(
+      fc.constantFrom("element", "text", "arrow", "row", "col", "slot", "end", "component", "C", "box", "card#x", "1", "-2", "auto",
+        '""', '"a', ":", "a=1", "id=q", "grow=x", "direction=row", "---", "```fendra", "```", "#", "(a)", "$a"),
+      { maxLength: 9 },
+    )
+    .map((words) => words.join(" "));
+  const text = fc.array(line, { maxLength: 14 }).map((lines) => lines.join("\n"));
+
+  it("parses or fails with a FendraParseError, and lints without throwing", () => {
+    fc.assert(
+      fc.property(text, fc.boolean(), (t, raw) => {
+        try {
+          parseSketch(t, { raw });
+        } catch (e) {
+          if (!(e instanceof FendraParseError)) throw e;
+        }
+        lintSketch(t);
+      }),
+      { numRuns: 1500 },
+    );
   });
 });

@@ -86,7 +86,7 @@ class BlockReader {
   private split(text: string, ref: LineRef): Statement {
     const tokens = tokenizeLine(text);
     const last = tokens[tokens.length - 1];
-    const opensBlock = last !== undefined && !last.quoted && last.value === ":";
+    const opensBlock = tokens.length > 1 && !last.quoted && last.value === ":";
     if (opensBlock) tokens.pop();
     const first = tokens[0];
     if (first.quoted) throw errorAt(ref, `Expected statement keyword, got "${first.value}"`);
