@@ -39,9 +39,15 @@ std::optional<std::vector<std::string>> relative_components(std::string_view rel
     return out;
 }
 
-Result<std::string, ConfinedDirFailure> make_dirs_inside(
+std::string ConfinedDirPlan::target() const {
+    std::string out = existing;
+    for (const std::string& part : missing)
+        out = join_path(out, part);
+    return out;
+}
+
+Result<ConfinedDirPlan, ConfinedDirFailure> plan_dirs_inside(
     const std::string& root, const std::vector<std::string>& components) {
-    // Deepest existing ancestor, `existing` components long.
     size_t existing = components.size();
     std::string path;
     for (;; --existing) {
@@ -56,22 +62,34 @@ Result<std::string, ConfinedDirFailure> make_dirs_inside(
         return ConfinedDirFailure{false, canonical.error()};
     if (!path_is_inside(*canonical, root))
         return ConfinedDirFailure{true, {}};
-    UniqueFd dir(::open(canonical->c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return ConfinedDirPlan{
+        std::move(canonical).value(),
+        std::vector<std::string>(components.begin() + existing, components.end())};
+}
+
+Result<std::string, ConfinedDirFailure> make_planned_dirs(const ConfinedDirPlan& plan) {
+    UniqueFd dir(::open(plan.existing.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir)
         return ConfinedDirFailure{false, OsError{errno}};
-    std::string result = *canonical;
-    for (size_t i = existing; i < components.size(); ++i) {
-        const char* name = components[i].c_str();
-        if (::mkdirat(dir.get(), name, 0777) != 0 && errno != EEXIST)
+    for (const std::string& part : plan.missing) {
+        if (::mkdirat(dir.get(), part.c_str(), 0777) != 0 && errno != EEXIST)
             return ConfinedDirFailure{false, OsError{errno}};
         // O_NOFOLLOW: a link put in place of the new folder is refused, not entered.
-        UniqueFd next(::openat(dir.get(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        UniqueFd next(
+            ::openat(dir.get(), part.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
         if (!next)
             return ConfinedDirFailure{false, OsError{errno}};
         dir = std::move(next);
-        result = join_path(result, components[i]);
     }
-    return result;
+    return plan.target();
+}
+
+Result<std::string, ConfinedDirFailure> make_dirs_inside(
+    const std::string& root, const std::vector<std::string>& components) {
+    auto plan = plan_dirs_inside(root, components);
+    if (!plan)
+        return std::move(plan).error();
+    return make_planned_dirs(*plan);
 }
 
 }  // namespace vd

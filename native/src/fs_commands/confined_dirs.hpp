@@ -22,9 +22,23 @@ struct ConfinedDirFailure {
     OsError os;            // otherwise the failing call's error
 };
 
-// Makes `root`/`components` a folder, creating what is missing. The deepest part that already
-// exists is canonicalised and must lie inside `root` before anything is created; the folders
-// made below it are created and entered without following links. Answers the canonical path.
+// Where `root`/`components` is or would be: the canonical path of its deepest existing part,
+// already checked to lie inside `root`, and the components still to be created below it.
+struct ConfinedDirPlan {
+    std::string existing;
+    std::vector<std::string> missing;
+    // The canonical path the folder will have once created.
+    std::string target() const;
+};
+
+Result<ConfinedDirPlan, ConfinedDirFailure> plan_dirs_inside(
+    const std::string& root, const std::vector<std::string>& components);
+
+// Creates the missing folders of a plan, entering each without following links, and answers
+// the canonical path.
+Result<std::string, ConfinedDirFailure> make_planned_dirs(const ConfinedDirPlan& plan);
+
+// plan_dirs_inside, then make_planned_dirs.
 Result<std::string, ConfinedDirFailure> make_dirs_inside(
     const std::string& root, const std::vector<std::string>& components);
 
