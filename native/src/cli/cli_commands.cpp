@@ -1,5 +1,6 @@
 #include "cli/cli_commands.hpp"
 
+#include "cli/cli_install.hpp"
 #include "cli/npm.hpp"
 #include "cli/tool_commands.hpp"
 #include "node_install/node_install.hpp"
@@ -24,6 +25,12 @@ void register_cli_commands(CommandTable& table) {
                TaskHandler([](const CommandArgs&, CommandContext& context,
                               std::shared_ptr<Completion> done) {
                    start_node_install(context.events, std::move(done));
+               })});
+    table.add({"cli_install",
+               {},
+               TaskHandler([](const CommandArgs&, CommandContext& context,
+                              std::shared_ptr<Completion> done) {
+                   start_cli_install(context.events, std::move(done));
                })});
     table.add(simple_row("cli_version", [] { return Result<Json>(cli_version()); }));
     table.add(simple_row("cli_whoami", [] { return Result<Json>(cli_whoami()); }));
