@@ -131,3 +131,43 @@ describe("round trip property", () => {
     );
   });
 });
+
+describe("round trip of parsed texts", () => {
+  // Statement soup around one component with parameters and slots: whatever of it parses must
+  // come back from its own serialisation unchanged, calls and expansions included.
+  const header = 'component C(t) direction=row gap=2 w=50\n  element label 0 0 10 10 "$t ${t}"\n  slot\n  slot s\n  arrow a b\nend';
+  const words = fc.constantFrom("A b", "x$t", 'q"uote', "", "⌘");
+  const n = fc.nat(300);
+  const statement = fc.oneof(
+    fc.tuple(n, n, words).map(([x, y, s]) => `element box ${x} ${y} 10 10 ${JSON.stringify(s)}`),
+    fc.tuple(n, n).map(([x, y]) => `element card ${x} ${y} 90 90 "" direction=col :`),
+    fc.constant("row 0 0 auto auto gap=4 grow=1"),
+    fc.constant("end"),
+    fc.constant('arrow p0e1 p0c2 "to"'),
+    fc.tuple(n, words).map(([x, s]) => `text ${x} 0 ${JSON.stringify(s)} align=center`),
+    fc.tuple(n, words).map(([x, s]) => `element C ${x} 5 auto 0 "" t=${JSON.stringify(s)}`),
+    fc.tuple(n, n).map(([x, y]) => `element C#k${x} ${x} ${y} 0 auto "" :`),
+    fc.constant("slot s"),
+    fc.constant('element C 0 0 0 auto "" :\n  slot s\n    element box 1 1 1 1 "in $t"\n  end\n  element box 2 2 2 2 "def"\nend'),
+    fc.constant("--- Second"),
+  );
+  const source = fc.array(statement, { maxLength: 12 }).map((lines) => [header, ...lines].join("\n"));
+
+  it.each(["markdown", "plain"])("holds in the %s format", (format) => {
+    let parsedCount = 0;
+    fc.assert(
+      fc.property(source, (text) => {
+        let first: SketchDoc;
+        try {
+          first = parseSketch(text);
+        } catch {
+          return;
+        }
+        parsedCount++;
+        expect(parseSketch(serializeSketch(first, { format }))).toEqual(first);
+      }),
+      { numRuns: 2000 },
+    );
+    expect(parsedCount).toBeGreaterThan(100);
+  });
+});
