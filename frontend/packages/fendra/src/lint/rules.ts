@@ -5,6 +5,7 @@ import { aliasHasFix, aliasTarget } from "./aliases";
 import { positionalSlots, replaceSpan, type ClassifiedLine, type ClassifiedText } from "./classify";
 import { issueAt } from "./issue";
 import { suggestType } from "./suggest";
+import type { Token } from "../parse/tokenize";
 import type { LintIssue, RuleGroup } from "./types";
 
 export interface RuleContext {
@@ -60,17 +61,21 @@ const inventedType: Rule = (ctx) =>
     return [issueAt("invented-type", "error", l, token.start, token.start + type.length, message, fix)];
   });
 
-const unknownType: Rule = (ctx) =>
-  elementLines(ctx).flatMap((l): LintIssue[] => {
+const unknownType: Rule = (ctx) => {
+  // The same typo tends to repeat; the nearest type is worked out once per spelling.
+  const suggestions = new Map<string, string | undefined>();
+  return elementLines(ctx).flatMap((l): LintIssue[] => {
     if (!l.type || knownType(ctx, l.type.type) || aliasTarget(l.type.type) !== undefined) return [];
     const { token, type } = l.type;
-    const suggestion = suggestType(type);
+    if (!suggestions.has(type)) suggestions.set(type, suggestType(type));
+    const suggestion = suggestions.get(type);
     const message =
       `"${type}" is not a built-in element type. ` +
       (suggestion ? `Did you mean \`${suggestion}\`? ` : "") +
       "If this is a composite component you defined in this doc, ignore — otherwise check references/elements.md.";
     return [issueAt("unknown-type", "warning", l, token.start, token.start + type.length, message)];
   });
+};
 
 const COORD_KINDS = new Set(["element", "row", "col", "text"]);
 
@@ -81,12 +86,15 @@ const badCoord: Rule = (ctx) =>
   ctx.text.lines
     .filter((l) => COORD_KINDS.has(l.kind))
     .flatMap((l): LintIssue[] => {
-      const slots = positionalSlots(l).slice(l.kind === "element" ? 1 : 0).slice(0, 4);
-      const bad = slots.flatMap((s, i) => {
-        if (s.quoted || (i >= 2 && s.value === "auto")) return [];
+      const slots = positionalSlots(l);
+      const first = l.kind === "element" ? 1 : 0;
+      const bad: { token: Token; value: number }[] = [];
+      for (let i = 0; i < 4 && first + i < slots.length; i++) {
+        const s = slots[first + i];
+        if (s.quoted || (i >= 2 && s.value === "auto")) continue;
         const n = readStrictNumber(s.value);
-        return n === undefined || isNonNegativeInteger(n) ? [] : [{ token: s, value: n }];
-      });
+        if (n !== undefined && !isNonNegativeInteger(n)) bad.push({ token: s, value: n });
+      }
       if (bad.length === 0) return [];
       let newLine = l.raw;
       for (const b of [...bad].reverse()) {
@@ -111,7 +119,7 @@ const TEXT_ALIGN = /^align=(left|center|right)$/;
 const alignVsTextAlign: Rule = (ctx) =>
   elementLines(ctx).flatMap((l) =>
     l.tokens.flatMap((t): LintIssue[] => {
-      const m = t.quoted ? null : TEXT_ALIGN.exec(l.text.slice(t.start, t.end));
+      const m = t.quoted || !t.value.startsWith("align=") ? null : TEXT_ALIGN.exec(l.text.slice(t.start, t.end));
       if (!m) return [];
       const v = m[1];
       const message =
