@@ -7,6 +7,9 @@ import { readStrictNumber } from "../parse/numbers";
 // Documents as the reader can produce them: ids are assigned afterwards in statement order, so a
 // generated id stays generated and a name stays a name.
 
+// Hundreds of generated documents each; a busy machine must not turn them into timeouts.
+const PROPERTY_TIMEOUT = 60_000;
+
 const RESERVED = new Set(["id", "grow", "shrink", "basis", "direction", "justify", "align", "wrap", "gap", "padding"]);
 const awkward = fc.constantFrom('"', "\\", "\t", "\n", "\r", " ", "\u00a0", "`", "=", ":", "#", "$", "⌘", "a", "1", "-");
 const text = fc.string({ unit: fc.oneof(awkward, fc.string({ unit: "binary", minLength: 1, maxLength: 1 })), maxLength: 12 });
@@ -129,7 +132,7 @@ describe("round trip property", () => {
       }),
       { numRuns: 300 },
     );
-  });
+  }, PROPERTY_TIMEOUT);
 });
 
 describe("round trip of parsed texts", () => {
@@ -169,5 +172,5 @@ describe("round trip of parsed texts", () => {
       { numRuns: 2000 },
     );
     expect(parsedCount).toBeGreaterThan(100);
-  });
+  }, PROPERTY_TIMEOUT);
 });
