@@ -158,6 +158,23 @@ void TreeWatcher::forget_tree(const std::string& top) {
     }
 }
 
+void TreeWatcher::relabel_tree(const std::string& from, const std::string& to) {
+    const std::string below = from + "/";
+    for (auto& [wd, folder] : folders_) {
+        if (folder == from)
+            folder = to;
+        else if (folder.starts_with(below))
+            folder = to + folder.substr(from.size());
+    }
+}
+
+void TreeWatcher::settle_pending_move() {
+    if (pending_move_) {
+        forget_tree(pending_move_->path);
+        pending_move_.reset();
+    }
+}
+
 void TreeWatcher::deliver(const TreeWatchEvent& event) {
     // A handler that throws loses that one notification, never the thread.
     try {
@@ -166,12 +183,20 @@ void TreeWatcher::deliver(const TreeWatchEvent& event) {
     }
 }
 
-bool TreeWatcher::handle_event(int wd, uint32_t mask, const std::string& name) {
+bool TreeWatcher::handle_event(int wd, uint32_t mask, uint32_t cookie, const std::string& name) {
+    std::optional<PendingMove> moved_from;
+    if (pending_move_ && (mask & IN_MOVED_TO) && cookie == pending_move_->cookie) {
+        moved_from = std::move(pending_move_);
+        pending_move_.reset();
+    } else {
+        settle_pending_move();
+    }
     if (mask & IN_Q_OVERFLOW) {
-        deliver(TreeChange{TreeChangeKind::Rescan, {}});
-        // Folders made while notifications were dropped have no watch yet.
+        // Folders made while notifications were dropped have no watch yet. Reported once they
+        // have, so that whoever reacts to the report sees every change that follows it.
         if (auto added = add_tree(root_, false); !added)
             deliver(added.error());
+        deliver(TreeChange{TreeChangeKind::Rescan, {}});
         return !lost_.load();
     }
     const auto found = folders_.find(wd);
@@ -202,17 +227,18 @@ bool TreeWatcher::handle_event(int wd, uint32_t mask, const std::string& name) {
                 deliver(added.error());
         }
     } else if (mask & IN_MOVED_TO) {
-        deliver(TreeChange{TreeChangeKind::Modify, path});
-        if (is_folder) {
+        if (is_folder && moved_from) {
+            relabel_tree(moved_from->path, path);
+        } else if (is_folder) {
+            // Moved in from outside: its folders get watches first, as above.
             if (auto added = add_tree(path, false); !added)
                 deliver(added.error());
         }
+        deliver(TreeChange{TreeChangeKind::Modify, path});
     } else if (mask & IN_MOVED_FROM) {
         deliver(TreeChange{TreeChangeKind::Modify, path});
-        // Moved out or renamed: its watches would report changes from wherever it went. A rename
-        // inside the tree is watched afresh when its IN_MOVED_TO arrives.
         if (is_folder)
-            forget_tree(path);
+            pending_move_ = PendingMove{cookie, path};
     } else if (mask & IN_DELETE) {
         deliver(TreeChange{TreeChangeKind::Remove, path});
     } else if (mask & (IN_MODIFY | IN_ATTRIB)) {
@@ -227,11 +253,18 @@ void TreeWatcher::run() {
     pollfd fds[2] = {{inotify_.get(), POLLIN, 0}, {wake_.get(), POLLIN, 0}};
     try {
         for (;;) {
-            if (::poll(fds, 2, -1) < 0) {
+            // The kernel queues a rename's two halves together, so an IN_MOVED_TO still missing
+            // after a short wait will not come.
+            const int ready = ::poll(fds, 2, pending_move_ ? 20 : -1);
+            if (ready < 0) {
                 if (errno == EINTR)
                     continue;
                 deliver(Error{last_os_error_text()});
                 return;
+            }
+            if (ready == 0) {
+                settle_pending_move();
+                continue;
             }
             if (fds[1].revents != 0)
                 return;
@@ -249,7 +282,7 @@ void TreeWatcher::run() {
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
                 // The name is padded with NULs up to `len`.
                 const std::string name = event->len ? std::string(event->name) : std::string();
-                if (!handle_event(event->wd, event->mask, name))
+                if (!handle_event(event->wd, event->mask, event->cookie, name))
                     return;
                 // Shutting down while a burst is being handled: stop at once.
                 if (stopping_.load())

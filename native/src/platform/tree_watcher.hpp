@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -60,9 +61,13 @@ class TreeWatcher {
     // reported as created: it was made before its folder's watch existed.
     Status add_tree(const std::string& top, bool report);
     void forget_tree(const std::string& top);
+    // A folder renamed inside the tree keeps its watches; only their folder texts change.
+    void relabel_tree(const std::string& from, const std::string& to);
+    // A folder moved out whose IN_MOVED_TO did not follow: it left the tree.
+    void settle_pending_move();
     void run();
     // False when the thread should end (the root is gone).
-    bool handle_event(int wd, uint32_t mask, const std::string& name);
+    bool handle_event(int wd, uint32_t mask, uint32_t cookie, const std::string& name);
     void deliver(const TreeWatchEvent& event);
 
     UniqueFd inotify_;
@@ -74,6 +79,13 @@ class TreeWatcher {
     std::atomic<bool> stopping_{false};
     // Folder of each watch descriptor; only the thread touches it once it runs.
     std::unordered_map<int, std::string> folders_;
+    // A folder's IN_MOVED_FROM, until the next notification tells whether it moved within the
+    // tree (an IN_MOVED_TO with the same cookie follows at once) or out of it.
+    struct PendingMove {
+        uint32_t cookie;
+        std::string path;
+    };
+    std::optional<PendingMove> pending_move_;
     std::thread thread_;
 };
 

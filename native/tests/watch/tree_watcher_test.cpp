@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -289,8 +290,19 @@ TEST_F(TreeWatcherTest, NothingIsReportedAfterTheWatcherIsDropped) {
     auto watcher = start(docs);
     write_file(docs + "/index.md", "changed");
     ASSERT_TRUE(recorder.waits_for(TreeChangeKind::Modify, docs + "/index.md"));
-    // The destructor wakes the thread instead of waiting for a change; a hang here is the fault.
-    watcher.reset();
+    // The destructor must wake the idle thread itself, not wait for the next change. It runs on
+    // a helper thread so that a destructor that waits forever fails the test instead of hanging.
+    struct Dropping {
+        std::unique_ptr<TreeWatcher> watcher;
+        std::atomic<bool> done{false};
+    };
+    auto dropping = std::make_shared<Dropping>();
+    dropping->watcher = std::move(watcher);
+    std::thread([dropping] {
+        dropping->watcher.reset();
+        dropping->done = true;
+    }).detach();
+    ASSERT_TRUE(wait_until([&] { return dropping->done.load(); }, std::chrono::seconds(5)));
     recorder.clear();
     write_file(docs + "/index.md", "changed again");
     make_dirs(docs + "/new");
