@@ -230,7 +230,8 @@ bool TreeWatcher::handle_event(int wd, uint32_t mask, uint32_t cookie, const std
         if (is_folder && moved_from) {
             relabel_tree(moved_from->path, path);
         } else if (is_folder) {
-            // Moved in from outside: its folders get watches first, as above.
+            // Moved in from outside: watched before it is reported, so that a change made in it
+            // right after the report is seen.
             if (auto added = add_tree(path, false); !added)
                 deliver(added.error());
         }

@@ -70,6 +70,27 @@ TEST_F(WatchCommands, ReadingRaisesNothing) {
     EXPECT_EQ(changes(), 1u);
 }
 
+TEST_F(WatchCommands, PageCommandsRaiseForWritesOnly) {
+    make_dirs(docs + "/guide");
+    write_file(docs + "/guide/01-a.md", "# A\n");
+    ASSERT_TRUE(watch().ok());
+    auto listed = call("list_docs", Json{{"projectRoot", root}});
+    ASSERT_TRUE(listed.ok()) << listed.error().text;
+    auto read = call("read_doc", Json{{"projectRoot", root}, {"relPath", "guide/01-a.md"}});
+    ASSERT_TRUE(read.ok()) << read.error().text;
+    make_dirs(docs + "/sentinel");
+    ASSERT_TRUE(waits_for_changes(1));
+    EXPECT_EQ(changes(), 1u);
+
+    sink.clear();
+    auto written = call(
+        "write_doc",
+        Json{{"projectRoot", root}, {"relPath", "guide/01-a.md"}, {"content", "# A, saved\n"}});
+    ASSERT_TRUE(written.ok()) << written.error().text;
+    ASSERT_TRUE(waits_for_changes(1));
+    EXPECT_EQ(sink.events().front().second["projectRoot"], root);
+}
+
 TEST_F(WatchCommands, RenameRaises) {
     write_file(docs + "/01-a.md", "a");
     ASSERT_TRUE(watch().ok());
