@@ -222,3 +222,20 @@ export function makeProject(parent: string, name: string): string {
   writeFileSync(join(root, ".project/docs/index.md"), "# Welcome\n");
   return root;
 }
+
+/**
+ * Runs an async function body in the page (it may use `await` and `arguments`) and answers what
+ * it returns; a throw in the page fails here with its text.
+ */
+export async function inPageAsync<T>(driver: WebDriver, body: string, ...args: unknown[]): Promise<T> {
+  const outcome = await driver.executeAsyncScript<{ ok: boolean; value?: T; error?: string }>(
+    `const done = arguments[arguments.length - 1];
+     const args = Array.from(arguments).slice(0, -1);
+     (async function () { ${body} }).apply(null, args).then(
+       (value) => done({ ok: true, value: value === undefined ? null : value }),
+       (error) => done({ ok: false, error: typeof error === "string" ? error : String(error && error.stack || error) }));`,
+    ...args,
+  );
+  if (!outcome.ok) throw new Error(`page script failed: ${outcome.error}`);
+  return outcome.value as T;
+}

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs the end-to-end suite against build/bin/verdalune-docs on a private Xvfb display and leaves
 # "<passed> <failed>" in "$1/e2e.counts" (default build/test-results). Screenshots go to
-# build/test-artifacts/.
+# build/test-artifacts/. Arguments after the first go to vitest: run.sh DIR e2e/shell.e2e.ts
 set -uo pipefail
 cd "$(dirname "$0")/.."
 results=${1:-$PWD/../build/test-results}
+shift || true  # further arguments go to vitest (a spec file, -t "name")
 mkdir -p "$results" ../build/test-artifacts
 counts="$results/e2e.counts"
 echo "0 1" >"$counts"
@@ -32,7 +33,7 @@ fi
 export DISPLAY=":$display"
 
 report=$(mktemp)
-npx vitest run -c vitest.e2e.config.ts --reporter=default --reporter=json --outputFile="$report"
+npx vitest run -c vitest.e2e.config.ts --reporter=default --reporter=json --outputFile="$report" "$@"
 rc=$?
 node -e '
   const fs = require("fs");

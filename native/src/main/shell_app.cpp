@@ -66,11 +66,13 @@ void Shell::setup() {
     web.app_origin = origin_;
     web.automation = options_.automation;
     web.automation_view = [this]() -> WebKitWebView* {
-        // A WebDriver session drives the picker.
-        WebWindow* picker = find("picker");
-        if (picker == nullptr && open_picker())
-            picker = find("picker");
-        return picker != nullptr ? picker->web_view() : nullptr;
+        // A WebDriver session starts on the picker, or on the window start-up opened.
+        WebWindow* window = find("picker");
+        if (window == nullptr && !windows_.empty())
+            window = windows_.begin()->second;
+        if (window == nullptr && open_picker())
+            window = find("picker");
+        return window != nullptr ? window->web_view() : nullptr;
     };
     context_ = std::make_unique<WebContext>(std::move(web));
 

@@ -38,4 +38,15 @@ gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decis
     return TRUE;
 }
 
+GtkWidget* WebWindow::on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
+    // window.open: the program opens its windows itself, so a page never gets a new view; a web,
+    // mail or telephone address goes to the system's handler.
+    auto* self = static_cast<WebWindow*>(data);
+    const char* uri_text = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    const std::string uri = uri_text != nullptr ? uri_text : "";
+    if (classify_navigation(uri, self->origin_, true) == NavigationVerdict::OpenExternally)
+        self->host_.on_external_link(*self, uri);
+    return nullptr;
+}
+
 }  // namespace vd

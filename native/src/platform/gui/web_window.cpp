@@ -66,7 +66,7 @@ WebWindow* WebWindow::create(GtkApplication* app, WebContext& context, WebWindow
     WebKitSettings* settings = webkit_settings_new_with_settings(
         "enable-developer-extras", context.automation() ? TRUE : FALSE,
         "enable-back-forward-navigation-gestures", FALSE,
-        "javascript-can-open-windows-automatically", FALSE,
+        "javascript-can-open-windows-automatically", TRUE,
         "enable-write-console-messages-to-stdout", context.automation() ? TRUE : FALSE, nullptr);
     self->view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(),
                                                "user-content-manager", self->content_.get(),
@@ -91,6 +91,7 @@ WebWindow* WebWindow::create(GtkApplication* app, WebContext& context, WebWindow
     g_signal_connect(self->window_, "focus-in-event", G_CALLBACK(on_focus_in), self);
     g_signal_connect(self->view_, "button-press-event", G_CALLBACK(on_button_press), self);
     g_signal_connect(self->view_, "decide-policy", G_CALLBACK(on_decide_policy), self);
+    g_signal_connect(self->view_, "create", G_CALLBACK(on_create), self);
     g_signal_connect(self->view_, "permission-request", G_CALLBACK(on_permission_request), nullptr);
     g_signal_connect(self->view_, "load-changed", G_CALLBACK(on_load_changed), self);
 
