@@ -282,6 +282,9 @@ Result<Json> move_doc(const std::string& project_root, const std::string& src_re
                         {"temp rename sibling failed: ", "temp rename sibling dir failed: "});
         !placed)
         return mover.roll_back(std::move(placed).error());
+    // The page has its final name now; only later renames may move it further (a name it took
+    // over may have belonged to a sibling renamed earlier).
+    const size_t placed_at = mover.journal.size();
     if (!same_folder) {
         // The folder left behind may itself have been renamed when it lies below the destination.
         if (auto placed = mover.place(mover.journal.current(src_folder), src_order, "rn",
@@ -290,7 +293,7 @@ Result<Json> move_doc(const std::string& project_root, const std::string& src_re
             return mover.roll_back(std::move(placed).error());
     }
     // The answer follows the page through every rename, including those of the second folder.
-    return Json(mover.relative(mover.journal.current(final_page)));
+    return Json(mover.relative(mover.journal.current(final_page, placed_at)));
 }
 
 }  // namespace vd

@@ -31,9 +31,10 @@ OsResult<Unit> RenameJournal::rename(const std::string& from, const std::string&
     return done;
 }
 
-std::string RenameJournal::current(const std::string& path) const {
+std::string RenameJournal::current(const std::string& path, size_t since) const {
     std::string now = path;
-    for (const auto& [from, to] : done_) {
+    for (size_t i = since; i < done_.size(); ++i) {
+        const auto& [from, to] = done_[i];
         if (now == from) {
             now = to;
         } else if (now.size() > from.size() && now.compare(0, from.size(), from) == 0 &&

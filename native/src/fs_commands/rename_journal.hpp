@@ -18,8 +18,13 @@ class RenameJournal {
     // Renames without replacing and records the rename when it was done.
     OsResult<Unit> rename(const std::string& from, const std::string& to);
 
-    // Where `path` (or the entry it lies in) is now, after every recorded rename.
-    std::string current(const std::string& path) const;
+    // Where `path` (or the entry it lies in) is now, after every recorded rename from the
+    // `since`-th on. A path that came into being later must not follow earlier renames of
+    // another entry that once had its name.
+    std::string current(const std::string& path, size_t since = 0) const;
+
+    // How many renames are recorded; a mark for current().
+    size_t size() const { return done_.size(); }
 
     struct UndoFailure {
         std::string now;  // where the entry stays

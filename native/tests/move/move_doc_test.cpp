@@ -117,6 +117,14 @@ TEST_F(MoveDoc, PagesWithTheSameSlugAreNeverMergedOrReplaced) {
     EXPECT_EQ(snapshot(docs), expected);
 }
 
+TEST_F(MoveDoc, AnswerIsTheMovedPageWhenItTakesOverASiblingsFormerName) {
+    // 03-b becomes 01-b, the name 01-b had before it moved on to 02-b.
+    pages({"01-b.md", "01-b/01-sub.md", "02-c.md", "03-b.md"});
+    EXPECT_EQ(moved_to("03-b.md", "", 0), "01-b.md");
+    EXPECT_EQ(test::read_file(docs + "/01-b.md"), "content of 03-b.md");
+    EXPECT_EQ(test::read_file(docs + "/02-b/01-sub.md"), "content of 01-b/01-sub.md");
+}
+
 TEST_F(MoveDoc, MoreThan99PagesKeepPageOrder) {
     for (int i = 1; i <= 120; ++i) {
         char name[32];
