@@ -178,7 +178,8 @@ class MoveProperty : public DocsProject {
 };
 
 TEST_F(MoveProperty, RandomOperationsNeverLoseOrReplaceAPage) {
-    const std::uint32_t seeds[] = {1, 7, 42, 2024, 31337};
+    // 114 once led move_doc's answer to a sibling that had held the new name before.
+    const std::uint32_t seeds[] = {1, 7, 42, 114, 2024, 31337};
     int operations = 0;
     for (const std::uint32_t seed : seeds) {
         test::TempDir fresh;
