@@ -25,13 +25,18 @@ bool merge_in_progress(const std::string& project_root) {
 }
 
 Result<WorkingTree> read_working_tree(const std::string& project_root) {
-    auto prefix = project_prefix(project_root);
-    if (!prefix)
-        return std::move(prefix).error();
     auto status = run_git(project_root, {"status", "--porcelain", "-z"}, kPoll);
     if (!status)
         return std::move(status).error();
-    return WorkingTree{std::move(prefix).value(), parse_porcelain_z(*status)};
+    WorkingTree tree{{}, parse_porcelain_z(*status)};
+    // A clean tree needs no prefix; spare the run.
+    if (tree.entries.empty())
+        return tree;
+    auto prefix = project_prefix(project_root);
+    if (!prefix)
+        return std::move(prefix).error();
+    tree.prefix = std::move(prefix).value();
+    return tree;
 }
 
 Conflicts conflicting_files(const std::string& project_root) {

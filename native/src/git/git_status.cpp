@@ -35,15 +35,19 @@ Json to_json(const MergeState& state) {
 }
 
 Result<std::vector<GitStatusEntry>> git_status(const std::string& project_root) {
-    auto prefix = project_prefix(project_root);
-    if (!prefix)
-        return std::move(prefix).error();
     auto output = run_git(
         project_root, {"status", "--porcelain=v1", "-z", "-uall", "--", kDocsRootRel}, kPollPaths);
     if (!output)
         return std::move(output).error();
+    std::vector<PorcelainEntry> changed = parse_porcelain_z(*output);
     std::vector<GitStatusEntry> entries;
-    for (PorcelainEntry& entry : parse_porcelain_z(*output)) {
+    if (changed.empty())
+        return entries;  // nothing to match: spare the prefix run
+    // git names the files from the top of the working tree, which may lie above the project.
+    auto prefix = project_prefix(project_root);
+    if (!prefix)
+        return std::move(prefix).error();
+    for (PorcelainEntry& entry : changed) {
         if (entry.path.empty())
             continue;
         if (auto rel = docs_relative(entry.path, *prefix))

@@ -61,7 +61,6 @@ const std::string P =
     "[-C][/p][-c][core.fsmonitor=false][-c][log.showSignature=false]"
     "[--no-optional-locks]";
 const std::string A = "[-C][/p]";
-const std::string kShowPrefix = P + "[rev-parse][--show-prefix] literal=";
 const std::string kTreeStatus = P + "[status][--porcelain][-z] literal=";
 const std::string kUpstream =
     "[rev-parse][--abbrev-ref][--symbolic-full-name][@{upstream}] literal=";
@@ -77,7 +76,7 @@ TEST_F(FakeGit, ExactCommandLinesAndACleanEnvironment) {
     const ArgvCase cases[] = {
         {"git_status",
          R"({"projectRoot":"/p"})",
-         {kShowPrefix, P + "[status][--porcelain=v1][-z][-uall][--][.project/docs] literal=1"}},
+         {P + "[status][--porcelain=v1][-z][-uall][--][.project/docs] literal=1"}},
         {"git_sync_status",
          R"({"projectRoot":"/p","fetch":true})",
          {P + "[rev-parse][--abbrev-ref][HEAD] literal=", P + "[fetch][--quiet] literal=",
@@ -106,9 +105,7 @@ TEST_F(FakeGit, ExactCommandLinesAndACleanEnvironment) {
          R"({"projectRoot":"/p","paths":["a b.md","-f",":/x"]})",
          {A + "[add][--][a b.md][-f][:/x] literal=1"}},
         {"git_push", R"({"projectRoot":"/p"})", {A + "[push] literal="}},
-        {"git_pull",
-         R"({"projectRoot":"/p"})",
-         {kShowPrefix, kTreeStatus, A + "[pull][--ff-only] literal="}},
+        {"git_pull", R"({"projectRoot":"/p"})", {kTreeStatus, A + "[pull][--ff-only] literal="}},
         {"git_stash_push",
          R"({"projectRoot":"/p","paths":["x y"],"message":"  "})",
          {kStashRef,
@@ -120,7 +117,7 @@ TEST_F(FakeGit, ExactCommandLinesAndACleanEnvironment) {
         {"git_reset_to_remote",
          R"({"projectRoot":"/p"})",
          {A + "[fetch][--quiet] literal=", A + kUpstream, A + "[merge][--abort] literal=",
-          kShowPrefix, kTreeStatus, A + "[reset][--hard][origin/main] literal="}},
+          kTreeStatus, A + "[reset][--hard][origin/main] literal="}},
     };
     for (const ArgvCase& c : cases)
         EXPECT_EQ(runs(c.command, json(c.args)), c.runs) << c.command << " " << c.args;

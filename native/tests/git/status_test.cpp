@@ -74,7 +74,9 @@ TEST_F(GitStatusTest, OutsideAWorkingTree) {
     test::ScopedEnv ceiling("GIT_CEILING_DIRECTORIES", tmp.path().c_str());
     auto status = call("git_status", root_args(tmp / "plain"));
     ASSERT_FALSE(status.ok());
-    EXPECT_EQ(status.error().text.rfind("git rev-parse --show-prefix: fatal: not a git", 0), 0u)
+    EXPECT_EQ(status.error().text.rfind(
+                  "git status --porcelain=v1 -z -uall -- .project/docs: fatal: not a git", 0),
+              0u)
         << status.error().text;
     EXPECT_EQ(sync(tmp / "plain", false),
               R"({"branch":"HEAD","upstream":null,"ahead":0,"behind":0,"fetched":false,)"
