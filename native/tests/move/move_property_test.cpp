@@ -187,6 +187,7 @@ TEST_F(MoveProperty, RandomOperationsNeverLoseOrReplaceAPage) {
         docs = fresh / "p/.project/docs";
         test::make_dirs(docs);
         random.seed(seed);
+        counter = 0;  // each seed builds the same tree whatever ran before it
         build("", 0);
         Contents expected = file_contents(snapshot(docs));
         for (int step = 0; step < 80; ++step, ++operations) {
