@@ -123,6 +123,10 @@ TEST_F(FakeGit, ExactCommandLinesAndACleanEnvironment) {
         EXPECT_EQ(runs(c.command, json(c.args)), c.runs) << c.command << " " << c.args;
 }
 
+TEST_F(FakeGit, PushWithoutAnyReportAnswersOk) {
+    EXPECT_EQ(call("git_push", json(R"({"projectRoot":"/p"})")).value(), "ok");
+}
+
 TEST_F(FakeGit, EmptyPathListStartsNoGit) {
     EXPECT_TRUE(runs("git_add", json(R"({"projectRoot":"/p","paths":[]})")).empty());
 }

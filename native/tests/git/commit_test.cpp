@@ -56,6 +56,19 @@ TEST_F(GitCommitTest, CommitsTheDocsWithWhatWasStagedBefore) {
               "A\tsrc/tool.c\n");
 }
 
+TEST_F(GitCommitTest, FirstCommitOfANewRepository) {
+    test::TempDir tmp;
+    test::git_init(tmp / "new");
+    write_file(tmp / "new/.project/docs/index.md", "# New\n");
+    EXPECT_EQ(call("git_status", Json{{"projectRoot", tmp / "new"}})->dump(),
+              R"([{"rel_path":"index.md","code":"??"}])");
+    const std::string answer =
+        call("git_commit", Json{{"projectRoot", tmp / "new"}, {"message", "First"}})
+            .value()
+            .get<std::string>();
+    EXPECT_EQ(answer + "\n", git(tmp / "new", {"rev-parse", "--short", "HEAD"}));
+}
+
 TEST_F(GitCommitTest, AddTakesPathsLiterally) {
     write_file(remotes.mine + "/.project/docs/*.md", "star\n");
     write_file(remotes.mine + "/.project/docs/other.md", "other\n");
