@@ -1,6 +1,9 @@
 #include "platform/gui/web_window.hpp"
 
+#include <utility>
+
 #include "platform/gui/bridge_script.hpp"
+#include "platform/gui/main_loop.hpp"
 #include "platform/gui/web_context.hpp"
 
 namespace vd {
@@ -10,10 +13,24 @@ BridgeReply::BridgeReply(WebKitScriptMessageReply* reply, JSCContext* context)
       context_(GObjectPtr<JSCContext>::share(context)) {}
 
 BridgeReply::~BridgeReply() {
-    if (reply_ != nullptr) {
-        // Never left pending: a call nobody answered is rejected.
-        send(Json{{"ok", false}, {"error", "The call was dropped without an answer."}});
+    if (reply_ == nullptr)
+        return;
+    // Never left pending: a call nobody answered is rejected, on the main thread even when a
+    // worker let go of it last.
+    const Json dropped{{"ok", false}, {"error", "The call was dropped without an answer."}};
+    if (on_main_thread()) {
+        send(dropped);
+        return;
     }
+    WebKitScriptMessageReply* reply = std::exchange(reply_, nullptr);
+    JSCContext* context = static_cast<JSCContext*>(g_object_ref(context_.get()));
+    run_on_main([reply, context, dropped] {
+        const std::string text = to_json_text(dropped);
+        auto value = GObjectPtr<JSCValue>::adopt(jsc_value_new_from_json(context, text.c_str()));
+        webkit_script_message_reply_return_value(reply, value.get());
+        webkit_script_message_reply_unref(reply);
+        g_object_unref(context);
+    });
 }
 
 void BridgeReply::send(const Json& envelope) {
