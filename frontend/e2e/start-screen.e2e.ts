@@ -170,17 +170,30 @@ describe("the start screen", () => {
   it("opens a project in its own window once and focuses it the second time", async () => {
     await driver.switchTo().window(picker);
     const openHandbook = async () => (await entryOf(fx.handbook)).findElement(By.css("button")).click();
+    // Only a page that shows its own window raises "project-window:ready"; the native reveal
+    // fallback does not. A never-shown web view runs no animation frames, so this also guards
+    // the page against waiting for them.
+    await inPage(
+      driver,
+      `window.__readyPaths = [];
+       window.__bridge.listen("project-window:ready", (e) => window.__readyPaths.push(e.payload.path)).then(() => done(null));`,
+    );
+    const readyPaths = async () =>
+      (await driver.executeScript<(string | null)[]>("return window.__readyPaths")).filter((p) => p === fx.handbook);
 
     await openHandbook();
     const [window] = await until(async () => {
       const found = await projectWindows(fx.handbook);
       return found.length ? found : null;
     }, "the window of handbook");
+    await waitFor(async () => (await readyPaths()).length > 0, "the project window to show itself");
     await waitFor(async () => (await driver.findElements(By.css('[aria-label="Opening project"]'))).length === 0, "the opening mark to clear");
 
     await openHandbook();
     await waitFor(async () => (await driver.findElements(By.css('[aria-label="Opening project"]'))).length === 0, "the opening mark to clear again");
     expect(await projectWindows(fx.handbook)).toEqual([window]);
+    // Raised, not created: the page was already shown and does not show itself again.
+    expect(await readyPaths()).toEqual([fx.handbook]);
 
     await switchToLabel(driver, window.label);
     await waitFor(() => driver.executeScript<boolean>("return document.hasFocus()"), "the project window to have the focus");
