@@ -57,6 +57,18 @@ describe("Toast timing", () => {
     expect(onRemove).toHaveBeenCalledTimes(1);
   });
 
+  it("is not held up by an owner that re-renders while it fades out", () => {
+    const first = vi.fn();
+    const view = render(<Toast toast={{ id: 1, message: "Saved", kind: "info" }} onRemove={first} />);
+    advance(3_000);
+    const second = vi.fn();
+    advance(200);
+    view.rerender(<Toast toast={{ id: 1, message: "Saved", kind: "info" }} onRemove={second} />);
+    advance(50);
+    expect(second).toHaveBeenCalledTimes(1);
+    expect(first).not.toHaveBeenCalled();
+  });
+
   it("restarts the timing for a new record with the same text", () => {
     const { onRemove, rerender } = mount({ id: 1, message: "Saved", kind: "success" });
     advance(2_500);

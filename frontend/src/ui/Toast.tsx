@@ -1,5 +1,5 @@
 import { CircleAlert, CircleCheck, Info, X, type LucideIcon } from "lucide-react";
-import { useEffect, useState } from "react";
+import { useEffect, useRef, useState } from "react";
 import { afterTwoFrames } from "../shell/afterFrames";
 import { DEFAULT_TOAST_MS, TOAST_DISMISS_MS, TOAST_HIDE_MS, type ToastKind, type ToastRecord } from "./toastRecord";
 
@@ -26,6 +26,9 @@ export function Toast({ toast, onRemove }: Props) {
 function ToastBody({ toast, onRemove }: { toast: ToastRecord; onRemove: () => void }) {
   const [visible, setVisible] = useState(false);
   const [leaving, setLeaving] = useState<number | null>(null);
+  // The owner may pass a new callback on every render; that must not restart the fade-out.
+  const remove = useRef(onRemove);
+  remove.current = onRemove;
 
   useEffect(() => afterTwoFrames(() => setVisible(true)), []);
 
@@ -38,9 +41,9 @@ function ToastBody({ toast, onRemove }: { toast: ToastRecord; onRemove: () => vo
 
   useEffect(() => {
     if (leaving === null) return;
-    const timer = setTimeout(onRemove, leaving);
+    const timer = setTimeout(() => remove.current(), leaving);
     return () => clearTimeout(timer);
-  }, [leaving, onRemove]);
+  }, [leaving]);
 
   const Icon = ICON[toast.kind];
   const shown = visible && leaving === null;
