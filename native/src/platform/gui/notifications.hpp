@@ -11,7 +11,8 @@
 namespace vd {
 
 // Desktop notifications through the freedesktop notification service on the session bus.
-// Without a session bus there is nobody to show them: permission is denied and nothing is sent.
+// Without a session bus there is nobody to show them: permission is denied and notify() does
+// nothing.
 class DesktopNotifier {
   public:
     DesktopNotifier(std::string app_name);
