@@ -203,10 +203,9 @@ Result<LaunchMessage> decode_launch_message(std::string_view wire) {
     return message;
 }
 
-LaunchMessage this_launch(int argc, char** argv) {
+LaunchMessage this_launch(std::vector<std::string> arguments) {
     LaunchMessage launch;
-    for (int i = 0; i < argc; ++i)
-        launch.arguments.emplace_back(argv[i]);
+    launch.arguments = std::move(arguments);
     std::error_code ignored;
     launch.working_folder = std::filesystem::current_path(ignored).string();
     return launch;

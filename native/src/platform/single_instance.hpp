@@ -35,8 +35,8 @@ std::string encode_launch_message(const LaunchMessage& message);
 // Decodes a whole message (length prefix included). Texts holding a NUL byte are refused.
 Result<LaunchMessage> decode_launch_message(std::string_view wire);
 
-// This process's own launch: the arguments and the current working folder.
-LaunchMessage this_launch(int argc, char** argv);
+// This process's own launch: its arguments and the current working folder.
+LaunchMessage this_launch(std::vector<std::string> arguments);
 
 // The private folder for `identifier`, created when missing; refused when it is not a folder
 // owned by this user with no access for others.
