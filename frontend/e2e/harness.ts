@@ -8,7 +8,7 @@ import { tmpdir } from "node:os";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 import { Capabilities, WebDriver } from "selenium-webdriver";
-import { Executor, HttpClient } from "selenium-webdriver/http/index.js";
+import { Executor, HttpClient } from "selenium-webdriver/http";
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const repoRoot = resolve(here, "../..");
@@ -31,6 +31,13 @@ export interface StartOptions {
   /** VERDALUNE_* setting overrides (honoured under --automation only). */
   env?: Record<string, string>;
 }
+
+// Drivers still running when the test process ends (a hook that timed out never reaches close)
+// are ended with it, and take the program with them.
+const liveDrivers = new Set<ChildProcess>();
+process.on("exit", () => {
+  for (const child of liveDrivers) child.kill("SIGKILL");
+});
 
 async function freePort(): Promise<number> {
   return new Promise((resolvePort, reject) => {
@@ -109,6 +116,8 @@ export async function startApp(options: StartOptions = {}): Promise<AppSession> 
     env,
     stdio: ["ignore", "pipe", "pipe"],
   });
+  liveDrivers.add(driverProcess);
+  driverProcess.once("exit", () => liveDrivers.delete(driverProcess));
   const log: string[] = [];
   driverProcess.stdout?.on("data", (d: Buffer) => log.push(d.toString()));
   driverProcess.stderr?.on("data", (d: Buffer) => log.push(d.toString()));
@@ -192,7 +201,7 @@ export async function inPage<T>(driver: WebDriver, body: string, ...args: unknow
 
 /** Switches the driver to the window whose page has `label`; answers its handle. */
 export async function switchToLabel(driver: WebDriver, label: string, timeoutMs = 15_000): Promise<string> {
-  return waitFor(
+  return waitFor<string | null>(
     async () => {
       for (const handle of await driver.getAllWindowHandles()) {
         await driver.switchTo().window(handle);
@@ -205,7 +214,7 @@ export async function switchToLabel(driver: WebDriver, label: string, timeoutMs 
     },
     `a window labelled ${label}`,
     timeoutMs,
-  );
+  ) as Promise<string>;
 }
 
 export async function screenshot(driver: WebDriver, name: string): Promise<string> {
