@@ -21,18 +21,23 @@ for tool in Xvfb WebKitWebDriver; do
   fi
 done
 
+# Every temporary home, project and folder of the run lives below one folder, removed at the end
+# whatever a spec left behind.
+run_tmp=$(mktemp -d "${TMPDIR:-/tmp}/vd-e2e-run.XXXXXX")
+export TMPDIR=$run_tmp
+
 # Xvfb picks a free display itself and writes its number to the pipe.
 exec {display_fd}<> <(:)
 Xvfb -displayfd "$display_fd" -screen 0 1400x900x24 -nolisten tcp -noreset &
 xvfb_pid=$!
-trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null' EXIT
+trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; rm -rf "$run_tmp"' EXIT
 if ! read -r -t 15 -u "$display_fd" display; then
   echo "e2e: Xvfb did not start" >&2
   exit 1
 fi
 export DISPLAY=":$display"
 
-report=$(mktemp)
+report=$run_tmp/report.json
 npx vitest run -c vitest.e2e.config.ts --reporter=default --reporter=json --outputFile="$report" "$@"
 rc=$?
 node -e '
@@ -42,5 +47,4 @@ node -e '
   const broken = r.numTotalTestSuites === 0 || (r.testResults || []).some((s) => s.status === "failed" && (s.assertionResults || []).length === 0);
   console.log(`${r.numPassedTests} ${r.numFailedTests + (broken ? 1 : 0)}`);
 ' "$report" >"$counts"
-rm -f "$report"
 exit $rc
