@@ -27,7 +27,10 @@ export interface NativeBridge {
   /** Receives every event of that name that reaches this page. */
   listen<T = unknown>(event: string, handler: (event: BridgeEvent<T>) => void): Promise<Unlisten>;
   emit(event: string, payload?: unknown): Promise<void>;
-  /** The asset-scheme address of a local file (pages show images below a docs root this way). */
+  /**
+   * The asset-scheme address of a local file (pages show images below a docs root this way):
+   * `ASSET_URL_PREFIX` followed by `encodeURIComponent(path)`.
+   */
   convertFileSrc(path: string): string;
 
   window: {
@@ -81,6 +84,9 @@ declare global {
     __bridge?: NativeBridge;
   }
 }
+
+/** Every address convertFileSrc answers begins with this; the rest is the encoded file path. */
+export const ASSET_URL_PREFIX = "asset://localhost/";
 
 let override: NativeBridge | undefined;
 
