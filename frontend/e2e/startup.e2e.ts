@@ -130,3 +130,33 @@ describe("the next run with the same home", () => {
     expect(same).toBe(true);
   });
 });
+
+describe("a run on a desktop that prefers dark colours", () => {
+  let app: AppSession;
+  beforeAll(async () => {
+    app = await startApp({ env: { GTK_THEME: "Adwaita:dark" } });
+  });
+  afterAll(async () => {
+    await app?.close();
+  });
+
+  it("follows the system unless a light or dark mode is stored", async () => {
+    const d = app.driver;
+    const cases: Array<[string | null, boolean]> = [
+      [null, true],
+      ["system", true],
+      ["light", false],
+      ["sepia", true], // not a mode: the system decides
+      ["dark", true],
+    ];
+    for (const [stored, dark] of cases) {
+      await d.executeScript(
+        "arguments[0] === null ? localStorage.removeItem('docs-app:theme') : localStorage.setItem('docs-app:theme', arguments[0]);",
+        stored,
+      );
+      await d.navigate().refresh();
+      const root = await d.executeScript<boolean>("return document.documentElement.classList.contains('dark');");
+      expect([stored, root]).toEqual([stored, dark]);
+    }
+  });
+});
