@@ -327,6 +327,8 @@ Result<InstanceClaim> claim_single_instance(std::string_view identifier,
                 return std::move(server).error();
             return InstanceClaim(std::move(server).value());
         }
+        if (!options.hand_over)
+            return fail("another instance is running");
         auto handed = try_hand_over(socket_path, wire, deadline);
         if (!handed)
             return std::move(handed).error();

@@ -48,6 +48,9 @@ struct SingleInstanceOptions {
     std::chrono::milliseconds connect_timeout{5000};
     // How long the running instance waits for the rest of a message once a client connected.
     std::chrono::milliseconds read_timeout{1000};
+    // False for a launch that must run by itself (a test session driving this very process): it
+    // becomes the running instance when it can, and otherwise fails instead of handing over.
+    bool hand_over = true;
 };
 
 // The first instance: holds the lock and the listening socket until released.

@@ -81,6 +81,21 @@ TEST_F(SingleInstanceTest, ALaterLaunchHandsOverItsArgumentsAndWorkingFolder) {
     EXPECT_EQ(*nothing, std::nullopt);
 }
 
+TEST_F(SingleInstanceTest, ALaunchThatMustRunByItselfNeverHandsOver) {
+    InstanceServer server = claim_server();
+    auto claim = claim_single_instance(kId, launch({"vd", "/x"}), {.hand_over = false});
+    ASSERT_FALSE(claim.ok());
+    EXPECT_EQ(claim.error().text, "another instance is running");
+    auto nothing = server.accept_one();
+    ASSERT_TRUE(nothing.ok());
+    EXPECT_EQ(*nothing, std::nullopt);
+
+    server.release();
+    auto alone = claim_single_instance(kId, launch({"vd"}), {.hand_over = false});
+    ASSERT_TRUE(alone.ok());
+    EXPECT_TRUE(std::holds_alternative<InstanceServer>(*alone));
+}
+
 TEST_F(SingleInstanceTest, LaterLaunchesArriveInTheirOrder) {
     InstanceServer server = claim_server();
     for (const char* folder : {"/one", "/two", "/three"})
