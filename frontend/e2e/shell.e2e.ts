@@ -170,6 +170,25 @@ describe("the command bridge", () => {
     expect(events).toEqual(["recents-changed:null", "answer:1", "recents-changed:null"]);
   });
 
+  it("raises docs:changed from the watcher after a page is written, and nothing after unwatch", async () => {
+    const project = makeProject(work, "watched");
+    const seen = await inPageAsync<unknown[]>(
+      app.driver,
+      `const [projectRoot] = arguments;
+       const seen = [];
+       const unlisten = await window.__bridge.listen("docs:changed", (e) => seen.push(e.payload));
+       await window.__bridge.invoke("watch_project", { projectRoot });
+       await window.__bridge.invoke("write_doc", { projectRoot, relPath: "index.md", content: "# Changed\\n" });
+       const deadline = Date.now() + 10000;
+       while (seen.length === 0 && Date.now() < deadline) await new Promise((r) => setTimeout(r, 50));
+       await window.__bridge.invoke("unwatch_project", { projectRoot });
+       unlisten();
+       return seen.slice(0, 1);`,
+      project,
+    );
+    expect(seen).toEqual([{ projectRoot: project }]);
+  });
+
   it("refuses to open anything but mail, telephone and web addresses", async () => {
     const outcomes = await inPageAsync<string[]>(
       app.driver,

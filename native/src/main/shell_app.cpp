@@ -5,6 +5,7 @@
 #include "common/paths.hpp"
 #include "common/settings.hpp"
 #include "common/utf8.hpp"
+#include "fs_commands/watch_registry.hpp"
 #include "main/command_dispatcher.hpp"
 #include "main/command_table.hpp"
 #include "main/startup_args.hpp"
@@ -58,6 +59,7 @@ int Shell::run() {
 }
 
 void Shell::setup() {
+    create_watcher_registry();
     install_default_window_icon();
     WebContextOptions web;
     web.identifier = settings().identifier;
