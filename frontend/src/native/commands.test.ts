@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { createFakeBridge, type FakeBridge } from "../test/fakeBridge";
 import { setBridgeForTests } from "./bridge";
-import { git_last_commit, git_log, git_sync_status, move_doc, push_recent } from "./commands";
+import { create_folder, git_last_commit, git_log, git_sync_status, move_doc, push_recent } from "./commands";
 
 let fake: FakeBridge;
 beforeEach(() => {
@@ -17,6 +17,7 @@ describe("command wrappers", () => {
     ["git_log", () => git_log("/p", undefined, 5), { projectRoot: "/p", limit: 5 }],
     ["git_last_commit", () => git_last_commit("/p"), { projectRoot: "/p" }],
     ["git_sync_status", () => git_sync_status("/p", false), { projectRoot: "/p", fetch: false }],
+    ["create_folder", () => create_folder("/p", "guides", "api"), { projectRoot: "/p", parentRel: "guides", name: "api" }],
     ["move_doc", () => move_doc("/p", "01-a.md", "", 0), { projectRoot: "/p", srcRel: "01-a.md", destParentRel: "", destPosition: 0 }],
   ])("%s sends exactly its defined arguments", async (command, run, args) => {
     fake.handle(command, null);

@@ -36,6 +36,8 @@ export const create_doc = (projectRoot: string, parentRel: string, title: string
   call<string>("create_doc", { projectRoot, parentRel, title });
 export const create_subpage = (projectRoot: string, parentDocRel: string, title: string) =>
   call<string>("create_subpage", { projectRoot, parentDocRel, title });
+export const create_folder = (projectRoot: string, parentRel: string, name: string) =>
+  call<string>("create_folder", { projectRoot, parentRel, name });
 export const delete_doc = (projectRoot: string, relPath: string) =>
   call<string[]>("delete_doc", { projectRoot, relPath });
 export const move_doc = (projectRoot: string, srcRel: string, destParentRel: string, destPosition: number) =>
@@ -93,3 +95,5 @@ export const open_project_window = (path: string) => call<WindowInfo>("open_proj
 export const open_updater_window = () => call<null>("open_updater_window");
 /** Shows and focuses the calling window and raises "project-window:ready". */
 export const show_current_window = () => call<null>("show_current_window");
+/** Every window except ones whose page address cannot be read; the picker as "Welcome". */
+export const list_open_windows = () => call<WindowInfo[]>("list_open_windows");
