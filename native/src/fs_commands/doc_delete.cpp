@@ -31,7 +31,18 @@ Result<Json> delete_doc(const std::string& project_root, const std::string& rel_
         return fail(kRootRefusal);
     const std::string joined = join_path(docs, trimmed);
 
-    // The folder part is resolved, the last component kept as it is: a link is the link.
+    // Confinement looks at what the path leads to; a target that does not exist is not found,
+    // wherever it would have been.
+    auto target = canonical_path(joined);
+    if (!target)
+        return fail("path not found: " + target.error().text());
+    if (!path_is_inside(*target, docs))
+        return fail("path escapes docs root");
+    if (*target == docs)
+        return fail(kRootRefusal);
+
+    // What is deleted is the entry itself: the folder part resolved, the last component kept as
+    // it is, so a link goes as the link. Its folder must lie inside the docs root too.
     struct {
         std::string path;
         bool is_link = false, is_dir = false, is_file = false;
@@ -45,16 +56,11 @@ Result<Json> delete_doc(const std::string& project_root, const std::string& rel_
         entry.path = join_path(*folder, *name);
     } else {
         // "x/.." and the like name a folder, never a link.
-        auto canonical = canonical_path(joined);
-        if (!canonical)
-            return fail("path not found: " + canonical.error().text());
-        entry.path = *canonical;
+        entry.path = *target;
     }
     struct stat st {};
     if (::lstat(entry.path.c_str(), &st) != 0)
         return fail("path not found: " + last_os_error_text());
-    if (!path_is_inside(entry.path, docs))
-        return fail("path escapes docs root");
     if (entry.path == docs)
         return fail(kRootRefusal);
     entry.is_link = S_ISLNK(st.st_mode);
@@ -65,7 +71,8 @@ Result<Json> delete_doc(const std::string& project_root, const std::string& rel_
     if (entry.is_file || entry.is_link) {
         if (::unlink(entry.path.c_str()) != 0)
             return fail("remove failed: " + last_os_error_text());
-        removed.push_back(trimmed);
+        // A link to a folder is answered as the folder the page tree would have shown.
+        removed.push_back(entry.is_link && is_directory(*target) ? trimmed + "/" : trimmed);
         if (ends_with(trimmed, ".md")) {
             const std::string_view stem = strip_md_suffix(trimmed);
             const std::string child =

@@ -33,15 +33,22 @@ TEST_F(DeleteDoc, LinksGoAsLinksAndAreNeverFollowed) {
     test::write_file(tmp / "outside/sub/deep.md", "deep");
     files({{"01-a.md", "a"}, {"02-b.md", "b"}});
     test::make_symlink(tmp / "outside", docs + "/01-a");                 // child folder is a link
-    test::make_symlink(tmp / "outside/precious.md", docs + "/03-l.md");  // page is a link
-    test::make_dirs(docs + "/folder");
+    test::make_symlink(tmp / "outside/precious.md", docs + "/03-l.md");  // page is a link out
+    test::make_symlink(docs + "/02-b.md", docs + "/04-alias.md");        // page is a link in
+    test::make_dirs(docs + "/folder/kept");
     test::make_symlink(tmp / "outside", docs + "/folder/inner-link");  // link inside a folder
+    test::make_symlink(docs + "/folder/kept", docs + "/folder-link");  // a folder that is a link
     EXPECT_EQ(run("delete_doc", {{"relPath", "01-a.md"}})->dump(), R"(["01-a.md","01-a/"])");
-    EXPECT_EQ(run("delete_doc", {{"relPath", "03-l.md"}})->dump(), R"(["03-l.md"])");
+    EXPECT_EQ(error_of("delete_doc", {{"relPath", "03-l.md"}}), "path escapes docs root");
+    EXPECT_EQ(run("delete_doc", {{"relPath", "04-alias.md"}})->dump(), R"(["04-alias.md"])");
+    EXPECT_EQ(run("delete_doc", {{"relPath", "folder-link"}})->dump(), R"(["folder-link/"])");
+    EXPECT_TRUE(is_directory(docs + "/folder/kept"));
     EXPECT_EQ(run("delete_doc", {{"relPath", "folder"}})->dump(), R"(["folder/"])");
     EXPECT_EQ(test::read_file(tmp / "outside/precious.md"), "precious");
     EXPECT_EQ(test::read_file(tmp / "outside/sub/deep.md"), "deep");
-    EXPECT_EQ(snapshot(docs), (std::map<std::string, std::string>{{"02-b.md", "b"}}));
+    EXPECT_EQ(snapshot(docs),
+              (std::map<std::string, std::string>{
+                  {"02-b.md", "b"}, {"03-l.md", "<link:" + (tmp / "outside/precious.md") + ">"}}));
 }
 
 TEST_F(DeleteDoc, Refusals) {
@@ -54,7 +61,10 @@ TEST_F(DeleteDoc, Refusals) {
         {".", "cannot delete docs root"},
         {"escape/..", "path escapes docs root"},
         {"../../outside.md", "path escapes docs root"},
-        {"escape/x.md", "path escapes docs root"},
+        {"escape", "path escapes docs root"},
+        // Only a target that exists can escape; a missing one is not found, wherever it is.
+        {"escape/x.md", "path not found: No such file or directory (os error 2)"},
+        {"../../missing.md", "path not found: No such file or directory (os error 2)"},
         {"missing.md", "path not found: No such file or directory (os error 2)"},
         {"missing/x.md", "path not found: No such file or directory (os error 2)"},
     };
