@@ -17,8 +17,9 @@ void cut_at_character(std::string& line, size_t max) {
     line.resize(end);
 }
 
-void deliver(std::string& line, const LineHandler& on_line) {
-    if (!line.empty() && line.back() == '\r')
+// A "\r" is part of the ending only before a "\n": a last line without a break keeps it.
+void deliver(std::string& line, bool ended_by_break, const LineHandler& on_line) {
+    if (ended_by_break && !line.empty() && line.back() == '\r')
         line.pop_back();
     on_line(line);
     line.clear();
@@ -50,12 +51,12 @@ void pump_output_lines(int fd, const LineHandler& on_line, size_t max_line) {
             if (newline == std::string_view::npos)
                 break;
             chunk.remove_prefix(newline + 1);
-            deliver(line, on_line);
+            deliver(line, true, on_line);
             overflowing = false;
         }
     }
     if (!line.empty() || overflowing)
-        deliver(line, on_line);
+        deliver(line, false, on_line);
 }
 
 Result<std::pair<int, int>, SpawnError> run_process_lines(const ProcessSpec& spec,

@@ -41,6 +41,8 @@ TEST(OutputLines, SplitsAtLineBreaks) {
         {"a\r\nb\n", {"a", "b"}},
         {"\n\nlast", {"", "", "last"}},
         {"mid\rline\n", {"mid\rline"}},
+        // Only "\r\n" is a line ending; a last line without a break is forwarded as it is.
+        {"a\r\nlast\r", {"a", "last\r"}},
         {"", {}},
         {long_line + "\nnext\n", {long_line, "next"}},
         {"ok\xff\xfe\nafter\n", {"ok\xff\xfe", "after"}},
