@@ -118,6 +118,13 @@ describe("lintSketch", () => {
     expect(lintSketch(text).issues).toMatchObject([{ rule: "parse-error", line: 8 }]);
   });
 
+  it("puts an error that names no line on the first line of the first sketch fence", () => {
+    const text = '---\ntitle: Home\n---\n\n```fendra\n```\n\n```fendra\ncomponent button\nend\n```';
+    expect(lintSketch(text).issues).toMatchObject([
+      { rule: "parse-error", line: 9, message: 'Component name "button" collides with built-in element type' },
+    ]);
+  });
+
   it("never touches prose outside sketch fences", () => {
     const text = 'text 1.5 is the version we ship\nrow of seats\n\n```fendra\nelement box 0 0 1 1 ""\n```';
     const result = lintSketch(text);

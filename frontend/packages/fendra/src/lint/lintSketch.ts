@@ -2,7 +2,7 @@
 import { FendraParseError } from "../parse/errors";
 import { parseSketch } from "../parse/parseSketch";
 import { hasImports, isRawSketchText } from "../parse/rawRule";
-import { findSketchFences, splitLines } from "../parse/sources";
+import { findSketchFences, splitLines, type SketchFence } from "../parse/sources";
 import { applyLintFixes } from "./applyLintFixes";
 import { classifyText, type ClassifyCache } from "./classify";
 import { RULES } from "./rules";
@@ -33,8 +33,21 @@ function runRules(text: string, options: LintOptions, cache: ClassifyCache, only
   return issues.sort((a, b) => a.line - b.line || (a.rule < b.rule ? -1 : a.rule > b.rule ? 1 : 0));
 }
 
+/**
+ * Where a parse error goes in the linted text. Errors from the text itself know their line; the
+ * checks that name no line (and errors inside imports) land in the first sketch fence.
+ */
+function errorLine(e: FendraParseError, fences: readonly SketchFence[]): number {
+  if (e.absoluteLine !== undefined) return e.absoluteLine;
+  const line = e.line ?? 1;
+  if (fences.length === 0) return line;
+  const fence = fences.find((f) => f.bodyEnd - f.bodyStart >= line) ?? fences[0];
+  return fence.bodyStart + line;
+}
+
 function parseCheck(text: string, options: LintOptions): LintIssue | undefined {
-  const fenced = findSketchFences(splitLines(text)).length > 0;
+  const fences = findSketchFences(splitLines(text));
+  const fenced = fences.length > 0;
   // A Markdown page without sketch fences holds no sketch source to parse.
   if (!fenced && options.markdown) return undefined;
   const withImports = hasImports(options.imports) || (options.importedComponents?.length ?? 0) > 0;
@@ -44,7 +57,7 @@ function parseCheck(text: string, options: LintOptions): LintIssue | undefined {
     return undefined;
   } catch (e) {
     if (!(e instanceof FendraParseError)) throw e;
-    return { rule: "parse-error", severity: "error", line: e.absoluteLine ?? 1, column: 1, endColumn: 1, message: e.message };
+    return { rule: "parse-error", severity: "error", line: errorLine(e, fences), column: 1, endColumn: 1, message: e.message };
   }
 }
 

@@ -40,6 +40,21 @@ describe("sources and pages", () => {
     expect(labels('```fendra\nelement label 0 0 1 1 "run ```npm test``` first"\n```')).toEqual(["run ```npm test``` first"]);
   });
 
+  it("does not take inline code or a longer fence showing sketch source for a fence", () => {
+    const text = [
+      "```run``` starts the server",
+      "````markdown",
+      "```fendra:Shown",
+      'element box 0 0 1 1 "example"',
+      "```",
+      "````",
+      "```fendra:Real",
+      'element box 0 0 1 1 "real"',
+      "```",
+    ].join("\n");
+    expect(pages(text)).toEqual([["p0", "Real", 1]]);
+  });
+
   it("cuts the plain format at --- lines", () => {
     const text = 'element box 0 0 1 1 "a"\n--- Settings\nelement box 0 0 1 1 "b"\n---\nelement box 0 0 1 1 "c"';
     expect(pages(text)).toEqual([

@@ -43,22 +43,34 @@ export function isStatementLine(line: string): boolean {
   return word === "component" || isStatementKeyword(word);
 }
 
+/** A backtick run and an info string without backticks; otherwise the line is inline code. */
+const ANY_FENCE_OPEN = /^(`{3,})[^`]*$/;
+
 /**
  * Sketch fences, each body running to the next line that is exactly a closing fence. Other fenced
- * blocks are skipped whole so that their content can never open a sketch.
+ * blocks are skipped whole, up to a line of at least as many backticks, so that their content can
+ * never open a sketch: a page that shows sketch source inside a longer fence stays prose.
  */
 export function findSketchFences(lines: readonly string[], from = 0): SketchFence[] {
   const fences: SketchFence[] = [];
   let i = from;
   while (i < lines.length) {
     const trimmed = lines[i].trim();
-    if (!trimmed.startsWith("```")) {
+    const any = ANY_FENCE_OPEN.exec(trimmed);
+    if (!any) {
       i++;
       continue;
     }
-    let end = i + 1;
-    while (end < lines.length && !isFenceClose(lines[end])) end++;
     const open = FENCE_OPEN.exec(trimmed);
+    const run = any[1].length;
+    const closes = open
+      ? isFenceClose
+      : (line: string): boolean => {
+          const t = line.trim();
+          return t.length >= run && /^`+$/.test(t);
+        };
+    let end = i + 1;
+    while (end < lines.length && !closes(lines[end])) end++;
     if (open) {
       const name = open[1]?.trim();
       const fence: SketchFence = { openLine: i, bodyStart: i + 1, bodyEnd: end };

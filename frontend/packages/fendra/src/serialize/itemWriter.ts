@@ -9,7 +9,7 @@ import type {
 } from "../model/types";
 import { generatedId, getOwn, NAME_PATTERN, NAME_PATTERN_TEXT, type IdKind } from "../model/names";
 import { flexParts } from "./flexAttrs";
-import { quote, writeValue } from "./quote";
+import { quote, writeAttr } from "./quote";
 
 const CONTAINER_KEYS = ["direction", "gap", "padding", "justify", "align", "wrap"] as const;
 
@@ -84,7 +84,7 @@ export class ItemWriter {
     if (el.note) parts.push(quote(el.note));
     for (const key of CONTAINER_KEYS) if (el[key] !== undefined) parts.push(`${key}=${el[key]}`);
     parts.push(...flexParts(el));
-    for (const [key, value] of Object.entries(el.attrs)) parts.push(`${key}=${writeValue(value)}`);
+    for (const [key, value] of Object.entries(el.attrs)) parts.push(writeAttr(key, value));
     if (el.children === undefined) {
       this.emit(level, parts);
       return;
@@ -105,7 +105,7 @@ export class ItemWriter {
     if (el.w !== 200) parts.push(`w=${el.w}`);
     if (el.h !== 24) parts.push(`h=${el.h}`);
     parts.push(...flexParts(el));
-    for (const [key, value] of Object.entries(el.attrs)) parts.push(`${key}=${writeValue(value)}`);
+    for (const [key, value] of Object.entries(el.attrs)) parts.push(writeAttr(key, value));
     this.emit(level, parts);
   }
 
@@ -130,7 +130,7 @@ export class ItemWriter {
     const parts: (string | number)[] = ["element", c.componentName + this.idSuffix(c.id, "c", "component instance")];
     parts.push(c.x, c.y, size(c.w, defaults?.w), size(c.h, defaults?.h), '""');
     parts.push(...flexParts(c, defaults ?? {}));
-    for (const [key, value] of Object.entries(c.params)) parts.push(`${key}=${writeValue(value)}`);
+    for (const [key, value] of Object.entries(c.params)) parts.push(writeAttr(key, value));
     const slots = c.slots ? Object.keys(c.slots) : [];
     if (!c.slots || slots.length === 0) {
       this.emit(level, parts);

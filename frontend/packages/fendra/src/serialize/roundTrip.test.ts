@@ -17,6 +17,10 @@ const FIXTURES: [string, string][] = [
   ["text with align=center", 'text 10 20 "Centred" align=center w=300'],
   ["labels with quotes, backslashes, tabs, ⌘ and backticks", 'element label 0 0 10 10 "say \\"hi\\" \\\\ \\t ⌘K ```js" "note ``` \\n two"'],
   ["attribute texts that need quoting", 'element table 0 0 300 100 "" data="a | b; c" headers=A|B empty= n=12 hex=0x1f'],
+  [
+    "attribute and parameter names holding blanks and quotes",
+    'component C\nend\nelement box 0 0 1 1 "" a"x y"=1 b"\\""=2 c\\d=3\nelement C 0 0 1 1 "" p"q r"=s',
+  ],
   ["named items and an id attribute", 'row#top 0 0 auto auto gap=8 padding=4 justify=between wrap=wrap grow=1\n  element button 0 0 80 36 "A" id=save basis=auto align-self=end\nend'],
   ["element children block", 'element card 0 0 300 200 "Card" direction=col gap=4 :\n  element button 0 0 80 36 "A"\nend'],
   [
