@@ -221,6 +221,8 @@ TEST_F(MoveDoc, RefusalsChangeNothing) {
     test::make_dirs(tmp / "outside");
     test::make_symlink(tmp / "outside", docs + "/out-link");
     test::make_symlink(docs + "/02-guides", docs + "/guides-link");
+    test::write_file(tmp / "outside/far.md", "far");
+    test::make_symlink(tmp / "outside/far.md", docs + "/far-link.md");
     const Tree before = snapshot(docs);
     struct Case {
         const char* src;
@@ -241,6 +243,8 @@ TEST_F(MoveDoc, RefusalsChangeNothing) {
         {"folder.md", "", "src not found: folder.md"},
         {"missing.md", "", "src not found: missing.md"},
         {"../../../x.md", "", "src not found: ../../../x.md"},
+        {"far-link.md", "", "src escapes docs root"},
+        {"out-link/far.md", "", "src escapes docs root"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(error_of("move_doc",
@@ -250,6 +254,7 @@ TEST_F(MoveDoc, RefusalsChangeNothing) {
     }
     EXPECT_EQ(snapshot(docs), before);
     EXPECT_FALSE(path_exists(tmp / "outside/new"));
+    EXPECT_EQ(test::read_file(tmp / "outside/far.md"), "far");
     EXPECT_FALSE(path_exists(tmp / "x"));
 }
 
