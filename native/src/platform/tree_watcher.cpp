@@ -250,6 +250,12 @@ bool TreeWatcher::handle_event(int wd, uint32_t mask, uint32_t cookie, const std
 
 void TreeWatcher::run() {
     pthread_setname_np(pthread_self(), "vd-tree-watch");
+    // However the thread ends (the root gone, a failed read), nothing is watched any more: the
+    // next watch of the root must start a new watcher rather than keep this one.
+    struct MarkLost {
+        std::atomic<bool>& lost;
+        ~MarkLost() { lost = true; }
+    } mark_lost{lost_};
     alignas(inotify_event) char buffer[64 * 1024];
     pollfd fds[2] = {{inotify_.get(), POLLIN, 0}, {wake_.get(), POLLIN, 0}};
     try {

@@ -46,8 +46,9 @@ class TreeWatcher {
     // Only one root per watcher.
     Status watch(const std::string& root);
 
-    // False once the watched folder was deleted or moved away, or when `root` now names another
-    // folder than the one being watched (deleted and made again). Callable from any thread.
+    // False once the watched folder was deleted or moved away, when `root` now names another
+    // folder than the one being watched (deleted and made again), or once the watcher's thread
+    // has ended for any other reason. Callable from any thread.
     bool watches(const std::string& root) const;
 
     ~TreeWatcher();
