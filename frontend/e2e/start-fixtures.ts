@@ -11,8 +11,9 @@ export interface StartFixtures {
   merging: string;
   bare: string;
   loose: string;
-  /** A recent entry whose folder no longer exists. */
+  /** Recent entries whose folders no longer exist. */
   moved: string;
+  gone: string;
 }
 
 function git(cwd: string, home: string, ...args: string[]): string {
@@ -83,7 +84,7 @@ export function makeStartFixtures(home: string): StartFixtures {
   const loose = join(realpathSync(home), "loose");
   mkdirSync(loose, { recursive: true });
 
-  return { work, handbook, ahead, merging, bare, loose, moved: join(work, "moved-away") };
+  return { work, handbook, ahead, merging, bare, loose, moved: join(work, "moved-away"), gone: join(work, "deleted") };
 }
 
 /** Writes the recents file the way the program keeps it. */

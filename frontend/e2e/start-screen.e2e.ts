@@ -20,7 +20,7 @@ let picker: string;
 beforeAll(async () => {
   const home = makeHome();
   fx = makeStartFixtures(home);
-  writeRecents(home, [{ path: fx.handbook }, { path: fx.ahead }, { path: fx.merging }, { path: fx.moved }]);
+  writeRecents(home, [{ path: fx.handbook }, { path: fx.ahead }, { path: fx.merging }, { path: fx.moved }, { path: fx.gone }]);
   app = await startApp({ home });
   driver = app.driver;
   picker = await switchToLabel(driver, "picker");
@@ -124,6 +124,18 @@ describe("the start screen", () => {
       await screenshot(driver, name);
     }
     await setTheme("Theme: System");
+  });
+
+  it("asks for the window of an entry whose folder is gone, then drops the entry", async () => {
+    await (await entryOf(fx.gone)).findElement(By.css("button")).click();
+    expect(await notice()).toMatch(/^Couldn't open project window: invalid project path /);
+    expect(await notice()).toContain(fx.gone);
+    await waitFor(() => !recents().some((e) => e.path === fx.gone), "the gone entry off disk");
+    await waitFor(async () => {
+      const items = await Promise.all((await driver.findElements(By.css("main li"))).map(text));
+      return items.length > 0 && !items.some((item) => item.includes(fx.gone));
+    }, "the gone entry off the screen");
+    expect(recents().map((e) => e.path)).toEqual([fx.handbook, fx.ahead, fx.merging, fx.moved]);
   });
 
   it("keeps pinning, unpinning and removing in recent.json", async () => {
