@@ -75,11 +75,12 @@ Result<Json> delete_doc(const std::string& project_root, const std::string& rel_
         removed.push_back(entry.is_link && is_directory(*target) ? trimmed + "/" : trimmed);
         if (ends_with(trimmed, ".md")) {
             const std::string_view stem = strip_md_suffix(trimmed);
-            const std::string child =
-                join_path(parent_path(entry.path).value_or(docs),
-                          std::string(strip_md_suffix(file_name(entry.path).value_or(""))));
+            // A name that is all ".md" ("sub/.md") has no child folder: its stem would name the
+            // folder the file lies in.
+            const std::string child_name(strip_md_suffix(file_name(entry.path).value_or("")));
+            const std::string child = join_path(parent_path(entry.path).value_or(docs), child_name);
             struct stat child_st {};
-            if (!stem.empty() && ::lstat(child.c_str(), &child_st) == 0 &&
+            if (!child_name.empty() && ::lstat(child.c_str(), &child_st) == 0 &&
                 (S_ISDIR(child_st.st_mode) || (S_ISLNK(child_st.st_mode) && is_directory(child)))) {
                 // A child folder that is a link goes as the link; what it points at stays.
                 if (auto gone = remove_tree(child); !gone)

@@ -17,7 +17,9 @@ TEST_F(DeleteDoc, PageWithChildFolderAndFolders) {
            {"02-guides/01-setup.md", "s"},
            {"03-api/01-auth.md", "a"},
            {"03-api.md.md", "keep"},
-           {"04-x.md", "x"}});
+           {"04-x.md", "x"},
+           {"05-sub/.md", "odd"},
+           {"05-sub/01-keep.md", "kept"}});
     auto page = run("delete_doc", {{"relPath", "/02-guides.md/"}});
     ASSERT_TRUE(page.ok()) << page.error().text;
     EXPECT_EQ(page->dump(), R"(["02-guides.md","02-guides/"])");
@@ -25,7 +27,12 @@ TEST_F(DeleteDoc, PageWithChildFolderAndFolders) {
     EXPECT_EQ(folder->dump(), R"(["03-api/"])");
     auto alone = run("delete_doc", {{"relPath", "04-x.md"}});
     EXPECT_EQ(alone->dump(), R"(["04-x.md"])");
-    EXPECT_EQ(snapshot(docs), (std::map<std::string, std::string>{{"03-api.md.md", "keep"}}));
+    // A file named only ".md" has no child folder; the folder it lies in stays.
+    auto odd = run("delete_doc", {{"relPath", "05-sub/.md"}});
+    EXPECT_EQ(odd->dump(), R"(["05-sub/.md"])");
+    EXPECT_EQ(snapshot(docs),
+              (std::map<std::string, std::string>{
+                  {"03-api.md.md", "keep"}, {"05-sub/", "<dir>"}, {"05-sub/01-keep.md", "kept"}}));
 }
 
 TEST_F(DeleteDoc, LinksGoAsLinksAndAreNeverFollowed) {
