@@ -16,14 +16,18 @@ export function editDistance(a: string, b: string): number {
 /** The closest type, the earliest in the type list on ties, when it is close enough. */
 export function suggestType(type: string): string | undefined {
   const wanted = type.toLowerCase();
+  const limit = Math.max(1, Math.floor(type.length / 3) + 1);
   let best: string | undefined;
   let bestDistance = Infinity;
   for (const candidate of ELEMENT_TYPES) {
+    // The distance is at least the difference in length; skipping what cannot be offered keeps a
+    // pasted blob in the type slot from costing its length times every type.
+    if (Math.abs(wanted.length - candidate.length) > limit) continue;
     const d = editDistance(wanted, candidate);
     if (d < bestDistance) {
       best = candidate;
       bestDistance = d;
     }
   }
-  return bestDistance <= Math.max(1, Math.floor(type.length / 3) + 1) ? best : undefined;
+  return bestDistance <= limit ? best : undefined;
 }

@@ -58,6 +58,16 @@ describe("components", () => {
     expect(((a.expanded[0] as ComponentInstance).expanded[0] as SketchElement).label).toBe("from import");
   });
 
+  it("fails a call whose imported definition calls a component that is nowhere in scope", () => {
+    const missing: ComponentInstance = {
+      kind: "component-instance", id: "p0c1", componentName: "Gone", x: 0, y: 0, w: "auto", h: "auto", params: {}, expanded: [],
+    };
+    const importedComponents = [{ name: "Outer", params: [], body: [missing] }];
+    const run = () => parseSketch('element Outer 0 0 1 1 ""', { importedComponents });
+    expect(run).toThrow(FendraParseError);
+    expect(run).toThrow(/^Unknown component "Gone"$/);
+  });
+
   it("ends a definition at its own end, not at an inner block's", () => {
     const doc = parseSketch('component C\n  element card 0 0 9 9 "" :\n    element box 0 0 1 1 ""\n  end\nend\nelement box 0 0 1 1 "page"');
     expect(doc.components[0].body).toHaveLength(1);

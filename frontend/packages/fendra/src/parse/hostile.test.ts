@@ -37,6 +37,17 @@ describe("bounded work on hostile input", () => {
   });
 });
 
+describe("bounded lint work", () => {
+  it("looks for the nearest type of a pasted blob without comparing it letter by letter", () => {
+    const start = performance.now();
+    const issues = lintSketch("element " + "x".repeat(500_000) + ' 0 0 1 1 ""', { skipParseCheck: true }).issues;
+    expect(issues.map((i) => i.rule)).toEqual(["unknown-type"]);
+    expect(issues[0].message).not.toContain("Did you mean");
+    // Comparing against every type took seconds at this length.
+    expect(performance.now() - start).toBeLessThan(1500);
+  });
+});
+
 describe("any text", () => {
   const line = fc
     .array(
