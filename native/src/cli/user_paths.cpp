@@ -76,9 +76,13 @@ std::optional<EnvChange> runtime_search_path() {
     auto dir = node_dir();
     if (!dir)
         return std::nullopt;
+    std::string bin = join_path(*dir, "bin");
+    // PATH cannot hold a folder whose name has a ":": it would split into pieces, a relative
+    // one among them, searched in whatever folder the child starts in.
+    if (bin.find(':') != std::string::npos)
+        return std::nullopt;
     const char* inherited = std::getenv("PATH");
-    return EnvChange{"PATH",
-                     search_path_with_first(join_path(*dir, "bin"), inherited ? inherited : "")};
+    return EnvChange{"PATH", search_path_with_first(bin, inherited ? inherited : "")};
 }
 
 }  // namespace vd

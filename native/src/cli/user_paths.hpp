@@ -32,7 +32,8 @@ std::optional<std::string> npm_cmd_path();
 std::string cli_bin_path();
 
 // npm and the tool are "#!/usr/bin/env node" scripts, so they only run when the private
-// runtime's bin folder comes first on PATH. None while no runtime is unpacked.
+// runtime's bin folder comes first on PATH. None while no runtime is unpacked, and when the bin
+// folder's path has a ":" in it (the inherited PATH is then kept).
 std::optional<EnvChange> runtime_search_path();
 
 // `first`, then every non-empty entry of `inherited` (an empty entry would mean the current

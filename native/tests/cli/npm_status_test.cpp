@@ -39,6 +39,17 @@ TEST(SearchPath, RuntimeFirstAndNoEmptyEntries) {
         EXPECT_EQ(search_path_with_first("/rt/bin", c.inherited), c.expected) << c.inherited;
 }
 
+TEST(SearchPath, RuntimeBelowAFolderWithAColonKeepsTheInheritedPath) {
+    test::TempDir base;
+    const std::string home = base / "odd:home";
+    test::ScopedEnv home_env("HOME", home.c_str());
+    const std::string bin = home + "/.verdalune/node/node-v22.13.0-linux-x64/bin";
+    test::write_script(bin + "/npm", "#!/bin/sh\necho 1.0.0\n");
+    const ProcessSpec spec = npm_command();
+    EXPECT_EQ(spec.program, bin + "/npm");
+    EXPECT_TRUE(spec.env.empty());
+}
+
 TEST(NpmStatus, WithoutRuntimeOrNpmOnPathIsNotInstalled) {
     CliHome home;
     FakePath path;
