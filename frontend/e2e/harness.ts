@@ -19,6 +19,8 @@ export interface AppSession {
   driver: WebDriver;
   /** The temporary home folder of this run (HOME); XDG folders live below it. */
   home: string;
+  /** The environment the program runs in (a later launch of the program needs the same). */
+  env: NodeJS.ProcessEnv;
   /** Ends the program and the driver and removes the temporary folders (unless `keepHome`). */
   close(options?: { keepHome?: boolean }): Promise<void>;
 }
@@ -146,6 +148,7 @@ export async function startApp(options: StartOptions = {}): Promise<AppSession> 
   return {
     driver,
     home,
+    env,
     async close(closeOptions = {}) {
       try {
         await driver.quit();

@@ -5,40 +5,13 @@
 #include <string_view>
 #include <vector>
 
+#include "common/menu_tree.hpp"
+
 namespace vd {
 
-// The application menu as plain data. The window layer only translates this tree into the
+// The application menu's contents. The window layer only translates this tree into the
 // toolkit's menu objects, so every id, label, accelerator and enabled rule is decided (and
 // tested) here.
-
-// Items whose action belongs to the toolkit and the focused window, not to the program.
-enum class PredefinedItem {
-    Undo,
-    Redo,
-    Cut,
-    Copy,
-    Paste,
-    SelectAll,
-    FullScreen,
-    Minimise,
-    Maximise,
-    CloseWindow,
-};
-
-struct MenuNode {
-    enum class Kind { Item, Separator, Submenu, Predefined };
-
-    Kind kind = Kind::Item;
-    // Items and submenus. Empty for a submenu that has no id of its own, and for predefined
-    // items, which are told apart by `predefined`.
-    std::string id;
-    std::string label;
-    // The framework's text form ("CmdOrCtrl+Shift+O"); empty for none.
-    std::string accelerator;
-    bool enabled = true;
-    PredefinedItem predefined = PredefinedItem::Undo;
-    std::vector<MenuNode> children;
-};
 
 // What the Open Recent submenu needs of one recent project, in the stored order.
 struct RecentMenuEntry {
@@ -86,10 +59,6 @@ void update_project_menu_items(std::vector<MenuNode>& menu, std::string_view win
 // top-level submenus, at the same position. Answers false (and drops `submenu`) when there is
 // none.
 bool replace_recent_submenu(std::vector<MenuNode>& menu, MenuNode submenu);
-
-// The toolkit's accelerator text for the framework form: "CmdOrCtrl+Shift+O" ->
-// "<Primary><Shift>o", "F11" -> "F11". Empty for none.
-std::string toolkit_accelerator(std::string_view accelerator);
 
 // "rebuild Open Recent failed: <error>", the line written when the submenu cannot be rebuilt.
 std::string rebuild_recent_failed_text(std::string_view error);

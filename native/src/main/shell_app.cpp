@@ -55,11 +55,16 @@ Shell::Shell(ShellOptions options)
 }
 
 int Shell::run() {
-    return app_.run([this] { setup(); });
+    const int code = app_.run([this] { setup(); });
+    write_window_states();
+    return code;
 }
 
 void Shell::setup() {
     create_watcher_registry();
+    window_state_file_ = window_state_path(settings().identifier);
+    if (window_state_file_)
+        window_states_ = load_window_states(*window_state_file_);
     install_default_window_icon();
     WebContextOptions web;
     web.identifier = settings().identifier;
@@ -78,11 +83,68 @@ void Shell::setup() {
     };
     context_ = std::make_unique<WebContext>(std::move(web));
 
-    auto first = open_first_window(*this, links_, options_.argv);
-    if (!first) {
-        std::fprintf(stderr, "Failed to setup app: %s\n", first.error().text.c_str());
+    auto failed = [this](const std::string& text) {
+        std::fprintf(stderr, "Failed to setup app: %s\n", text.c_str());
         app_.quit(1);
+    };
+    if (auto menu = build_app_menu(*this); !menu)
+        return failed(menu.error().text);
+    if (auto first = open_first_window(*this, links_, options_.argv); !first)
+        return failed(first.error().text);
+    if (options_.instance != nullptr && options_.instance->listen_fd() >= 0) {
+        instance_watch_ = std::make_unique<FdWatch>(options_.instance->listen_fd(),
+                                                    [this] { accept_later_launches(); });
     }
+}
+
+// Later launches, one after another in the order they connected; a malformed or foreign one is
+// dropped without touching the windows.
+void Shell::accept_later_launches() {
+    for (;;) {
+        auto taken = options_.instance->accept_one();
+        if (!taken) {
+            std::fprintf(stderr, "verdalune-docs: a later launch was refused: %s\n",
+                         taken.error().text.c_str());
+            continue;
+        }
+        if (!taken->has_value())
+            return;
+        const LaunchMessage& launch = **taken;
+        on_second_launch(*this, links_, launch.arguments, launch.working_folder);
+    }
+}
+
+void Shell::remember_window_state(const WebWindow& window) {
+    WindowState state = window.geometry();
+    if (state.width > 0 && state.height > 0)
+        window_states_[window.label()] = state;
+}
+
+void Shell::write_window_states() {
+    if (!window_state_file_)
+        return;
+    for (const auto& [label, window] : windows_)
+        remember_window_state(*window);
+    if (auto saved = save_window_states(*window_state_file_, window_states_); !saved)
+        std::fprintf(stderr, "verdalune-docs: saving the window state failed: %s\n",
+                     saved.error().text.c_str());
+}
+
+void Shell::run_predefined_item(PredefinedItem which) {
+    WebWindow* target = nullptr;
+    for (const auto& [label, window] : windows_) {
+        if (window->has_focus())
+            target = window;
+    }
+    if (target == nullptr) {
+        GtkWindow* active = gtk_application_get_active_window(app_.gtk());
+        for (const auto& [label, window] : windows_) {
+            if (window->gtk_window() == active)
+                target = window;
+        }
+    }
+    if (target != nullptr)
+        target->run_predefined(which);
 }
 
 std::string Shell::page_url(const std::string& relative) const {
@@ -108,6 +170,16 @@ Result<WebWindow*> Shell::create_window(const std::string& label, const std::str
     if (window == nullptr)
         return fail(std::string("create ") + kind.what + " window: the toolkit refused");
     windows_[label] = window;
+    if (auto saved = window_states_.find(label); saved != window_states_.end()) {
+        GdkDisplay* display = gdk_display_get_default();
+        std::vector<ScreenArea> monitors;
+        for (int i = 0; display != nullptr && i < gdk_display_get_n_monitors(display); ++i) {
+            GdkRectangle area;
+            gdk_monitor_get_workarea(gdk_display_get_monitor(display, i), &area);
+            monitors.push_back({area.x, area.y, area.width, area.height});
+        }
+        window->restore_geometry(saved->second, position_is_on_screen(saved->second, monitors));
+    }
     const unsigned long serial = next_serial_++;
     serials_[window] = serial;
     apply_window_backdrop(*window);
@@ -118,11 +190,8 @@ Result<WebWindow*> Shell::create_window(const std::string& label, const std::str
         if (w != nullptr && serials_[w] == serial && !w->visible())
             w->show_and_focus();
     });
-    if (kind.menu_hook) {
-        last_focused_ = label;
-        if (on_window_created)
-            on_window_created(*window);
-    }
+    if (kind.menu_hook)
+        attach_window_menu_state(*this, *window, label);
     return window;
 }
 
@@ -279,11 +348,13 @@ void Shell::on_external_link(WebWindow&, const std::string& uri) {
 }
 
 void Shell::on_window_focused(WebWindow& window) {
-    if (window.label() != "updater")
-        last_focused_ = window.label();
+    if (menu_focus_labels_.contains(window.label()))
+        update_project_menu_items(*this, window.label());
 }
 
 void Shell::on_window_destroyed(WebWindow& window) {
+    remember_window_state(window);
+    menu_focus_labels_.erase(window.label());
     serials_.erase(&window);
     auto it = windows_.find(window.label());
     if (it != windows_.end() && it->second == &window)

@@ -1,25 +1,32 @@
 #pragma once
 
-#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "main/command_types.hpp"
 #include "main/deep_link.hpp"
 #include "main/shell_events.hpp"
+#include "main/shell_menu.hpp"
 #include "main/window_actions.hpp"
+#include "platform/gui/fd_watch.hpp"
 #include "platform/gui/gui_app.hpp"
 #include "platform/gui/notifications.hpp"
 #include "platform/gui/web_context.hpp"
 #include "platform/gui/web_window.hpp"
+#include "platform/single_instance.hpp"
+#include "platform/window_state.hpp"
 
 namespace vd {
 
 struct ShellOptions {
     std::vector<std::string> argv;  // program path first
     bool automation = false;
+    // The running instance's socket, when this process is it; later launches arrive there.
+    InstanceServer* instance = nullptr;
 };
 
 // The running application: the toolkit application, the shared web context, the windows by
@@ -43,10 +50,12 @@ class Shell : public WindowActions, public WebWindowHost {
     Json list_app_windows();
 
     EventHub& events() { return events_; }
-    // The label of the picker or project window created or focused last; empty before any.
-    const std::string& last_focused_label() const { return last_focused_; }
-    // Called for each new picker or project window (the menu's enable rule hooks in here).
-    std::function<void(WebWindow&)> on_window_created;
+    GtkApplication* gtk_application() const { return app_.gtk(); }
+    AppMenuState& menu_state() { return menu_state_; }
+    // The project-only menu items follow this window whenever it gains the focus.
+    void track_menu_focus(const std::string& label) { menu_focus_labels_.insert(label); }
+    // An Edit, View or Window item of the toolkit's own, on the focused window.
+    void run_predefined_item(PredefinedItem which);
 
     // WindowActions
     Status open_picker() override;
@@ -77,6 +86,9 @@ class Shell : public WindowActions, public WebWindowHost {
     WebWindow* find(std::string_view label) const;
     std::string page_url(const std::string& relative) const;
     void setup();
+    void accept_later_launches();
+    void remember_window_state(const WebWindow& window);
+    void write_window_states();
     void invoke(WebWindow& window, BridgeMessage message, std::shared_ptr<BridgeReply> reply);
     void facility(WebWindow& window, const BridgeMessage& message,
                   std::shared_ptr<BridgeReply> reply);
@@ -96,7 +108,11 @@ class Shell : public WindowActions, public WebWindowHost {
     std::map<std::string, WebWindow*, std::less<>> windows_;
     std::map<const WebWindow*, unsigned long> serials_;
     unsigned long next_serial_ = 1;
-    std::string last_focused_;
+    AppMenuState menu_state_;
+    std::set<std::string, std::less<>> menu_focus_labels_;
+    std::optional<std::string> window_state_file_;
+    WindowStates window_states_;
+    std::unique_ptr<FdWatch> instance_watch_;
 
     // Automation only: the folder dialog's next answer, and what was handed to the opener and the
     // notification service instead of the desktop.

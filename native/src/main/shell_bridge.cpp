@@ -194,6 +194,15 @@ void Shell::automation_call(WebWindow& window, const BridgeMessage& message,
             Json{{"opened", recorded_opened_}, {"notifications", recorded_notifications_}});
     } else if (message.name == "isVisible") {
         reply->resolve(window.visible());
+    } else if (message.name == "menuItems") {
+        reply->resolve(shown_menu_items(*this));
+    } else if (message.name == "activateMenuItem") {
+        std::shared_ptr<MenuBar> menu;
+        {
+            std::lock_guard lock(menu_state_.mutex);
+            menu = menu_state_.menu;
+        }
+        reply->resolve(menu != nullptr && menu->activate_item(text_arg(message.args, "id")));
     } else {
         reply->reject("Unknown automation call " + message.name);
     }

@@ -117,6 +117,8 @@ constexpr std::string_view kScript = R"JS((() => {
         presetFolderDialog: (answer) => automation("presetFolderDialog", { answer: answer ?? null }),
         recorded: () => automation("recorded"),
         isVisible: () => automation("isVisible"),
+        menuItems: () => automation("menuItems"),
+        activateMenuItem: (id) => automation("activateMenuItem", { id }),
       }),
       enumerable: false, writable: false, configurable: false,
     });

@@ -106,6 +106,10 @@ WebWindow* WebWindow::create(GtkApplication* app, WebContext& context, WebWindow
     g_signal_connect(self->window_, "destroy", G_CALLBACK(on_destroy), self);
     g_signal_connect(self->window_, "window-state-event", G_CALLBACK(on_window_state), self);
     g_signal_connect(self->window_, "focus-in-event", G_CALLBACK(on_focus_in), self);
+    g_signal_connect(self->window_, "key-press-event", G_CALLBACK(on_key_press), self);
+    g_signal_connect(self->window_, "configure-event", G_CALLBACK(on_configure), self);
+    self->normal_width_ = spec.width;
+    self->normal_height_ = spec.height;
     g_signal_connect(self->view_, "button-press-event", G_CALLBACK(on_button_press), self);
     g_signal_connect(self->view_, "decide-policy", G_CALLBACK(on_decide_policy), self);
     g_signal_connect(self->view_, "create", G_CALLBACK(on_create), self);
@@ -224,9 +228,113 @@ void WebWindow::on_destroy(GtkWidget*, gpointer data) {
 }
 
 gboolean WebWindow::on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer data) {
-    static_cast<WebWindow*>(data)->minimized_ =
-        (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+    auto* self = static_cast<WebWindow*>(data);
+    self->minimized_ = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+    self->maximized_ = (event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED) != 0;
+    self->fullscreen_ = (event->new_window_state & GDK_WINDOW_STATE_FULLSCREEN) != 0;
     return FALSE;
+}
+
+gboolean WebWindow::on_configure(GtkWidget*, GdkEventConfigure*, gpointer data) {
+    auto* self = static_cast<WebWindow*>(data);
+    if (!self->maximized_ && !self->fullscreen_ && !self->minimized_) {
+        gtk_window_get_position(self->window_, &self->normal_x_, &self->normal_y_);
+        gtk_window_get_size(self->window_, &self->normal_width_, &self->normal_height_);
+    }
+    return FALSE;
+}
+
+// The page sees every key first: the window hands the press to the focused web view before the
+// toolkit looks for an accelerator. WebKit answers at once that it took the event, asks the page,
+// and when the page leaves the key alone (no preventDefault) dispatches the same event again,
+// this time letting it through; only then does the menu's accelerator run. So an editor keeps its
+// own undo and clipboard keys, and a key press runs one action, never two.
+gboolean WebWindow::on_key_press(GtkWidget*, GdkEventKey* event, gpointer data) {
+    auto* self = static_cast<WebWindow*>(data);
+    GtkWidget* focus = gtk_window_get_focus(self->window_);
+    const bool in_view =
+        focus != nullptr && (focus == GTK_WIDGET(self->view_) ||
+                             gtk_widget_is_ancestor(focus, GTK_WIDGET(self->view_)));
+    if (!in_view)
+        return FALSE;
+    if (gtk_widget_event(focus, reinterpret_cast<GdkEvent*>(event)))
+        return TRUE;
+    // Given back by the page: the accelerators and mnemonics, and nothing else, so the event
+    // does not travel into the web view a second time.
+    gtk_window_activate_key(self->window_, event);
+    return TRUE;
+}
+
+void WebWindow::run_predefined(PredefinedItem which) {
+    switch (which) {
+        case PredefinedItem::Undo:
+            webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_UNDO);
+            break;
+        case PredefinedItem::Redo:
+            webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_REDO);
+            break;
+        case PredefinedItem::Cut:
+            webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_CUT);
+            break;
+        case PredefinedItem::Copy:
+            webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_COPY);
+            break;
+        case PredefinedItem::Paste:
+            webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_PASTE);
+            break;
+        case PredefinedItem::SelectAll:
+            webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_SELECT_ALL);
+            break;
+        case PredefinedItem::FullScreen:
+            if (fullscreen_)
+                gtk_window_unfullscreen(window_);
+            else
+                gtk_window_fullscreen(window_);
+            break;
+        case PredefinedItem::Minimise:
+            gtk_window_iconify(window_);
+            break;
+        case PredefinedItem::Maximise:
+            if (maximized_)
+                gtk_window_unmaximize(window_);
+            else
+                gtk_window_maximize(window_);
+            break;
+        case PredefinedItem::CloseWindow:
+            request_close();
+            break;
+    }
+}
+
+WindowState WebWindow::geometry() const {
+    WindowState g;
+    g.x = normal_x_;
+    g.y = normal_y_;
+    g.width = normal_width_;
+    g.height = normal_height_;
+    g.maximized = maximized_;
+    g.fullscreen = fullscreen_;
+    g.visible = visible();
+    g.decorated = gtk_window_get_decorated(window_);
+    return g;
+}
+
+void WebWindow::restore_geometry(const WindowState& saved, bool place) {
+    if (saved.width > 0 && saved.height > 0) {
+        gtk_window_resize(window_, saved.width, saved.height);
+        normal_width_ = saved.width;
+        normal_height_ = saved.height;
+    }
+    if (place) {
+        gtk_window_move(window_, saved.x, saved.y);
+        normal_x_ = saved.x;
+        normal_y_ = saved.y;
+    }
+    gtk_window_set_decorated(window_, saved.decorated ? TRUE : FALSE);
+    if (saved.maximized)
+        gtk_window_maximize(window_);
+    if (saved.fullscreen)
+        gtk_window_fullscreen(window_);
 }
 
 gboolean WebWindow::on_focus_in(GtkWidget*, GdkEvent*, gpointer data) {

@@ -9,8 +9,10 @@
 #include <string_view>
 
 #include "common/json.hpp"
+#include "common/menu_tree.hpp"
 #include "common/result.hpp"
 #include "platform/gui/gtk_handles.hpp"
+#include "platform/window_state.hpp"
 
 namespace vd {
 
@@ -100,6 +102,15 @@ class WebWindow {
     void destroy();
     void set_close_handler_count(int count) { close_handlers_ = count; }
 
+    // An Edit, View or Window menu item the toolkit would act on by itself: editing commands go
+    // to the web view, the rest to the window (Close Window as a close request the page may veto).
+    void run_predefined(PredefinedItem which);
+
+    // Where the window is and how it looks now, for saving; `restore_geometry` puts a saved one
+    // back before the window is first shown.
+    WindowState geometry() const;
+    void restore_geometry(const WindowState& saved, bool place);
+
     // Hands an event to the page ({event, payload} as JSON text, read as data).
     void deliver_event(std::string_view name, const Json& payload);
 
@@ -111,6 +122,8 @@ class WebWindow {
     static void on_destroy(GtkWidget*, gpointer self);
     static gboolean on_window_state(GtkWidget*, GdkEventWindowState* event, gpointer self);
     static gboolean on_focus_in(GtkWidget*, GdkEvent*, gpointer self);
+    static gboolean on_key_press(GtkWidget*, GdkEventKey* event, gpointer self);
+    static gboolean on_configure(GtkWidget*, GdkEventConfigure* event, gpointer self);
     static gboolean on_button_press(GtkWidget*, GdkEventButton* event, gpointer self);
     static gboolean on_script_message(WebKitUserContentManager*, JSCValue* value,
                                       WebKitScriptMessageReply* reply, gpointer self);
@@ -129,6 +142,10 @@ class WebWindow {
     GObjectPtr<WebKitUserContentManager> content_;
     SignalConnection message_signal_;
     bool minimized_ = false;
+    bool maximized_ = false;
+    bool fullscreen_ = false;
+    // The last size and place while neither maximised nor full screen.
+    int normal_x_ = 0, normal_y_ = 0, normal_width_ = 0, normal_height_ = 0;
     int close_handlers_ = 0;
     std::optional<std::string> theme_;
     // The last button press on the page, for starting a window drag from it.
