@@ -59,6 +59,8 @@ ProcessSpec git_process_spec(const std::string& project_root, const std::vector<
         spec.env.push_back({"GIT_LITERAL_PATHSPECS", "1"});
     // git never waits for a terminal; the classifier's phrases and git's report lines are English.
     spec.env.push_back({"GIT_TERMINAL_PROMPT", "0"});
+    // An inherited "yes" would open an editor on the merge message of a diverged pull.
+    spec.env.push_back({"GIT_MERGE_AUTOEDIT", "no"});
     spec.env.push_back({"LC_ALL", "C"});
     return spec;
 }

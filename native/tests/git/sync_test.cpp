@@ -66,6 +66,18 @@ TEST_F(GitSyncTest, DivergedPullMergesAfterTheFastForwardIsRefused) {
     EXPECT_EQ(git(remotes.mine, {"rev-list", "--count", "--merges", "HEAD"}), "1\n");
 }
 
+// As if started from a shell that asks git to edit every merge message: the merge must still be
+// made, without an editor.
+TEST_F(GitSyncTest, DivergedPullOpensNoEditor) {
+    test::ScopedEnv autoedit("GIT_MERGE_AUTOEDIT", "yes");
+    test::ScopedEnv editor("GIT_EDITOR", "false");
+    remotes.commit_file(remotes.theirs, ".project/docs/t.md", "t\n", "theirs");
+    remotes.push(remotes.theirs);
+    remotes.commit_file(remotes.mine, ".project/docs/m.md", "m\n", "mine");
+    EXPECT_EQ(run("git_pull").value(), "Merge made by the 'ort' strategy.");
+    EXPECT_FALSE(run("git_merge_state")->at("in_progress").get<bool>());
+}
+
 TEST_F(GitSyncTest, PullWithConflictingPages) {
     remotes.conflicting_commits({"index.md", "guide/b.md"});
     EXPECT_EQ(run("git_pull").error().text,
