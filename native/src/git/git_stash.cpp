@@ -13,8 +13,9 @@ namespace {
 // git stash push (2.39) in a subfolder of the working tree saves the stash, then fails to find
 // the paths again and leaves the files in place (exit 1). Per-path ":(literal)" works from any
 // folder; switch back to kActionPaths once the oldest supported git stashes correctly there.
+// An empty path stays empty: git refuses it, while ":(literal)" alone would stash everything.
 std::string literal_pathspec(const std::string& path) {
-    return ":(literal)" + path;
+    return path.empty() ? path : ":(literal)" + path;
 }
 
 }  // namespace

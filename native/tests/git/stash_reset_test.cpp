@@ -65,6 +65,12 @@ TEST_F(GitStashResetTest, StashOnlyTheNamedFiles) {
     EXPECT_FALSE(path_exists(remotes.mine + "/notes*.txt"));
     EXPECT_TRUE(path_exists(remotes.mine + "/notesX.txt"));
     EXPECT_EQ(read_file(page), "edited\n");
+
+    // An empty name names no file: refused, not taken for the whole working tree.
+    const std::string before = stashes();
+    EXPECT_EQ(test::json(stash_push({""}, "held").error().text)["kind"], "other");
+    EXPECT_EQ(stashes(), before);
+    EXPECT_EQ(read_file(page), "edited\n");
 }
 
 TEST_F(GitStashResetTest, ConflictingPopKeepsTheStash) {
