@@ -240,7 +240,11 @@ Result<Json> move_doc(const std::string& project_root, const std::string& src_re
             return fail("dest parent escapes docs root");
         return fail("mkdir dest parent failed: " + plan.error().os.text());
     }
-    if (path_is_inside(plan->target(), src_child))
+    // A child folder that is a link leads to its own canonical folder, which counts as well.
+    const auto src_child_canonical =
+        has_child ? canonical_path(src_child) : OsResult<std::string>(OsError{ENOENT});
+    if (path_is_inside(plan->target(), src_child) ||
+        (src_child_canonical && path_is_inside(plan->target(), *src_child_canonical)))
         return fail("cannot move a page inside one of its descendants");
     auto dest = make_planned_dirs(*plan);
     if (!dest) {

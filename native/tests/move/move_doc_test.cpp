@@ -221,6 +221,8 @@ TEST_F(MoveDoc, RefusalsChangeNothing) {
     test::make_dirs(tmp / "outside");
     test::make_symlink(tmp / "outside", docs + "/out-link");
     test::make_symlink(docs + "/02-guides", docs + "/guides-link");
+    files({{"03-linked.md", ""}, {"real-child/", ""}});
+    test::make_symlink(docs + "/real-child", docs + "/03-linked");  // a child folder that is a link
     test::write_file(tmp / "outside/far.md", "far");
     test::make_symlink(tmp / "outside/far.md", docs + "/far-link.md");
     const Tree before = snapshot(docs);
@@ -234,6 +236,7 @@ TEST_F(MoveDoc, RefusalsChangeNothing) {
         {"02-guides.md", "02-guides/01-setup/x",
          "cannot move a page inside one of its descendants"},
         {"02-guides.md", "guides-link/new", "cannot move a page inside one of its descendants"},
+        {"03-linked.md", "real-child", "cannot move a page inside one of its descendants"},
         {"01-a.md", "../../x", "dest parent escapes docs root"},
         {"01-a.md", "x/../02-guides", "dest parent escapes docs root"},
         {"01-a.md", "out-link", "dest parent escapes docs root"},
