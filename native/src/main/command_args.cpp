@@ -45,15 +45,42 @@ std::string quoted_text(const std::string& text) {
     return out;
 }
 
-// Shortest round-trip digits, never in exponent form, with ".0" added to whole numbers.
+// Shortest round-trip digits, never in exponent form, with ".0" added to whole numbers. The digits
+// come from the scientific form and are padded with zeros, so 2^64 reads as the page wrote it
+// (18446744073709552000.0) and not as the double's exact binary value.
 std::string float_text(double value) {
     if (!std::isfinite(value))
         return value != value ? "NaN" : (value < 0 ? "-inf" : "inf");
-    char buffer[400];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    std::string text(buffer, ec == std::errc() ? end : buffer);
-    if (text.find('.') == std::string::npos)
-        text += ".0";
+    char buffer[64];
+    auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    const std::string_view scientific(buffer, ec == std::errc() ? end - buffer : 0);
+    const size_t e = scientific.find('e');
+    if (e == std::string_view::npos)
+        return "0.0";
+    std::string text;
+    std::string digits;
+    for (const char ch : scientific.substr(0, e)) {
+        if (ch == '-')
+            text.push_back('-');
+        else if (ch != '.')
+            digits.push_back(ch);
+    }
+    int exponent = 0;
+    const std::string_view exp_text = scientific.substr(e + 1);
+    std::from_chars(exp_text.data() + (exp_text.front() == '+' ? 1 : 0),
+                    exp_text.data() + exp_text.size(), exponent);
+    // Digits before the decimal point.
+    const long point = static_cast<long>(exponent) + 1;
+    const long count = static_cast<long>(digits.size());
+    if (point <= 0) {
+        text += "0." + std::string(static_cast<size_t>(-point), '0') + digits;
+    } else if (point >= count) {
+        text += digits + std::string(static_cast<size_t>(point - count), '0') + ".0";
+    } else {
+        text += digits.substr(0, static_cast<size_t>(point)) + "." +
+                digits.substr(static_cast<size_t>(point));
+    }
     return text;
 }
 

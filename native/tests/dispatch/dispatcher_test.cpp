@@ -150,6 +150,17 @@ INSTANTIATE_TEST_SUITE_P(
         DispatchCase{"LimitExponent", "git_log", R"({"projectRoot":"/p","limit":1e2})",
                      "!invalid args `limit` for command `git_log`: invalid type: floating point "
                      "`100.0`, expected u32"},
+        DispatchCase{"LimitTinyFractionWithoutExponent", "git_log",
+                     R"({"projectRoot":"/p","limit":1e-7})",
+                     "!invalid args `limit` for command `git_log`: invalid type: floating point "
+                     "`0.0000001`, expected u32"},
+        // Past 64 bits the number is a double; it is named by its shortest digits, as a page's
+        // JSON.stringify wrote it, not by the double's exact binary value.
+        DispatchCase{
+            "IndexPast64BitsIsFloatingPoint", "move_doc",
+            R"({"projectRoot":"/p","srcRel":"a","destParentRel":"","destPosition":18446744073709552000})",
+            "!invalid args `destPosition` for command `move_doc`: invalid type: floating point "
+            "`18446744073709552000.0`, expected usize"},
         DispatchCase{"LimitAboveU32", "git_log", R"({"projectRoot":"/p","limit":4294967296})",
                      "!invalid args `limit` for command `git_log`: invalid value: integer "
                      "`4294967296`, expected u32"},
