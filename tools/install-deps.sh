@@ -29,6 +29,16 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# The bundler needs Node.js 20.19 or newer; Debian 12's own nodejs is 18. Say so here rather than
+# let the web UI build fail later with a bundler error.
+if ! node -e '
+  const [major, minor] = process.versions.node.split(".").map(Number);
+  process.exit(major > 20 || (major === 20 && minor >= 19) ? 0 : 1);
+'; then
+  echo "Node.js $(node --version) is too old: the web UI build needs Node.js 20.19 or newer." >&2
+  exit 1
+fi
+
 # npm ci only when the lock file changed since the last install.
 stamp=frontend/node_modules/.installed-lock
 if [[ ! -f $stamp ]] || ! cmp -s frontend/package-lock.json "$stamp"; then
