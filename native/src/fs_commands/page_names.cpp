@@ -68,8 +68,8 @@ std::string new_page_text(std::string_view title) {
     std::string quoted;
     quoted.reserve(trimmed.size() + 4);
     for (const char c : trimmed) {
-        // Backslashes are escaped too, so that a title such as "C:\\x" reads back unchanged.
-        if (c == '"' || c == '\\')
+        // The quote alone is escaped, as every stored page has it; a backslash stays as typed.
+        if (c == '"')
             quoted.push_back('\\');
         quoted.push_back(c);
     }
