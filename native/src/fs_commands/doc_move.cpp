@@ -24,13 +24,12 @@ std::string_view strip_order_prefix(std::string_view stem) {
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
     if (stem.size() > 2 && digit(stem[0]) && digit(stem[1]) && stem[2] == '-')
         return stem.substr(3);
-    // From position 100 on, renumbering writes three or more digits ("100-x"). Such a prefix is
-    // an order prefix too, or every later renumbering would add one more ("01-100-x").
-    size_t digits = 0;
-    while (digits < stem.size() && digit(stem[digits]))
-        ++digits;
-    if (digits >= 3 && stem[0] != '0' && digits < stem.size() && stem[digits] == '-')
-        return stem.substr(digits + 1);
+    // From position 100 on, renumbering writes three digits ("100-x"). Such a prefix is an
+    // order prefix too, or every later renumbering would add one more ("01-100-x"). Four digits
+    // are most often a year ("2024-review") and stay part of the name.
+    if (stem.size() > 3 && stem[0] != '0' && digit(stem[0]) && digit(stem[1]) && digit(stem[2]) &&
+        stem[3] == '-')
+        return stem.substr(4);
     return stem;
 }
 

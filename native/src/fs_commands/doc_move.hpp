@@ -12,8 +12,8 @@
 namespace vd {
 
 // The bare name of a page stem: the text after an order prefix and its "-" (two digits, or the
-// three or more that positions from 100 on get), or the whole stem ("3-b" keeps its one-digit
-// prefix).
+// three that positions from 100 on get), or the whole stem ("3-b" keeps its one-digit prefix,
+// "2024-review" its year).
 std::string_view strip_order_prefix(std::string_view stem);
 
 // One page of a folder, as renumbering sees it.

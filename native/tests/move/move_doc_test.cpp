@@ -150,11 +150,17 @@ TEST_F(MoveDoc, MoreThan99PagesKeepPageOrder) {
 
 TEST(OrderPrefix, BareNames) {
     const std::pair<const char*, const char*> cases[] = {
-        {"01-notes", "notes"}, {"3-b", "3-b"},
-        {"100-x", "x"},        {"1234-x", "x"},
-        {"012-x", "012-x"},    {"99", "99"},
-        {"05-", ""},           {"notes", "notes"},
-        {"10x-a", "10x-a"},    {"\xC3\xA9-a", "\xC3\xA9-a"},
+        {"01-notes", "notes"},
+        {"3-b", "3-b"},
+        {"100-x", "x"},
+        {"1234-x", "1234-x"},
+        {"100-", ""},
+        {"012-x", "012-x"},
+        {"99", "99"},
+        {"05-", ""},
+        {"notes", "notes"},
+        {"10x-a", "10x-a"},
+        {"\xC3\xA9-a", "\xC3\xA9-a"},
     };
     for (const auto& [stem, bare] : cases)
         EXPECT_EQ(strip_order_prefix(stem), bare) << stem;
@@ -210,9 +216,11 @@ TEST_F(MoveDoc, IndexIsNeverMoved) {
 }
 
 TEST_F(MoveDoc, NewDestinationIsCreatedAndOneDigitPrefixesStayInTheName) {
-    pages({"01-a.md", "3-b.md"});
+    pages({"01-a.md", "3-b.md", "2024-review.md"});
     EXPECT_EQ(moved_to("3-b.md", "new/deeper", 0), "new/deeper/01-3-b.md");
     EXPECT_EQ(moved_to("01-a.md", "new/deeper", 9), "new/deeper/02-a.md");
+    // A year is no order prefix: renumbering the top level kept it (02-, then 01-2024-review).
+    EXPECT_EQ(moved_to("01-2024-review.md", "new/deeper", 9), "new/deeper/03-2024-review.md");
 }
 
 TEST_F(MoveDoc, RefusalsChangeNothing) {
