@@ -94,10 +94,16 @@ OsResult<Unit> create_file_exclusively(const std::string& path, std::string_view
     UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
     if (!fd)
         return OsError{errno};
+    // The file is ours until it is whole: a half-written one would stand in the way of a retry
+    // (which refuses an existing entry) and show the user a cut-off page.
+    auto remove_on_failure = [&](int code) {
+        ::unlink(path.c_str());
+        return OsError{code};
+    };
     if (auto written = write_all(fd.get(), bytes); !written)
-        return written;
+        return remove_on_failure(written.error().code);
     if (::close(fd.release()) != 0)
-        return OsError{errno};
+        return remove_on_failure(errno);
     return Unit{};
 }
 

@@ -25,7 +25,7 @@ OsResult<Unit> replace_file_atomically(const std::string& path, std::string_view
                                        mode_t new_file_mode = 0666);
 
 // Creates `path` only if nothing (not even a dangling link) stands there, then writes `bytes`.
-// EEXIST means an entry appeared first; nothing is overwritten.
+// EEXIST means an entry appeared first; nothing is overwritten. A failed write removes the file.
 OsResult<Unit> create_file_exclusively(const std::string& path, std::string_view bytes,
                                        mode_t mode = 0666);
 

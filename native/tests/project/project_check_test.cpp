@@ -1,4 +1,7 @@
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +158,29 @@ TEST_F(ProjectCheck, InitErrors) {
         ASSERT_FALSE(denied.ok());
         EXPECT_EQ(denied.error().text, "write index.md: Permission denied (os error 13)");
     }
+}
+
+// A write cut short (here by a file-size limit) must not leave a partial first page, which would
+// answer "already initialized" to every retry.
+TEST_F(ProjectCheck, InitWhoseWriteFailsLeavesNoIndexAndCanBeRetried) {
+    test::git_init(tmp / "repo");
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto saved_signal = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 40;  // the first page is longer, so the write stops part-way
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    auto cut = init(tmp / "repo");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, saved_signal);
+
+    ASSERT_FALSE(cut.ok());
+    EXPECT_EQ(cut.error().text, "write index.md: File too large (os error 27)");
+    EXPECT_TRUE(is_directory(tmp / "repo/.project/docs"));  // the folders stay
+    EXPECT_FALSE(path_exists(tmp / "repo/.project/docs/index.md"));
+    auto retry = init(tmp / "repo");
+    ASSERT_TRUE(retry.ok()) << retry.error().text;
+    EXPECT_TRUE(read_file(tmp / "repo/.project/docs/index.md").ends_with("alongside it.\n"));
 }
 
 TEST(ProjectPaths, InsideIsComponentWise) {
