@@ -242,4 +242,55 @@ Result<ArgValue> read_command_arg(const std::variant<Json, std::vector<std::uint
     return std::move(converted).value();
 }
 
+namespace {
+
+// Reads `key` as `kind` and takes the alternative that kind yields; none (monostate) for an
+// absent optional.
+template <class T>
+Result<T> read_as(const CallRecord& call, std::string_view key, ArgKind kind) {
+    auto value = read_command_arg(call.args, call.name, ArgSpec{std::string(key), kind});
+    if (!value)
+        return std::move(value).error();
+    if (auto* read = std::get_if<typename T::value_type>(&value.value()))
+        return T(std::move(*read));
+    return T();
+}
+
+template <class T>
+Result<T> read_required(const CallRecord& call, std::string_view key, ArgKind kind) {
+    auto value = read_command_arg(call.args, call.name, ArgSpec{std::string(key), kind});
+    if (!value)
+        return std::move(value).error();
+    return std::get<T>(std::move(value).value());
+}
+
+}  // namespace
+
+Result<std::string> command_arg_text(const CallRecord& call, std::string_view key) {
+    return read_required<std::string>(call, key, ArgKind::Text);
+}
+
+Result<std::optional<std::string>> command_arg_optional(const CallRecord& call,
+                                                        std::string_view key) {
+    return read_as<std::optional<std::string>>(call, key, ArgKind::OptionalText);
+}
+
+Result<bool> command_arg_flag(const CallRecord& call, std::string_view key) {
+    return read_required<bool>(call, key, ArgKind::Flag);
+}
+
+Result<std::optional<std::uint32_t>> command_arg_optional_number(const CallRecord& call,
+                                                                 std::string_view key) {
+    return read_as<std::optional<std::uint32_t>>(call, key, ArgKind::OptionalCount);
+}
+
+Result<std::uint64_t> command_arg_index(const CallRecord& call, std::string_view key) {
+    return read_required<std::uint64_t>(call, key, ArgKind::Index);
+}
+
+Result<std::vector<std::string>> command_arg_text_list(const CallRecord& call,
+                                                       std::string_view key) {
+    return read_required<std::vector<std::string>>(call, key, ArgKind::TextList);
+}
+
 }  // namespace vd

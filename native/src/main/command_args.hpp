@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -16,5 +18,16 @@ std::string describe_found_value(const Json& value);
 // "invalid args `key` for command `name`: cause" text.
 Result<ArgValue> read_command_arg(const std::variant<Json, std::vector<std::uint8_t>>& args,
                                   std::string_view command, const ArgSpec& spec);
+
+// The reader of each kind, by the call record and the key; same texts as read_command_arg.
+Result<std::string> command_arg_text(const CallRecord& call, std::string_view key);
+Result<std::optional<std::string>> command_arg_optional(const CallRecord& call,
+                                                        std::string_view key);
+Result<bool> command_arg_flag(const CallRecord& call, std::string_view key);
+Result<std::optional<std::uint32_t>> command_arg_optional_number(const CallRecord& call,
+                                                                 std::string_view key);
+Result<std::uint64_t> command_arg_index(const CallRecord& call, std::string_view key);
+Result<std::vector<std::string>> command_arg_text_list(const CallRecord& call,
+                                                       std::string_view key);
 
 }  // namespace vd

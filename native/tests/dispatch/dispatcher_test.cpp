@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "main/command_args.hpp"
 #include "main/command_dispatcher.hpp"
 #include "support/commands.hpp"
 
@@ -206,6 +207,29 @@ INSTANTIATE_TEST_SUITE_P(
         DispatchCase{"CommandErrorUnchanged", "failing", "{}", "!it went wrong"},
         DispatchCase{"ExceptionBecomesErrorText", "throwing", "{}", "!internal error: boom"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NamedReaders, ReadOneKeyOfTheCallByItsKind) {
+    CallRecord record;
+    record.name = "git_log";
+    record.args = json(R"({"projectRoot":"/p","limit":null,"at":7,"fetch":"yes","paths":["a"]})");
+    EXPECT_EQ(command_arg_text(record, "projectRoot").value(), "/p");
+    EXPECT_EQ(command_arg_optional(record, "relPath").value(), std::nullopt);
+    EXPECT_EQ(command_arg_optional_number(record, "limit").value(), std::nullopt);
+    EXPECT_EQ(command_arg_optional_number(record, "at").value(), 7u);
+    EXPECT_EQ(command_arg_index(record, "at").value(), 7u);
+    EXPECT_EQ(command_arg_text_list(record, "paths").value(), std::vector<std::string>{"a"});
+    auto flag = command_arg_flag(record, "fetch");
+    ASSERT_FALSE(flag.ok());
+    EXPECT_EQ(flag.error().text,
+              "invalid args `fetch` for command `git_log`: invalid type: string \"yes\", expected "
+              "a boolean");
+    record.args = std::vector<std::uint8_t>{1};
+    auto bytes = command_arg_optional(record, "relPath");
+    ASSERT_FALSE(bytes.ok());
+    EXPECT_EQ(bytes.error().text,
+              "invalid args `relPath` for command `git_log`: command git_log expected a value for "
+              "key relPath but the IPC call used a bytes payload");
+}
 
 TEST(Dispatcher, BytesPayloadNamesTheFirstKey) {
     bool answered = false;
