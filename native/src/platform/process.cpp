@@ -164,7 +164,11 @@ Result<ChildProcess, SpawnError> spawn_process(const ProcessSpec& spec, ChildStr
     sigset_t empty;
     sigemptyset(&empty);
     posix_spawnattr_setsigmask(&attributes, &empty);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    // A session of its own has no controlling terminal, so nothing below git (ssh asking to
+    // confirm a host key or for a passphrase) can stop on /dev/tty of a terminal the program was
+    // started from; it fails instead, and the failure is classified.
+    posix_spawnattr_setflags(&attributes,
+                             POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSID);
 
     pid_t pid = -1;
     const int rc = ::posix_spawn(&pid, program->c_str(), fa, &attributes, argv.data(), envp.data());
