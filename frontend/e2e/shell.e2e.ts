@@ -150,6 +150,15 @@ describe("the command bridge", () => {
     expect(!missing.ok && missing.error).toMatch(/^invalid project path .*does-not-exist: No such file or directory \(os error 2\)$/);
   });
 
+  it("keeps the key order of the records the commands answer", async () => {
+    await toPicker();
+    const keys = await inPageAsync<string[]>(
+      app.driver,
+      "return Object.keys(await window.__bridge.invoke('open_picker_window', {}));",
+    );
+    expect(keys).toEqual(["label", "project_path", "display_name", "was_existing"]);
+  });
+
   it("delivers events raised by commands to the listening page, in order", async () => {
     const project = makeProject(work, "recent-events");
     const events = await inPageAsync<string[]>(

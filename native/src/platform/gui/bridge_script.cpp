@@ -16,7 +16,9 @@ constexpr std::string_view kScript = R"JS((() => {
   if (!port) return;
 
   const post = (message) =>
-    port.postMessage(JSON.stringify(message)).then((answer) => {
+    port.postMessage(JSON.stringify(message)).then((text) => {
+      let answer = null;
+      try { answer = JSON.parse(text); } catch { answer = null; }
       if (answer && answer.ok === true) return answer.value === undefined ? null : answer.value;
       throw answer && typeof answer.error === "string" ? answer.error : "The native bridge failed.";
     });

@@ -26,18 +26,20 @@ BridgeReply::~BridgeReply() {
     JSCContext* context = static_cast<JSCContext*>(g_object_ref(context_.get()));
     run_on_main([reply, context, dropped] {
         const std::string text = to_json_text(dropped);
-        auto value = GObjectPtr<JSCValue>::adopt(jsc_value_new_from_json(context, text.c_str()));
+        auto value = GObjectPtr<JSCValue>::adopt(jsc_value_new_string(context, text.c_str()));
         webkit_script_message_reply_return_value(reply, value.get());
         webkit_script_message_reply_unref(reply);
         g_object_unref(context);
     });
 }
 
+// The answer travels as JSON text that the page parses: an object handed over as a script value
+// loses the order of its keys on the way, and the pages rely on the order the commands write.
 void BridgeReply::send(const Json& envelope) {
     if (reply_ == nullptr)
         return;
     const std::string text = to_json_text(envelope);
-    auto value = GObjectPtr<JSCValue>::adopt(jsc_value_new_from_json(context_.get(), text.c_str()));
+    auto value = GObjectPtr<JSCValue>::adopt(jsc_value_new_string(context_.get(), text.c_str()));
     webkit_script_message_reply_return_value(reply_, value.get());
     webkit_script_message_reply_unref(reply_);
     reply_ = nullptr;
