@@ -16,4 +16,11 @@ std::string_view trim_char(std::string_view text, char ch);
 bool starts_with(std::string_view text, std::string_view prefix);
 bool ends_with(std::string_view text, std::string_view suffix);
 
+// The value of one hexadecimal digit (either case), -1 for any other character.
+int hex_digit_value(char c);
+
+// Every '%' followed by two hexadecimal digits becomes that byte; everything else, a lone '%'
+// included, stays as it is. The answer is bytes, not necessarily UTF-8.
+std::string percent_decode_bytes(std::string_view text);
+
 }  // namespace vd

@@ -3,21 +3,12 @@
 #include <algorithm>
 
 #include "common/json.hpp"
+#include "common/text.hpp"
 #include "common/utf8.hpp"
 #include "main/url_normalize.hpp"
 
 namespace vd {
 namespace {
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 // The decision for one normalised link.
 std::optional<DeepLinkAction> plan_link(std::string_view link) {
@@ -89,9 +80,10 @@ std::string decode_query_value(std::string_view raw) {
         const char c = raw[i];
         if (c == '+') {
             bytes += ' ';
-        } else if (c == '%' && i + 2 < raw.size() && hex_value(raw[i + 1]) >= 0 &&
-                   hex_value(raw[i + 2]) >= 0) {
-            bytes += static_cast<char>(hex_value(raw[i + 1]) * 16 + hex_value(raw[i + 2]));
+        } else if (c == '%' && i + 2 < raw.size() && hex_digit_value(raw[i + 1]) >= 0 &&
+                   hex_digit_value(raw[i + 2]) >= 0) {
+            bytes +=
+                static_cast<char>(hex_digit_value(raw[i + 1]) * 16 + hex_digit_value(raw[i + 2]));
             i += 2;
         } else {
             bytes += c;

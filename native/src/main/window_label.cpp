@@ -8,20 +8,6 @@
 #include "common/utf8.hpp"
 
 namespace vd {
-namespace {
-
-int hex_value(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
-
 std::string project_window_label(std::string_view canonical_folder_text) {
     std::uint32_t h = 0x84222325u;
     for (unsigned char byte : canonical_folder_text) {
@@ -67,21 +53,7 @@ std::string escape_query_value(std::string_view text) {
 }
 
 std::string decode_window_query_value(std::string_view value) {
-    std::string bytes;
-    bytes.reserve(value.size());
-    for (size_t i = 0; i < value.size(); ++i) {
-        if (value[i] == '%' && i + 2 < value.size()) {
-            const int hi = hex_value(value[i + 1]);
-            const int lo = hex_value(value[i + 2]);
-            if (hi >= 0 && lo >= 0) {
-                bytes.push_back(static_cast<char>(hi * 16 + lo));
-                i += 2;
-                continue;
-            }
-        }
-        bytes.push_back(value[i]);
-    }
-    return lossy_utf8(bytes);
+    return lossy_utf8(percent_decode_bytes(value));
 }
 
 std::string project_display_name(std::string_view canonical_folder_text) {
