@@ -290,6 +290,22 @@ describe("later launches and the single running instance", () => {
   });
 });
 
+describe("a link given at the first start", () => {
+  it("opens the linked folder's project window instead of being taken as a folder path", async () => {
+    const linked = makeProject(work, "first-start link");
+    const app = await startApp({ args: [`verdalune://open?path=${encodeURIComponent(linked)}`] });
+    try {
+      await waitFor(
+        async () => (await openWindows(app)).some((w) => w.project_path === linked),
+        "the project window of the linked folder",
+      );
+      expect((await openWindows(app)).map((w) => w.label)).not.toContain("picker");
+    } finally {
+      await app.close();
+    }
+  });
+});
+
 describe("the window state", () => {
   it("is written when the program ends and applied to the same window at the next start", async () => {
     const home = makeHome();

@@ -89,7 +89,12 @@ void Shell::setup() {
     };
     if (auto menu = build_app_menu(*this); !menu)
         return failed(menu.error().text);
-    if (auto first = open_first_window(*this, links_, options_.argv); !first)
+    // A test session's own switch is no argument of the user's: a link given to a driven run
+    // still counts as the only argument.
+    std::vector<std::string> arguments = options_.argv;
+    if (options_.automation)
+        std::erase(arguments, std::string("--automation"));
+    if (auto first = open_first_window(*this, links_, arguments); !first)
         return failed(first.error().text);
     if (options_.instance != nullptr && options_.instance->listen_fd() >= 0) {
         instance_watch_ = std::make_unique<FdWatch>(options_.instance->listen_fd(),
