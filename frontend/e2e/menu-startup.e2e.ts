@@ -83,6 +83,17 @@ async function openWindows(app: AppSession): Promise<WindowInfo[]> {
   return invokeOk<WindowInfo[]>(app.driver, "list_open_windows");
 }
 
+// Hands one more folder over and waits for its window; answers that window's label.
+async function handledAll(app: AppSession, name: string): Promise<string> {
+  const folder = makeProject(work, name);
+  expect(await laterLaunch(app, [folder])).toBe(0);
+  const found = await waitFor(
+    async () => (await openWindows(app)).find((w) => w.project_path === folder),
+    `the window of ${name}`,
+  );
+  return found.label;
+}
+
 describe("the application menu", () => {
   let app: AppSession;
   let project: string;
@@ -158,14 +169,11 @@ describe("the application menu", () => {
     expect(await clickMenuItem(app, `menu:recent:${project}`)).toBe(true);
     await waitFor(async () => (await openWindows(app)).some((w) => w.label === projectLabel), "the project window");
 
-    const heard = inPageAsync<boolean>(
+    await inPageAsync(
       app.driver,
-      `return new Promise((resolve) => {
-         window.__bridge.listen("menu:recent-clear", () => resolve(true));
-         setTimeout(() => resolve(false), 10000);
-       });`,
+      `window.__recentCleared = false;
+       await window.__bridge.listen("menu:recent-clear", () => { window.__recentCleared = true; });`,
     );
-    await new Promise((r) => setTimeout(r, 200));
     expect(await clickMenuItem(app, "menu:recent-clear")).toBe(true);
     await waitFor(
       async () => openRecent(await menuItems(app)).length === 2,
@@ -174,7 +182,10 @@ describe("the application menu", () => {
     expect(openRecent(await menuItems(app))[0]).toBe("\u{1F4CC} Guide|menu:recent:/srv/guide|<Primary>1");
     const left = await invokeOk<Array<{ path: string }>>(app.driver, "list_recent");
     expect(left.map((e) => e.path)).toEqual(["/srv/guide"]);
-    expect(await heard).toBe(true);
+    await waitFor(
+      () => inPageAsync<boolean>(app.driver, "return window.__recentCleared;"),
+      "menu:recent-clear to reach the page",
+    );
   });
 });
 
@@ -259,9 +270,10 @@ describe("later launches and the single running instance", () => {
   it("reuses the open project window for the same folder, and raises the picker for no argument", async () => {
     expect(await laterLaunch(app, ["--new", first])).toBe(0);
     expect(await laterLaunch(app, [])).toBe(0);
-    // Both were handled in order; a third launch after them shows they left one window each.
     expect(await laterLaunch(app, [first])).toBe(0);
-    await new Promise((r) => setTimeout(r, 500));
+    // Later launches are handled in the order they arrive: once a last one has opened its window,
+    // the ones before it are done.
+    await handledAll(app, "sentinel-1");
     const windows = await openWindows(app);
     expect(windows.filter((w) => w.project_path === first)).toHaveLength(1);
     expect(windows.filter((w) => w.label === "picker")).toHaveLength(1);
@@ -283,10 +295,10 @@ describe("later launches and the single running instance", () => {
       async () => (await openWindows(app)).some((w) => w.project_path === linked),
       "the project window of the linked folder",
     );
-    const before = (await openWindows(app)).length;
+    const before = (await openWindows(app)).map((w) => w.label);
     expect(await laterLaunch(app, [join(work, "missing")])).toBe(0);
-    await new Promise((r) => setTimeout(r, 500));
-    expect((await openWindows(app)).length).toBe(before);
+    const sentinel = await handledAll(app, "sentinel-2");
+    expect((await openWindows(app)).map((w) => w.label).sort()).toEqual([...before, sentinel].sort());
   });
 });
 
