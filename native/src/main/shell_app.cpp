@@ -108,9 +108,11 @@ void Shell::accept_later_launches() {
     for (;;) {
         auto taken = options_.instance->accept_one();
         if (!taken) {
+            // The watch calls again while more are waiting; returning keeps a failing accept from
+            // spinning here.
             std::fprintf(stderr, "verdalune-docs: a later launch was refused: %s\n",
                          taken.error().text.c_str());
-            continue;
+            return;
         }
         if (!taken->has_value())
             return;
