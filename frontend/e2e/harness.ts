@@ -157,6 +157,14 @@ export async function startApp(options: StartOptions = {}): Promise<AppSession> 
       }
       driverProcess.kill("SIGTERM");
       await new Promise((r) => (driverProcess.exitCode !== null ? r(null) : driverProcess.once("exit", r)));
+      // What the driver and the program wrote, for reading after a failed run; a crash goes to
+      // the run's own output too.
+      const written = log.join("");
+      if (written) {
+        mkdirSync(artifactsDir, { recursive: true });
+        writeFileSync(join(artifactsDir, `session-${port}.log`), written);
+        if (written.includes("fatal signal")) console.error(written);
+      }
       if (!closeOptions.keepHome && !options.home) {
         try {
           rmSync(home, { recursive: true, force: true });

@@ -6,6 +6,7 @@
 
 #include "common/settings.hpp"
 #include "main/shell_app.hpp"
+#include "platform/crash_report.hpp"
 #include "platform/single_instance.hpp"
 
 int main(int argc, char** argv) {
@@ -16,8 +17,10 @@ int main(int argc, char** argv) {
             automation = true;
     }
     // Test-only setting overrides; a normal run uses the compiled-in configuration.
-    if (automation)
+    if (automation) {
         vd::apply_setting_overrides_from_environment();
+        vd::report_crashes_on_stderr();
+    }
 
     // Before any window or menu: a later launch hands its arguments to the running instance and
     // ends. A session driven by a test never hands over, since the test talks to this process.
