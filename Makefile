@@ -30,7 +30,9 @@ build: program native-tests
 run: program
 	$(BUILD)/bin/verdalune-docs
 
-test: program native-tests
+# A build that fails still ends with the summary line, counted as one failed suite.
+test:
+	@$(MAKE) --no-print-directory program native-tests || { echo "0 passed, 1 failed"; exit 1; }
 	tools/run-tests.sh
 
 clean:
