@@ -178,14 +178,8 @@ Result<WebWindow*> Shell::create_window(const std::string& label, const std::str
         return fail(std::string("create ") + kind.what + " window: the toolkit refused");
     windows_[label] = window;
     if (auto saved = window_states_.find(label); saved != window_states_.end()) {
-        GdkDisplay* display = gdk_display_get_default();
-        std::vector<ScreenArea> monitors;
-        for (int i = 0; display != nullptr && i < gdk_display_get_n_monitors(display); ++i) {
-            GdkRectangle area;
-            gdk_monitor_get_workarea(gdk_display_get_monitor(display, i), &area);
-            monitors.push_back({area.x, area.y, area.width, area.height});
-        }
-        window->restore_geometry(saved->second, position_is_on_screen(saved->second, monitors));
+        window->restore_geometry(saved->second,
+                                 position_is_on_screen(saved->second, monitor_work_areas()));
     }
     const unsigned long serial = next_serial_++;
     serials_[window] = serial;

@@ -49,6 +49,17 @@ void GuiApp::request_restart() {
     quit(0);
 }
 
+std::vector<ScreenArea> monitor_work_areas() {
+    std::vector<ScreenArea> monitors;
+    GdkDisplay* display = gdk_display_get_default();
+    for (int i = 0; display != nullptr && i < gdk_display_get_n_monitors(display); ++i) {
+        GdkRectangle area;
+        gdk_monitor_get_workarea(gdk_display_get_monitor(display, i), &area);
+        monitors.push_back({area.x, area.y, area.width, area.height});
+    }
+    return monitors;
+}
+
 void restart_program(const std::vector<std::string>& argv) {
     std::vector<char*> args;
     for (const std::string& a : argv)

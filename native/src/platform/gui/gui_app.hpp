@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gui/gtk_handles.hpp"
+#include "platform/window_state.hpp"
 
 namespace vd {
 
@@ -38,6 +39,9 @@ class GuiApp {
     bool restart_ = false;
     int exit_code_ = 0;
 };
+
+// The usable area of every monitor, for checking that a restored position is still on screen.
+std::vector<ScreenArea> monitor_work_areas();
 
 // The default window icon, linked into the program.
 void install_default_window_icon();
