@@ -99,23 +99,17 @@ std::optional<std::string> parse_cli_version(std::string_view output) {
 }
 
 std::optional<std::string> parse_whoami_field(std::string_view text, std::string_view label) {
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+    std::optional<std::string> found;
+    for_each_line(text, [&](std::string_view line) {
         line = trim_start_whitespace(line);
         if (!starts_with(line, label))
-            continue;
-        std::string_view value = trim_whitespace(line.substr(label.size()));
+            return false;
+        const std::string_view value = trim_whitespace(line.substr(label.size()));
         if (!value.empty())
-            return std::string(value);
-    }
-    return std::nullopt;
+            found = std::string(value);
+        return found.has_value();
+    });
+    return found;
 }
 
 Json account_status_from_whoami(std::string_view out, std::string_view err, bool exited_ok) {

@@ -23,4 +23,20 @@ int hex_digit_value(char c);
 // included, stays as it is. The answer is bytes, not necessarily UTF-8.
 std::string percent_decode_bytes(std::string_view text);
 
+// Calls `visit` with each line (split at "\n", one "\r" before it dropped) until it answers true.
+template <class Visit>
+void for_each_line(std::string_view text, Visit&& visit) {
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = text.find('\n', start);
+        std::string_view line = text.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (end != std::string_view::npos && !line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (visit(line) || end == std::string_view::npos)
+            return;
+        start = end + 1;
+    }
+}
+
 }  // namespace vd

@@ -7,19 +7,12 @@
 namespace vd {
 
 std::string first_output_line(std::string_view text, std::string_view fallback) {
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string_view::npos)
-            end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (ends_with(line, "\r"))
-            line.remove_suffix(1);
-        if (const std::string_view trimmed = trim_whitespace(line); !trimmed.empty())
-            return std::string(trimmed);
-        start = end + 1;
-    }
-    return std::string(fallback);
+    std::string first;
+    for_each_line(text, [&](std::string_view line) {
+        first = std::string(trim_whitespace(line));
+        return !first.empty();
+    });
+    return first.empty() ? std::string(fallback) : first;
 }
 
 std::optional<std::uint32_t> parse_count(std::string_view text) {
