@@ -101,6 +101,17 @@ export const JUSTIFY_VALUES: readonly Justify[] = ["start", "middle", "end", "be
 export const ALIGN_VALUES: readonly Align[] = ["start", "middle", "end", "stretch"];
 export const WRAP_VALUES: readonly Wrap[] = ["nowrap", "wrap", "wrap-reverse"];
 
+/** The layout a container gets for the attributes it was not given. */
+export function containerLayout(c: ContainerProps, direction: Direction) {
+  return {
+    padding: c.padding ?? 0,
+    gap: c.gap ?? 0,
+    justify: c.justify ?? ("start" as Justify),
+    align: c.align ?? ((direction === "row" ? "middle" : "start") as Align),
+    wrap: c.wrap ?? ("nowrap" as Wrap),
+  };
+}
+
 /** The container attributes; `direction` only where the owner may take one. */
 export function takeContainer(bag: AttrBag, ref: LineRef, owner: string, withDirection: boolean): ContainerProps {
   const props: ContainerProps = {};

@@ -2,7 +2,7 @@
 import type { ComponentDef, ComponentDefaults, ComponentShell, Size } from "../model/types";
 import { isStatementKeyword, PARAM_PATTERN } from "../model/names";
 import { isElementType } from "../model/elementTypes";
-import { readAttrBag, takeContainer, takeFlexItem, unknownAttributesMessage } from "./attributes";
+import { containerLayout, readAttrBag, takeContainer, takeFlexItem, unknownAttributesMessage } from "./attributes";
 import { errorAt, FendraParseError, type LineRef } from "./errors";
 import { isNonNegativeInteger, readStrictNumber } from "./numbers";
 import { tokenizeLine } from "./tokenize";
@@ -103,14 +103,7 @@ function readHeader(name: string, paramList: string | undefined, rest: string, r
   if (bag.has("direction")) {
     const c = takeContainer(bag, ref, "component", true);
     const direction = c.direction ?? "row";
-    const shell: ComponentShell = {
-      direction,
-      padding: c.padding ?? 0,
-      gap: c.gap ?? 0,
-      justify: c.justify ?? "start",
-      align: c.align ?? (direction === "row" ? "middle" : "start"),
-      wrap: c.wrap ?? "nowrap",
-    };
+    const shell: ComponentShell = { direction, ...containerLayout(c, direction) };
     def.shell = shell;
   }
   const size = (key: "w" | "h"): Size | undefined => {

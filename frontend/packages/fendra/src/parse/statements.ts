@@ -14,6 +14,7 @@ import { isElementType } from "../model/elementTypes";
 import {
   bagToAttrs,
   bagToTexts,
+  containerLayout,
   namedIdMessage,
   readAttrBag,
   takeContainer,
@@ -282,11 +283,7 @@ class BlockReader {
       y,
       w,
       h,
-      padding: c.padding ?? 0,
-      gap: c.gap ?? 0,
-      justify: c.justify ?? "start",
-      align: c.align ?? (direction === "row" ? "middle" : "start"),
-      wrap: c.wrap ?? "nowrap",
+      ...containerLayout(c, direction),
       children: [],
       ...flex,
     };
