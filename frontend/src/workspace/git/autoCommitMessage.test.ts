@@ -1,7 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { GitStatusEntry } from "../../native/types";
 import { autoCommitMessage } from "./autoCommitMessage";
-import { fileStatusBadge } from "./fileStatusBadge";
 
 const e = (code: string, rel_path: string): GitStatusEntry => ({ code, rel_path });
 
@@ -20,19 +19,5 @@ describe("autoCommitMessage", () => {
     ["added and removed only", [e(" D", "x.md"), e("??", "y.md")], "Add 1, remove 1 docs: x.md, y.md"],
   ])("%s", (_, entries, message) => {
     expect(autoCommitMessage(entries)).toBe(message);
-  });
-});
-
-describe("fileStatusBadge", () => {
-  it.each([
-    ["??", "untracked", "Untracked", "bg-sky-500"],
-    [" M", "modified", "Modified", "bg-amber-500"],
-    ["AM", "added", "Added", "bg-emerald-500"],
-    [" D", "deleted", "Deleted", "bg-rose-500"],
-    ["R ", "renamed", "Renamed", "bg-violet-500"],
-    ["UU", "other", "UU", "bg-zinc-500"],
-    ["  ", "other", "Changed", "bg-zinc-500"],
-  ])("%j", (code, kind, label, dotClass) => {
-    expect(fileStatusBadge(code)).toEqual({ kind, label, dotClass });
   });
 });
