@@ -1,0 +1,36 @@
+import { useEffect, useMemo, useRef, useSyncExternalStore } from "react";
+import { createGitSync, type GitSync, type GitSyncHost, type GitSyncSnapshot } from "../store/gitSync";
+
+/**
+ * The git operations of one mounted workspace. The host may be a new object on every render;
+ * the operations always reach the latest one. A new project root starts a new merge state.
+ */
+export function useGitSync(host: GitSyncHost): { sync: GitSync; snapshot: GitSyncSnapshot } {
+  const latest = useRef(host);
+  latest.current = host;
+  const root = host.projectRoot;
+  const sync = useMemo(
+    () =>
+      createGitSync({
+        projectRoot: root,
+        get displayName() {
+          return latest.current.displayName;
+        },
+        saveAllDrafts: () => latest.current.saveAllDrafts(),
+        refreshStatus: () => latest.current.refreshStatus(),
+        refreshSync: (fetch) => latest.current.refreshSync(fetch),
+        reloadDocs: () => latest.current.reloadDocs(),
+        toast: (message, kind, duration) => latest.current.toast(message, kind, duration),
+        notify: (title, body, force) => latest.current.notify(title, body, force),
+        currentPage: () => latest.current.currentPage(),
+        pageWritten: (path, text) => latest.current.pageWritten(path, text),
+        openForResolving: (path) => latest.current.openForResolving(path),
+      }),
+    [root],
+  );
+  useEffect(() => {
+    void sync.loadMergeState();
+  }, [sync]);
+  const snapshot = useSyncExternalStore(sync.subscribe, sync.getSnapshot);
+  return { sync, snapshot };
+}
