@@ -1,10 +1,11 @@
-import type { GitSync, GitSyncSnapshot } from "../store/gitSync";
+import { useMemo } from "react";
+import type { GitMergeFields, GitSync } from "../store/gitSync";
 import { ConflictListDialog } from "./ConflictListDialog";
 import { PullDialog } from "./PullDialog";
 
 interface Props {
   sync: GitSync;
-  snapshot: GitSyncSnapshot;
+  merge: GitMergeFields;
   projectRoot: string;
   behind: number;
   hasLocalDrafts: boolean;
@@ -12,11 +13,12 @@ interface Props {
 }
 
 /** The workspace's pull dialog and conflict list, both driven by its git state. */
-export function GitDialogs({ sync, snapshot, projectRoot, behind, hasLocalDrafts, hasLocalChanges }: Props) {
+export function GitDialogs({ sync, merge, projectRoot, behind, hasLocalDrafts, hasLocalChanges }: Props) {
+  const resolvedSet = useMemo(() => new Set(merge.resolved), [merge.resolved]);
   return (
     <>
       <PullDialog
-        open={snapshot.pullDialogOpen}
+        open={merge.pullDialogOpen}
         projectRoot={projectRoot}
         behind={behind}
         hasLocalDrafts={hasLocalDrafts}
@@ -30,10 +32,10 @@ export function GitDialogs({ sync, snapshot, projectRoot, behind, hasLocalDrafts
         onError={sync.error}
       />
       <ConflictListDialog
-        open={snapshot.conflictListOpen}
+        open={merge.conflictListOpen}
         projectRoot={projectRoot}
-        files={snapshot.conflictingFiles}
-        resolved={snapshot.resolved}
+        files={merge.conflictingFiles}
+        resolved={resolvedSet}
         onClose={sync.closeConflictList}
         onResolveFile={sync.resolveFile}
         onDiscarded={sync.discarded}

@@ -1,8 +1,9 @@
 // @vitest-environment jsdom
-import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { setBridgeForTests } from "../../native/bridge";
 import { createFakeBridge } from "../../test/fakeBridge";
+import { memoryGitHost } from "../../test/gitSyncHost";
 import { createGitSync } from "../store/gitSync";
 import { MergeBannerSlot } from "./MergeBannerSlot";
 
@@ -15,29 +16,17 @@ afterEach(() => {
 });
 
 function merging() {
-  const host = {
-    projectRoot: "/p",
-    displayName: "Handbook",
-    saveAllDrafts: async () => {},
-    refreshStatus: async () => {},
-    refreshSync: async () => null,
-    reloadDocs: async () => {},
-    toast: vi.fn(),
-    notify: vi.fn(),
-    currentPage: () => null,
-    pageWritten: vi.fn(),
-    openForResolving: vi.fn(),
-  };
+  const host = memoryGitHost();
   const sync = createGitSync(host);
-  act(() => sync.pullConflict(["a.md", "b.md"]));
-  return sync;
+  sync.pullConflict(["a.md", "b.md"]);
+  return { host, sync };
 }
 
 describe("the merge banner", () => {
   it("counts the conflict regions of the text on screen, whichever view shows it", () => {
-    const sync = merging();
+    const { host, sync } = merging();
     const view = (text: string, path: string | null = "a.md") => (
-      <MergeBannerSlot sync={sync} snapshot={sync.getSnapshot()} currentPath={path} displayedText={text} />
+      <MergeBannerSlot sync={sync} merge={host.state} currentPath={path} displayedText={text} />
     );
     const { rerender } = render(view(`# A\n${region}\nmiddle\n${region}`));
     expect(screen.getByRole("button", { name: "2 of 2 files left" })).toBeTruthy();
@@ -57,10 +46,10 @@ describe("the merge banner", () => {
   });
 
   it("opens the conflict list from its count", () => {
-    const sync = merging();
-    act(() => sync.closeConflictList());
-    render(<MergeBannerSlot sync={sync} snapshot={sync.getSnapshot()} currentPath={null} displayedText="" />);
+    const { host, sync } = merging();
+    sync.closeConflictList();
+    render(<MergeBannerSlot sync={sync} merge={host.state} currentPath={null} displayedText="" />);
     fireEvent.click(screen.getByRole("button", { name: "2 of 2 files left" }));
-    expect(sync.getSnapshot().conflictListOpen).toBe(true);
+    expect(host.state.conflictListOpen).toBe(true);
   });
 });

@@ -1,15 +1,15 @@
-import { useEffect, useMemo, useRef, useSyncExternalStore } from "react";
-import { createGitSync, type GitSync, type GitSyncHost, type GitSyncSnapshot } from "../store/gitSync";
+import { useMemo, useRef } from "react";
+import { createGitSync, type GitSync, type GitSyncHost } from "../store/gitSync";
 
 /**
  * The git operations of one mounted workspace. The host may be a new object on every render;
- * the operations always reach the latest one. A new project root starts a new merge state.
+ * the operations always reach the latest one.
  */
-export function useGitSync(host: GitSyncHost): { sync: GitSync; snapshot: GitSyncSnapshot } {
+export function useGitSync(host: GitSyncHost): GitSync {
   const latest = useRef(host);
   latest.current = host;
   const root = host.projectRoot;
-  const sync = useMemo(
+  return useMemo(
     () =>
       createGitSync({
         projectRoot: root,
@@ -22,15 +22,12 @@ export function useGitSync(host: GitSyncHost): { sync: GitSync; snapshot: GitSyn
         reloadDocs: () => latest.current.reloadDocs(),
         toast: (message, kind, duration) => latest.current.toast(message, kind, duration),
         notify: (title, body, force) => latest.current.notify(title, body, force),
+        merge: () => latest.current.merge(),
+        setMerge: (patch) => latest.current.setMerge(patch),
         currentPage: () => latest.current.currentPage(),
         pageWritten: (path, text) => latest.current.pageWritten(path, text),
         openForResolving: (path) => latest.current.openForResolving(path),
       }),
     [root],
   );
-  useEffect(() => {
-    void sync.loadMergeState();
-  }, [sync]);
-  const snapshot = useSyncExternalStore(sync.subscribe, sync.getSnapshot);
-  return { sync, snapshot };
 }
