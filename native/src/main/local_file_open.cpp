@@ -26,9 +26,9 @@ bool desktop_would_run(std::string_view file_name, bool executable_bit) {
     // Launchers, shell and interpreter scripts, and programs of other systems that a default
     // handler (a compatibility layer, an interpreter) may start.
     static constexpr std::array<std::string_view, 26> runnable{
-        "desktop", "sh",  "bash", "zsh", "ksh", "csh", "tcsh", "fish", "command",
-        "run",     "bin", "appimage", "exe", "msi", "com", "bat", "cmd", "scr",
-        "ps1",     "vbs", "jar", "jnlp", "py",  "pl",  "rb",  "flatpakref",
+        "desktop", "sh",  "bash",     "zsh",  "ksh", "csh", "tcsh", "fish",       "command",
+        "run",     "bin", "appimage", "exe",  "msi", "com", "bat",  "cmd",        "scr",
+        "ps1",     "vbs", "jar",      "jnlp", "py",  "pl",  "rb",   "flatpakref",
     };
     const size_t slash = file_name.rfind('/');
     if (slash != std::string_view::npos)

@@ -35,6 +35,7 @@ TEST(LocalFileOpen, OnlyRegularFilesInsideADocsRootAreHandedOver) {
     ASSERT_EQ(::chmod((docs + "/_assets/run-me.pdf").c_str(), 0755), 0);
     test::write_file(dir / "secret.pdf", "%PDF");
     test::make_symlink(dir / "secret.pdf", docs + "/_assets/link.pdf");
+    test::make_dirs(docs + "/guide");
 
     auto open = plan_local_file_open(docs + "/_assets/manual.pdf");
     ASSERT_TRUE(open) << open.error().text;
@@ -48,7 +49,8 @@ TEST(LocalFileOpen, OnlyRegularFilesInsideADocsRootAreHandedOver) {
 
     for (const std::string& refused :
          {docs + "/_assets/link.pdf", docs + "/../../secret.pdf", dir / "secret.pdf",
-          docs + "/_assets", docs + "/_assets/missing.pdf", std::string("relative/.project/docs/a")}) {
+          docs + "/_assets", docs + "/_assets/missing.pdf",
+          std::string("relative/.project/docs/a")}) {
         EXPECT_FALSE(plan_local_file_open(refused)) << refused;
     }
     EXPECT_FALSE(plan_local_file_open(docs + std::string("/_assets/manual.pdf\0.sh", 23)));

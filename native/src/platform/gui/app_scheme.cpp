@@ -68,8 +68,8 @@ std::string app_content_security_policy() {
     }
     script_src += " 'wasm-unsafe-eval'";
     return "default-src 'self'; " + script_src +
-           "; style-src 'self' 'unsafe-inline'; img-src 'self' asset: data: blob: https: http:; font-src "
-           "'self' data:; connect-src 'self' asset:; media-src 'self' asset: blob:; "
+           "; style-src 'self' 'unsafe-inline'; img-src 'self' asset: data: blob: https: http:; "
+           "font-src 'self' data:; connect-src 'self' asset:; media-src 'self' asset: blob:; "
            "object-src 'none'; base-uri 'self'; form-action 'none'; frame-ancestors 'none'";
 }
 
