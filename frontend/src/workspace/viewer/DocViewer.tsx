@@ -23,7 +23,7 @@ export interface DocViewerProps {
   previous: DocEntry | null;
   next: DocEntry | null;
   onNavigate: (relPath: string) => void;
-  importResolver?: SketchImportResolver;
+  importResolver?: SketchImportResolver | null;
 }
 
 /** One page as the reader sees it: banner, icon and title, the rendered body, the pager. */

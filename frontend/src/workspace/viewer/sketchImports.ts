@@ -1,11 +1,6 @@
-// The sketch import resolver as the reading view uses it; the workspace owns one per project.
-
-export interface SketchImportResult {
-  /** The imported pages' sketches, each as a sketch fence, joined by blank lines. */
-  importsSource: string;
-  warnings: string[];
-}
+// What the reading view needs of the workspace's sketch import resolver (one per project root).
 
 export interface SketchImportResolver {
-  resolveForDoc(request: { docRelPath: string; source: string }): Promise<SketchImportResult>;
+  /** The imports text (sketch fences joined by blank lines) for the page at `relPath`. */
+  resolveForDoc(relPath: string, text: string): Promise<string>;
 }
