@@ -116,7 +116,8 @@ struct Answers {
     std::shared_ptr<Completion> completion() {
         return std::make_shared<Completion>([this](const Result<Json>& outcome) {
             std::lock_guard lock(mutex);
-            values.push_back(outcome ? outcome->get<std::string>() : "error " + outcome.error().text);
+            values.push_back(outcome ? outcome->get<std::string>()
+                                     : "error " + outcome.error().text);
             arrived.notify_all();
         });
     }
@@ -237,9 +238,10 @@ TEST(CommandQueues, LateAnswerForAClosedWindowIsDroppedAndAnOpenWindowGetsItsAns
     auto completion_for = [&](Window& window) {
         return window_completion({
             .window_open = [&window] { return window.open; },
-            .answer = [&window](const Result<Json>& outcome) {
-                window.answers.push_back(outcome ? outcome->get<std::string>() : "error");
-            },
+            .answer =
+                [&window](const Result<Json>& outcome) {
+                    window.answers.push_back(outcome ? outcome->get<std::string>() : "error");
+                },
             .drop = [&window] { ++window.dropped; },
             .on_main = [] { return false; },
             .post_to_main = [&](std::function<void()> work) { main_loop.post(std::move(work)); },
@@ -266,13 +268,13 @@ TEST(CommandQueues, LateAnswerForAClosedWindowIsDroppedAndAnOpenWindowGetsItsAns
 
 TEST(CommandQueues, EveryRowThatRunsAChildOrWalksTheProjectLeavesTheMainThread) {
     const std::map<std::string, RunsOn> expected = {
-        {"list_docs", RunsOn::PageQueue},   {"write_doc", RunsOn::PageQueue},
-        {"move_doc", RunsOn::PageQueue},    {"delete_doc", RunsOn::PageQueue},
-        {"list_assets", RunsOn::PageQueue}, {"watch_project", RunsOn::PageQueue},
-        {"git_push", RunsOn::GitQueue},     {"git_pull", RunsOn::GitQueue},
+        {"list_docs", RunsOn::PageQueue},      {"write_doc", RunsOn::PageQueue},
+        {"move_doc", RunsOn::PageQueue},       {"delete_doc", RunsOn::PageQueue},
+        {"list_assets", RunsOn::PageQueue},    {"watch_project", RunsOn::PageQueue},
+        {"git_push", RunsOn::GitQueue},        {"git_pull", RunsOn::GitQueue},
         {"git_sync_status", RunsOn::GitQueue}, {"git_status", RunsOn::GitQueue},
-        {"cli_whoami", RunsOn::Worker},     {"cli_login", RunsOn::Worker},
-        {"cli_repo_clone", RunsOn::Worker}, {"reveal_path", RunsOn::Worker},
+        {"cli_whoami", RunsOn::Worker},        {"cli_login", RunsOn::Worker},
+        {"cli_repo_clone", RunsOn::Worker},    {"reveal_path", RunsOn::Worker},
         {"list_recent", RunsOn::MainThread},
     };
     for (const auto& [name, runs] : expected) {

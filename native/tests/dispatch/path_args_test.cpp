@@ -9,9 +9,9 @@ namespace vd {
 namespace {
 
 bool names_a_path(const std::string& key) {
-    for (const char* path_key : {"path", "paths", "projectRoot", "relPath", "parentRel",
-                                 "parentDocRel", "srcRel", "destParentRel", "parentDir",
-                                 "filename", "name", "entry"}) {
+    for (const char* path_key :
+         {"path", "paths", "projectRoot", "relPath", "parentRel", "parentDocRel", "srcRel",
+          "destParentRel", "parentDir", "filename", "name", "entry"}) {
         if (key == path_key)
             return true;
     }
@@ -32,7 +32,10 @@ Json value_of(ArgKind kind, const std::string& text) {
         case ArgKind::TextList:
             return Json::array({text});
         case ArgKind::RecentEntry:
-            return Json{{"path", text}, {"display_name", "p"}, {"last_opened_at", "2026-01-01T00:00:00Z"}, {"pinned", false}};
+            return Json{{"path", text},
+                        {"display_name", "p"},
+                        {"last_opened_at", "2026-01-01T00:00:00Z"},
+                        {"pinned", false}};
     }
     return nullptr;
 }
