@@ -2,6 +2,8 @@
 // elements. The parser, writer and linter stay in the package's DOM-free core.
 import { initYoga } from "../layout/engine";
 
+// The core comes along, so a host loads one module for everything about sketches.
+export * from "../index";
 export * from "../layout/index";
 export { SketchCanvas, type ArcStyle, type GroupOptions, type RandomSource, type RoughStyle, type ShapeStyle, type SketchCanvasOptions, type TextStyle } from "./canvas/SketchCanvas";
 export type { Canvas2D, CanvasTarget, PathFactory } from "./canvas/context";
