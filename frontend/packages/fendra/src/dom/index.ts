@@ -1,6 +1,8 @@
 // The sketch package's DOM side: the canvas renderer, its drawing routines and the custom
 // elements. The parser, writer and linter stay in the package's DOM-free core.
-import { initYoga } from "../layout/engine";
+import { setDefaultSketchLayout } from "../edit/layoutEngine";
+import { applyFlexLayout } from "../layout/applyFlexLayout";
+import { initYoga, isYogaReady } from "../layout/engine";
 
 // The core comes along, so a host loads one module for everything about sketches.
 export * from "../index";
@@ -18,6 +20,9 @@ export { pickPage } from "./render/pagePick";
 export { planCanvas, MAX_CANVAS_AREA, MAX_CANVAS_SIDE, type CanvasPlan } from "./view/canvasLimits";
 export { FendraView, defineFendraView, type FendraRenderDetail } from "./view/FendraView";
 export { importedComponentDefs } from "./view/importedComponents";
+
+// Editors made from here on lay their documents out with the engine once it is ready.
+setDefaultSketchLayout({ isReady: isYogaReady, apply: (doc) => applyFlexLayout(doc) });
 
 // The layout engine starts loading with the package, so the first sketch waits less. A failed
 // load is retried by the first render, which reports it on its element.

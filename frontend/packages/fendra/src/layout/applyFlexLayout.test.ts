@@ -1,6 +1,7 @@
 import { beforeAll, describe, expect, it } from "vitest";
 import { parseSketch, type ComponentInstance, type FlexContainer, type SketchDoc, type SketchElement } from "../index";
-import { applyFlexLayout, contentBounds, findItemById, flattenItems, initYoga, itemBox, type BoxedItem } from "./index";
+import { applyFlexLayout, contentBounds, findItemById, flattenItems, initYoga, type BoxedItem } from "./index";
+import { itemBox } from "./boxes";
 import { currentEngine, isYogaReady } from "./engine";
 
 beforeAll(() => initYoga());

@@ -7,7 +7,7 @@ export interface PlacedElement {
   box: Box;
 }
 
-export interface PlacedItem {
+export interface PositionedItem {
   item: BoxedItem;
   box: Box;
   /** 0 for the page's own items. */
@@ -30,8 +30,8 @@ export function flattenItems(items: readonly SketchItem[]): PlacedElement[] {
 }
 
 /** Every item (rows, columns, calls and elements) with its page box, in drawing order. */
-export function placeItems(items: readonly SketchItem[]): PlacedItem[] {
-  const out: PlacedItem[] = [];
+export function placeItems(items: readonly SketchItem[]): PositionedItem[] {
+  const out: PositionedItem[] = [];
   walk(items, 0, 0, 0, undefined, (placed) => out.push(placed));
   return out;
 }
@@ -76,7 +76,7 @@ function walk(
   dy: number,
   depth: number,
   parentId: string | undefined,
-  visit: (placed: PlacedItem) => void,
+  visit: (placed: PositionedItem) => void,
 ): void {
   for (const item of items) {
     if (item.kind === "slot") continue;

@@ -1,6 +1,6 @@
 // Draws one page of a laid-out document onto one canvas.
 import type { Box, SketchDoc, SketchPage } from "../../model/types";
-import { placeItems, type PlacedElement, type PlacedItem } from "../../layout/flatten";
+import { placeItems, type PlacedElement, type PositionedItem } from "../../layout/flatten";
 import type { CanvasTarget, Canvas2D, PathFactory } from "../canvas/context";
 import { SketchCanvas, type RandomSource } from "../canvas/SketchCanvas";
 import { drawRoutineFor } from "../draw/registry";
@@ -35,7 +35,7 @@ export interface RenderResult {
   /** The drawn elements in drawing order, with page boxes. */
   elements: PlacedElement[];
   /** Every item of the page (rows, columns, calls, elements) with its page box, in drawing order. */
-  items: PlacedItem[];
+  items: PositionedItem[];
 }
 
 const GRID_STEP = 20;
