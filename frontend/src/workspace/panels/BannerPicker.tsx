@@ -58,7 +58,7 @@ export function BannerPicker({ projectRoot, banner, position, onChange, onError 
         {libraryOpen && (
           <ImageLibraryDialog
             projectRoot={projectRoot}
-            onPick={(path) => {
+            onInsert={(path) => {
               onChange(path, position ?? DEFAULT_BANNER_POSITION);
               setLibraryOpen(false);
             }}
