@@ -1,5 +1,8 @@
 #include "git/git_commit.hpp"
 
+#include "common/temp_files.hpp"
+#include "project/project_check.hpp"
+
 #include "common/text.hpp"
 #include "git/git_conflicts.hpp"
 #include "git/git_messages.hpp"
@@ -25,10 +28,17 @@ std::string short_head(const std::string& project_root) {
 
 }  // namespace
 
+void remove_stale_docs_temporaries(const std::string& project_root) {
+    if (auto roots = resolve_docs_root(project_root))
+        (void)remove_stale_temporary_files(roots->docs, true);
+}
+
 Result<std::string, GitError> git_commit(const std::string& project_root,
                                          const std::string& message) {
     if (trim_whitespace(message).empty())
         return git_failure::empty_commit_message();
+    // What a killed save left behind is no page of the user's and must never reach the history.
+    remove_stale_docs_temporaries(project_root);
     if (auto staged = run_git_output(project_root, {"add", "--", kDocsRootRel}, kActionPaths);
         !staged) {
         return std::move(staged).error();
@@ -62,10 +72,15 @@ Result<std::string, GitError> git_commit_merge(const std::string& project_root) 
 
 Result<Unit, GitError> git_add(const std::string& project_root,
                                const std::vector<std::string>& paths) {
-    if (paths.empty())
-        return Unit{};
     std::vector<std::string> args = {"add", "--"};
-    args.insert(args.end(), paths.begin(), paths.end());
+    for (const std::string& path : paths) {
+        const size_t slash = path.find_last_of('/');
+        if (!is_our_temporary_name(slash == std::string::npos ? path : path.substr(slash + 1)))
+            args.push_back(path);
+    }
+    if (args.size() == 2)
+        return Unit{};
+    remove_stale_docs_temporaries(project_root);
     if (auto added = run_git_output(project_root, args, kActionPaths); !added)
         return std::move(added).error();
     return Unit{};
