@@ -20,6 +20,7 @@ export { pickPage } from "./render/pagePick";
 export { planCanvas, MAX_CANVAS_AREA, MAX_CANVAS_SIDE, type CanvasPlan } from "./view/canvasLimits";
 export { FendraView, defineFendraView, type FendraRenderDetail } from "./view/FendraView";
 export { importedComponentDefs } from "./view/importedComponents";
+export { sharedComponentDefs } from "./view/sharedComponents";
 
 // Editors made from here on lay their documents out with the engine once it is ready.
 setDefaultSketchLayout({ isReady: isYogaReady, apply: (doc) => applyFlexLayout(doc) });
