@@ -186,6 +186,29 @@ describe("one edit element", () => {
     expect(await shownItems()).toEqual([]);
   });
 
+  it("promotes a selection through the dialog, and shows a refused name in a message box", async () => {
+    await onEditor('ed.editor.select(["a", "b"]);');
+    const promote = async (name: string) => {
+      await click(await pointOf(60, 60), Button.RIGHT);
+      await app.driver.executeScript(`document.querySelector('.fendra-context-menu [data-fendra-menu-item="Make component from selection…"]').click();`);
+      await waitFor(() => app.driver.executeScript<boolean>(`return !!document.querySelector("[data-fendra-dialog=promote]");`), "the promote dialog");
+      await keys(name, Key.ENTER);
+    };
+    await promote("box");
+    const message = await waitFor(
+      () => app.driver.executeScript<string | null>(`const m = document.querySelector("[data-fendra-dialog=message] [role=alert]"); return m && m.textContent;`),
+      "the message box",
+    );
+    expect(message).toBe('Component name "box" collides with a built-in element type');
+    await screenshot(app.driver, "sketch-edit-promote-refused");
+    await keys(Key.ENTER);
+    await promote("pair");
+    await waitFor(async () => (await selection()).join() === "pair0", "the new instance to be selected");
+    expect(await onEditor<unknown>('const c = ed.editor.findItem("pair0"); return [c.x, c.y, c.w, c.h, ed.editor.doc.components.map((d) => d.name)];')).toEqual([
+      40, 40, 300, 60, ["pair"],
+    ]);
+  });
+
   it("recreates the context menu when the element is connected again", async () => {
     await onEditor("const parent = ed.parentNode; ed.remove(); parent.append(ed);");
     await waitFor(() => onEditor<boolean>("return ed.isConnected && ed.editor.doc.pages[0].elements.length > 0;"), "the editor to reconnect");
