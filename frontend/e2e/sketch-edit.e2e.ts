@@ -1,6 +1,6 @@
 // The visual sketch editor in the real web view: pointer, keyboard, palette, context menu, label
 // editing, and panels bound to the right one of two editors.
-import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from "vitest";
 import { Button, Key, Origin } from "selenium-webdriver";
 import { type AppSession, screenshot, startApp, switchToLabel, waitFor } from "./harness";
 import { openSketchLab, sketchLabBundle } from "./sketchLab";
@@ -51,7 +51,7 @@ const itemXY = (item: string, id = "ed") =>
 
 async function drag(from: { x: number; y: number }, to: { x: number; y: number }, withShift = false, midway?: () => Promise<void>) {
   const steps = 6;
-  let actions = app.driver.actions({ async: true });
+  let actions = app.driver.actions();
   if (withShift) actions = actions.keyDown(Key.SHIFT);
   actions = actions.move({ x: from.x, y: from.y, origin: Origin.VIEWPORT }).press(Button.LEFT);
   for (let i = 1; i <= steps; i++) {
@@ -60,17 +60,27 @@ async function drag(from: { x: number; y: number }, to: { x: number; y: number }
   }
   await actions.perform();
   if (midway) await midway();
-  let finish = app.driver.actions({ async: true }).release(Button.LEFT);
+  let finish = app.driver.actions().release(Button.LEFT);
   if (withShift) finish = finish.keyUp(Key.SHIFT);
   await finish.perform();
 }
 
 async function click(p: { x: number; y: number }, button = Button.LEFT) {
-  await app.driver.actions({ async: true }).move({ x: p.x, y: p.y, origin: Origin.VIEWPORT }).press(button).release(button).perform();
+  await app.driver.actions().move({ x: p.x, y: p.y, origin: Origin.VIEWPORT }).press(button).release(button).perform();
 }
 
 async function keys(...sequence: string[]) {
-  await app.driver.actions({ async: true }).sendKeys(...sequence).perform();
+  await app.driver.actions().sendKeys(...sequence).perform();
+}
+
+/** A key pressed while a modifier is held (Key.chord would release the modifier first). */
+async function withKey(modifier: string, ...sequence: string[]) {
+  await app.driver.actions().keyDown(modifier).sendKeys(...sequence).keyUp(modifier).perform();
+}
+
+/** Puts the editor back to the sketch as written, with no selection and no history. */
+async function resetEditor(id = "ed") {
+  await onEditor("ed.editor.setCode(args[0]); ed.paint();", id, SKETCH);
 }
 
 describe("one edit element", () => {
@@ -78,10 +88,12 @@ describe("one edit element", () => {
     await openSketchLab(app.driver, ONE_EDITOR);
   });
 
+  beforeEach(() => resetEditor());
+
   it("drags two selected boxes as one undo step", async () => {
     await click(await pointOf(60, 60));
     await app.driver
-      .actions({ async: true })
+      .actions()
       .keyDown(Key.SHIFT)
       .move({ ...(await pointOf(240, 60)), origin: Origin.VIEWPORT })
       .press()
@@ -93,7 +105,7 @@ describe("one edit element", () => {
     expect(await itemXY("a")).toEqual([100, 70]);
     expect(await itemXY("b")).toEqual([280, 70]);
     await screenshot(app.driver, "sketch-edit-after-drag");
-    await keys(Key.chord(Key.CONTROL, "z"));
+    await withKey(Key.CONTROL, "z");
     await waitFor(async () => (await itemXY("a"))[0] === 40, "undo to put the first box back");
     expect(await itemXY("b")).toEqual([220, 40]);
     expect(await onEditor<boolean>("return ed.editor.canUndo;")).toBe(false);
@@ -118,22 +130,24 @@ describe("one edit element", () => {
   it("moves with the arrow keys, by 10 with Shift, and deletes with Delete", async () => {
     await click(await pointOf(250, 60));
     await keys(Key.ARROW_RIGHT, Key.ARROW_RIGHT, Key.ARROW_DOWN);
-    await keys(Key.chord(Key.SHIFT, Key.ARROW_LEFT));
+    await withKey(Key.SHIFT, Key.ARROW_LEFT);
     expect(await itemXY("b")).toEqual([212, 41]);
+    await screenshot(app.driver, "sketch-edit-keyboard");
     await keys(Key.DELETE);
     await waitFor(async () => (await onEditor<boolean>('return !ed.editor.findItem("b");')), "the box to be deleted");
-    await keys(Key.chord(Key.CONTROL, "z"));
+    await withKey(Key.CONTROL, "z");
     await waitFor(async () => (await onEditor<boolean>('return !!ed.editor.findItem("b");')), "undo to bring the box back");
   });
 
   it("edits a label in place, on the deepest item under a double click", async () => {
-    await app.driver.actions({ async: true }).move({ ...(await pointOf(60, 218)), origin: Origin.VIEWPORT }).doubleClick().perform();
+    await app.driver.actions().move({ ...(await pointOf(60, 218)), origin: Origin.VIEWPORT }).doubleClick().perform();
     const open = await waitFor(
-      () => onEditor<string | null>('const e = ed.shadowRoot.querySelector("[part=inline-edit]"); return e ? e.textContent : null;'),
+      () => onEditor<string | null>('const e = ed.shadowRoot.querySelector("[part=inline-edit]"); return e ? e.value : null;'),
       "the label editor to open",
     );
     expect(open).toBe("One");
-    await keys(Key.chord(Key.CONTROL, "a"), "First <b>", Key.ENTER);
+    await withKey(Key.CONTROL, "a");
+    await keys("First <b>", Key.ENTER);
     await waitFor(
       async () => (await onEditor<string>('return ed.editor.findItem("r1").label;')) === "First <b>",
       "the label to change",
@@ -143,30 +157,56 @@ describe("one edit element", () => {
   });
 
   it("opens the context menu on the item under the pointer, and runs its items", async () => {
-    await click(await pointOf(60, 60));
+    const shownItems = () =>
+      app.driver.executeScript<{ label: string; disabled: boolean }[]>(
+        `const m = [...document.querySelectorAll(".fendra-context-menu")].find((x) => x.style.display !== "none");
+         return m ? [...m.querySelectorAll("[role=menuitem]")].map((b) => ({ label: b.dataset.fendraMenuItem, disabled: b.disabled })) : [];`,
+      );
+    // The driver leaves the secondary button pressed after a context menu until the page is
+    // loaded again, so the left clicks of this test come before its right clicks.
+    await click(await pointOf(500, 350));
+    await click(await pointOf(500, 350), Button.RIGHT);
+    expect((await shownItems()).map((i) => i.disabled)).toEqual([true, true, true, true, true, true]);
+    await keys(Key.ESCAPE);
+    expect(await shownItems()).toEqual([]);
+
     await click(await pointOf(250, 60), Button.RIGHT);
     expect(await selection()).toEqual(["b"]);
-    const labels = await app.driver.executeScript<string[]>(
-      `const m = [...document.querySelectorAll(".fendra-context-menu")].find((x) => x.style.display !== "none");
-       return [...m.querySelectorAll("[role=menuitem]")].map((b) => b.textContent + (b.disabled ? " (off)" : ""));`,
+    expect(await shownItems()).toEqual(
+      ["Bring to Front", "Bring Forward", "Send Backward", "Send to Back", "Duplicate", "Delete"].map((label) => ({ label, disabled: false })),
     );
-    expect(labels).toEqual(["Bring to Front" + "Ctrl⇧]", "Bring Forward" + "Ctrl]", "Send Backward" + "Ctrl[", "Send to Back" + "Ctrl⇧[", "Duplicate" + "CtrlD", "Delete" + "Del"]);
+    expect(
+      await app.driver.executeScript<string>(`return document.querySelector('.fendra-context-menu [data-fendra-menu-item="Bring to Front"]').textContent;`),
+    ).toBe("Bring to FrontCtrl⇧]");
     await screenshot(app.driver, "sketch-edit-context-menu");
     await app.driver.executeScript(`document.querySelector('.fendra-context-menu [data-fendra-menu-item="Duplicate"]').click();`);
     const copy = await selection();
     expect(copy).toHaveLength(1);
     expect(await itemXY(copy[0])).toEqual([232, 52]);
-    expect(await app.driver.executeScript<boolean>(`return [...document.querySelectorAll(".fendra-context-menu")].every((m) => m.style.display === "none");`)).toBe(true);
+    expect(await shownItems()).toEqual([]);
+  });
 
-    await keys(Key.ESCAPE);
-    await click(await pointOf(500, 350));
-    await click(await pointOf(500, 350), Button.RIGHT);
-    const disabled = await app.driver.executeScript<boolean[]>(
-      `const m = [...document.querySelectorAll(".fendra-context-menu")].find((x) => x.style.display !== "none");
-       return [...m.querySelectorAll("[role=menuitem]")].map((b) => b.disabled);`,
+  it("promotes a selection through the dialog, and shows a refused name in a message box", async () => {
+    await onEditor('ed.editor.select(["a", "b"]);');
+    const promote = async (name: string) => {
+      await click(await pointOf(60, 60), Button.RIGHT);
+      await app.driver.executeScript(`document.querySelector('.fendra-context-menu [data-fendra-menu-item="Make component from selection…"]').click();`);
+      await waitFor(() => app.driver.executeScript<boolean>(`return !!document.querySelector("[data-fendra-dialog=promote]");`), "the promote dialog");
+      await keys(name, Key.ENTER);
+    };
+    await promote("box");
+    const message = await waitFor(
+      () => app.driver.executeScript<string | null>(`const m = document.querySelector("[data-fendra-dialog=message] [role=alert]"); return m && m.textContent;`),
+      "the message box",
     );
-    expect(disabled).toEqual([true, true, true, true, true, true]);
-    await keys(Key.ESCAPE);
+    expect(message).toBe('Component name "box" collides with a built-in element type');
+    await screenshot(app.driver, "sketch-edit-promote-refused");
+    await keys(Key.ENTER);
+    await promote("pair");
+    await waitFor(async () => (await selection()).join() === "pair0", "the new instance to be selected");
+    expect(await onEditor<unknown>('const c = ed.editor.findItem("pair0"); return [c.x, c.y, c.w, c.h, ed.editor.doc.components.map((d) => d.name)];')).toEqual([
+      40, 40, 300, 60, ["pair"],
+    ]);
   });
 
   it("recreates the context menu when the element is connected again", async () => {
@@ -189,7 +229,7 @@ describe("the palette", () => {
 
   it("toggles with Ctrl+K, searches, and inserts a clicked type in the middle of the canvas", async () => {
     await click(await pointOf(500, 350));
-    await keys(Key.chord(Key.CONTROL, "k"));
+    await withKey(Key.CONTROL, "k");
     const root = `document.querySelector("[data-fendra-panel=root]")`;
     await waitFor(() => app.driver.executeScript<boolean>(`return ${root}.style.display !== "none";`), "the palette to open");
     await keys("chart");
@@ -206,7 +246,8 @@ describe("the palette", () => {
       240,
       160,
     ]);
-    await keys(Key.chord(Key.CONTROL, "a"), "zz");
+    await withKey(Key.CONTROL, "a");
+    await keys("zz");
     expect(await app.driver.executeScript<string>(`return ${root}.querySelector("[data-fendra-panel=list]").textContent;`)).toBe('No matches for "zz".');
   });
 
@@ -238,10 +279,10 @@ describe("two editors on one page", () => {
     await openSketchLab(
       app.driver,
       `<div style="display:flex;gap:20px">
-         <div><fendra-edit id="left" style="display:block;width:600px;height:360px" code='${SKETCH}'></fendra-edit>
-              <div id="left-dock" style="height:300px;width:600px"></div></div>
-         <div><fendra-edit id="right" style="display:block;width:600px;height:360px" code='${second}'></fendra-edit>
-              <div id="right-dock" style="height:300px;width:600px"></div></div>
+         <div><fendra-edit id="left" width="500" height="300" style="display:block;width:500px;height:300px" code='${SKETCH}'></fendra-edit>
+              <div id="left-dock" style="height:340px;width:500px;overflow:auto"></div></div>
+         <div><fendra-edit id="right" width="500" height="300" style="display:block;width:500px;height:300px" code='${second}'></fendra-edit>
+              <div id="right-dock" style="height:340px;width:500px;overflow:auto"></div></div>
        </div>
        <fendra-inspector for="left" dock mount="left-dock"></fendra-inspector>
        <fendra-inspector for="right" dock mount="right-dock"></fendra-inspector>
@@ -279,8 +320,8 @@ describe("two editors on one page", () => {
   });
 
   it("toggles with Ctrl+K only the palette of the editor used last, and follows the active editor in the components panel", async () => {
-    await click(await pointOf(500, 300, "right"));
-    await keys(Key.chord(Key.CONTROL, "k"));
+    await click(await pointOf(450, 260, "right"));
+    await withKey(Key.CONTROL, "k");
     const openStates = () =>
       app.driver.executeScript<boolean[]>(
         `return [...document.querySelectorAll("fendra-palette")].map((p) => p.hasAttribute("open"));`,
@@ -288,13 +329,13 @@ describe("two editors on one page", () => {
     await waitFor(async () => (await openStates())[1], "the right palette to open");
     expect(await openStates()).toEqual([false, true]);
     await keys(Key.ESCAPE);
-    await click(await pointOf(500, 300, "left"));
+    await click(await pointOf(450, 260, "left"));
     expect(await openStates()).toEqual([false, false]);
     await onEditor('ed.editor.createComponent({ name: "only-left" });', "left");
     const listed = () =>
       app.driver.executeScript<string>(`return document.querySelector("fendra-components") && document.getElementById("left-dock").querySelectorAll("[data-fendra-panel=list]")[0].textContent;`);
     await waitFor(async () => (await listed()).includes("only-left"), "the components panel to list the left editor's component");
-    await click(await pointOf(500, 300, "right"));
+    await click(await pointOf(450, 260, "right"));
     await waitFor(async () => (await listed()).includes("No components yet."), "the components panel to follow the right editor");
   });
 });

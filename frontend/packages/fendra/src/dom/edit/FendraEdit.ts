@@ -10,6 +10,9 @@ import { SketchContextMenu } from "./contextMenu";
 import { EDIT_STYLE } from "./style";
 import { loadSketchText } from "./source";
 
+/** Raised on the element (not bubbling) when its document was replaced rather than edited. */
+export const NEW_DOCUMENT_EVENT = "fendra-newdocument";
+
 const DEFAULT_WIDTH = 860;
 const DEFAULT_HEIGHT = 600;
 const DEFAULT_FIT_PADDING = 16;
@@ -92,6 +95,7 @@ export class FendraEdit extends HTMLElement {
 
   set imports(text: string | undefined) {
     this.editor.setImports(text);
+    this.announceNewDocument();
     this.scheduleRepaint();
   }
 
@@ -116,6 +120,9 @@ export class FendraEdit extends HTMLElement {
     }
     const text = await loadSketchText(this);
     if (connection !== this.connection || !this.isConnected) return;
+    // Imports set while the element was not connected take effect now.
+    const imports = this.getAttribute("imports") ?? undefined;
+    if ((imports === "" ? undefined : imports) !== this.editor.imports) this.guard(() => this.editor.setImports(imports));
     this.applyText(text);
     this.applyPage();
     this.scheduleRepaint();
@@ -158,6 +165,7 @@ export class FendraEdit extends HTMLElement {
         break;
       case "imports":
         this.guard(() => this.editor.setImports(value ?? undefined));
+        this.announceNewDocument();
         break;
     }
     this.scheduleRepaint();
@@ -216,7 +224,8 @@ export class FendraEdit extends HTMLElement {
 
   setRubberBand(rect: { x: number; y: number; w: number; h: number } | undefined): void {
     this.rubberRect = rect;
-    this.scheduleRepaint();
+    if (rect) this.scheduleRepaint();
+    else this.placeRubberBand();
   }
 
   openLabelEditor(id: string): void {
@@ -240,6 +249,15 @@ export class FendraEdit extends HTMLElement {
       return;
     }
     this.guard(() => this.editor.setCode(text));
+    this.announceNewDocument();
+  }
+
+  /**
+   * A new text or new imports replace the document without an editor event (they are no edit of
+   * the user's); the panels hear of it from this event instead.
+   */
+  private announceNewDocument(): void {
+    this.dispatchEvent(new CustomEvent(NEW_DOCUMENT_EVENT));
   }
 
   private async reloadSource(): Promise<void> {

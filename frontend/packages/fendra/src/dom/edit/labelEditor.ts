@@ -5,7 +5,7 @@ import type { FendraEdit } from "./FendraEdit";
 const MIN_SIDE = 20;
 
 export class LabelEditor {
-  private box: HTMLDivElement | undefined;
+  private box: HTMLTextAreaElement | undefined;
   private itemId: string | undefined;
 
   constructor(
@@ -19,13 +19,12 @@ export class LabelEditor {
     this.close(false);
     this.itemId = id;
     const b = this.host.toWrapperBox(itemBox(item));
-    const box = document.createElement("div");
+    // A text area: its value is plain text both ways, and selection inside a shadow root works.
+    const box = document.createElement("textarea");
     box.className = "inline-edit";
     box.setAttribute("part", "inline-edit");
-    box.contentEditable = "true";
     box.spellcheck = false;
-    // Sketch text only ever reaches the page as text.
-    box.textContent = item.label;
+    box.value = item.label;
     Object.assign(box.style, {
       left: `${b.x}px`,
       top: `${b.y}px`,
@@ -46,11 +45,7 @@ export class LabelEditor {
     this.wrapper.append(box);
     this.box = box;
     box.focus();
-    const range = document.createRange();
-    range.selectNodeContents(box);
-    const selection = window.getSelection();
-    selection?.removeAllRanges();
-    selection?.addRange(range);
+    box.select();
   }
 
   dispose(): void {
@@ -63,7 +58,7 @@ export class LabelEditor {
     if (!box || id === undefined) return;
     this.box = undefined;
     this.itemId = undefined;
-    const text = box.innerText.replace(/\n$/, "");
+    const text = box.value;
     box.remove();
     if (commit) this.host.editor.setLabel(id, text);
     this.host.canvas.focus({ preventScroll: true });

@@ -1,5 +1,5 @@
 // What the three panels share: their attributes, their frame and the editor they follow.
-import type { FendraEdit } from "../edit/FendraEdit";
+import { NEW_DOCUMENT_EVENT, type FendraEdit } from "../edit/FendraEdit";
 import { onActiveEditorChange } from "../edit/activeEditor";
 import { PanelFrame } from "./PanelFrame";
 
@@ -116,7 +116,9 @@ export abstract class PanelElement extends HTMLElement {
       return;
     }
     this.bound = edit;
-    this.unsubscribe = this.subscribe(edit);
+    const replaced = () => this.redraw();
+    edit.addEventListener(NEW_DOCUMENT_EVENT, replaced);
+    this.unsubscribe = [...this.subscribe(edit), () => edit.removeEventListener(NEW_DOCUMENT_EVENT, replaced)];
     this.redraw();
   }
 
