@@ -83,145 +83,6 @@ async function resetEditor(id = "ed") {
   await onEditor("ed.editor.setCode(args[0]); ed.paint();", id, SKETCH);
 }
 
-describe("one edit element", () => {
-  beforeAll(async () => {
-    await openSketchLab(app.driver, ONE_EDITOR);
-  });
-
-  beforeEach(() => resetEditor());
-
-  it("drags two selected boxes as one undo step", async () => {
-    await click(await pointOf(60, 60));
-    await app.driver
-      .actions()
-      .keyDown(Key.SHIFT)
-      .move({ ...(await pointOf(240, 60)), origin: Origin.VIEWPORT })
-      .press()
-      .release()
-      .keyUp(Key.SHIFT)
-      .perform();
-    expect(await selection()).toEqual(["a", "b"]);
-    await drag(await pointOf(70, 70), await pointOf(130, 100));
-    expect(await itemXY("a")).toEqual([100, 70]);
-    expect(await itemXY("b")).toEqual([280, 70]);
-    await screenshot(app.driver, "sketch-edit-after-drag");
-    await withKey(Key.CONTROL, "z");
-    await waitFor(async () => (await itemXY("a"))[0] === 40, "undo to put the first box back");
-    expect(await itemXY("b")).toEqual([220, 40]);
-    expect(await onEditor<boolean>("return ed.editor.canUndo;")).toBe(false);
-  });
-
-  it("keeps the old selection while a Shift rubber band is drawn and replaces it at the end", async () => {
-    await click(await pointOf(60, 60));
-    expect(await selection()).toEqual(["a"]);
-    let during: string[] = [];
-    let bandShown = false;
-    await drag(await pointOf(200, 20), await pointOf(260, 80), true, async () => {
-      during = await selection();
-      bandShown = await onEditor<boolean>('return !!ed.shadowRoot.querySelector("[part=rubber-band]");');
-      await screenshot(app.driver, "sketch-edit-rubber-band");
-    });
-    expect(during).toEqual(["a"]);
-    expect(bandShown).toBe(true);
-    expect(await selection()).toEqual(["b"]);
-    expect(await onEditor<boolean>('return !!ed.shadowRoot.querySelector("[part=rubber-band]");')).toBe(false);
-  });
-
-  it("moves with the arrow keys, by 10 with Shift, and deletes with Delete", async () => {
-    await click(await pointOf(250, 60));
-    await keys(Key.ARROW_RIGHT, Key.ARROW_RIGHT, Key.ARROW_DOWN);
-    await withKey(Key.SHIFT, Key.ARROW_LEFT);
-    expect(await itemXY("b")).toEqual([212, 41]);
-    await screenshot(app.driver, "sketch-edit-keyboard");
-    await keys(Key.DELETE);
-    await waitFor(async () => (await onEditor<boolean>('return !ed.editor.findItem("b");')), "the box to be deleted");
-    await withKey(Key.CONTROL, "z");
-    await waitFor(async () => (await onEditor<boolean>('return !!ed.editor.findItem("b");')), "undo to bring the box back");
-  });
-
-  it("edits a label in place, on the deepest item under a double click", async () => {
-    await app.driver.actions().move({ ...(await pointOf(60, 218)), origin: Origin.VIEWPORT }).doubleClick().perform();
-    const open = await waitFor(
-      () => onEditor<string | null>('const e = ed.shadowRoot.querySelector("[part=inline-edit]"); return e ? e.value : null;'),
-      "the label editor to open",
-    );
-    expect(open).toBe("One");
-    await withKey(Key.CONTROL, "a");
-    await keys("First <b>", Key.ENTER);
-    await waitFor(
-      async () => (await onEditor<string>('return ed.editor.findItem("r1").label;')) === "First <b>",
-      "the label to change",
-    );
-    expect(await onEditor<boolean>('return !ed.shadowRoot.querySelector("[part=inline-edit]");')).toBe(true);
-    expect(await onEditor<string>("return ed.code;")).toContain('"First <b>"');
-  });
-
-  it("opens the context menu on the item under the pointer, and runs its items", async () => {
-    const shownItems = () =>
-      app.driver.executeScript<{ label: string; disabled: boolean }[]>(
-        `const m = [...document.querySelectorAll(".fendra-context-menu")].find((x) => x.style.display !== "none");
-         return m ? [...m.querySelectorAll("[role=menuitem]")].map((b) => ({ label: b.dataset.fendraMenuItem, disabled: b.disabled })) : [];`,
-      );
-    // The driver leaves the secondary button pressed after a context menu until the page is
-    // loaded again, so the left clicks of this test come before its right clicks.
-    await click(await pointOf(500, 350));
-    await click(await pointOf(500, 350), Button.RIGHT);
-    expect((await shownItems()).map((i) => i.disabled)).toEqual([true, true, true, true, true, true]);
-    await keys(Key.ESCAPE);
-    expect(await shownItems()).toEqual([]);
-
-    await click(await pointOf(250, 60), Button.RIGHT);
-    expect(await selection()).toEqual(["b"]);
-    expect(await shownItems()).toEqual(
-      ["Bring to Front", "Bring Forward", "Send Backward", "Send to Back", "Duplicate", "Delete"].map((label) => ({ label, disabled: false })),
-    );
-    expect(
-      await app.driver.executeScript<string>(`return document.querySelector('.fendra-context-menu [data-fendra-menu-item="Bring to Front"]').textContent;`),
-    ).toBe("Bring to FrontCtrl⇧]");
-    await screenshot(app.driver, "sketch-edit-context-menu");
-    await app.driver.executeScript(`document.querySelector('.fendra-context-menu [data-fendra-menu-item="Duplicate"]').click();`);
-    const copy = await selection();
-    expect(copy).toHaveLength(1);
-    expect(await itemXY(copy[0])).toEqual([232, 52]);
-    expect(await shownItems()).toEqual([]);
-  });
-
-  it("promotes a selection through the dialog, and shows a refused name in a message box", async () => {
-    await onEditor('ed.editor.select(["a", "b"]);');
-    const promote = async (name: string) => {
-      await click(await pointOf(60, 60), Button.RIGHT);
-      await app.driver.executeScript(`document.querySelector('.fendra-context-menu [data-fendra-menu-item="Make component from selection…"]').click();`);
-      await waitFor(() => app.driver.executeScript<boolean>(`return !!document.querySelector("[data-fendra-dialog=promote]");`), "the promote dialog");
-      await keys(name, Key.ENTER);
-    };
-    await promote("box");
-    const message = await waitFor(
-      () => app.driver.executeScript<string | null>(`const m = document.querySelector("[data-fendra-dialog=message] [role=alert]"); return m && m.textContent;`),
-      "the message box",
-    );
-    expect(message).toBe('Component name "box" collides with a built-in element type');
-    await screenshot(app.driver, "sketch-edit-promote-refused");
-    await keys(Key.ENTER);
-    await promote("pair");
-    await waitFor(async () => (await selection()).join() === "pair0", "the new instance to be selected");
-    expect(await onEditor<unknown>('const c = ed.editor.findItem("pair0"); return [c.x, c.y, c.w, c.h, ed.editor.doc.components.map((d) => d.name)];')).toEqual([
-      40, 40, 300, 60, ["pair"],
-    ]);
-  });
-
-  it("recreates the context menu when the element is connected again", async () => {
-    await onEditor("const parent = ed.parentNode; ed.remove(); parent.append(ed);");
-    await waitFor(() => onEditor<boolean>("return ed.isConnected && ed.editor.doc.pages[0].elements.length > 0;"), "the editor to reconnect");
-    await click(await pointOf(60, 60), Button.RIGHT);
-    const visible = await app.driver.executeScript<number>(
-      `return [...document.querySelectorAll(".fendra-context-menu")].filter((x) => x.style.display !== "none").length;`,
-    );
-    expect(visible).toBe(1);
-    expect(await app.driver.executeScript<number>(`return document.querySelectorAll(".fendra-context-menu").length;`)).toBe(1);
-    await keys(Key.ESCAPE);
-  });
-});
-
 describe("the palette", () => {
   beforeAll(async () => {
     await openSketchLab(app.driver, `${ONE_EDITOR}<fendra-palette for="ed"></fendra-palette>`);
@@ -337,5 +198,145 @@ describe("two editors on one page", () => {
     await waitFor(async () => (await listed()).includes("only-left"), "the components panel to list the left editor's component");
     await click(await pointOf(450, 260, "right"));
     await waitFor(async () => (await listed()).includes("No components yet."), "the components panel to follow the right editor");
+  });
+});
+
+// Last: the driver leaves the secondary button pressed after a context menu, also across pages.
+describe("one edit element", () => {
+  beforeAll(async () => {
+    await openSketchLab(app.driver, ONE_EDITOR);
+  });
+
+  beforeEach(() => resetEditor());
+
+  it("drags two selected boxes as one undo step", async () => {
+    await click(await pointOf(60, 60));
+    await app.driver
+      .actions()
+      .keyDown(Key.SHIFT)
+      .move({ ...(await pointOf(240, 60)), origin: Origin.VIEWPORT })
+      .press()
+      .release()
+      .keyUp(Key.SHIFT)
+      .perform();
+    expect(await selection()).toEqual(["a", "b"]);
+    await drag(await pointOf(70, 70), await pointOf(130, 100));
+    expect(await itemXY("a")).toEqual([100, 70]);
+    expect(await itemXY("b")).toEqual([280, 70]);
+    await screenshot(app.driver, "sketch-edit-after-drag");
+    await withKey(Key.CONTROL, "z");
+    await waitFor(async () => (await itemXY("a"))[0] === 40, "undo to put the first box back");
+    expect(await itemXY("b")).toEqual([220, 40]);
+    expect(await onEditor<boolean>("return ed.editor.canUndo;")).toBe(false);
+  });
+
+  it("keeps the old selection while a Shift rubber band is drawn and replaces it at the end", async () => {
+    await click(await pointOf(60, 60));
+    expect(await selection()).toEqual(["a"]);
+    let during: string[] = [];
+    let bandShown = false;
+    await drag(await pointOf(200, 20), await pointOf(260, 80), true, async () => {
+      during = await selection();
+      bandShown = await onEditor<boolean>('return !!ed.shadowRoot.querySelector("[part=rubber-band]");');
+      await screenshot(app.driver, "sketch-edit-rubber-band");
+    });
+    expect(during).toEqual(["a"]);
+    expect(bandShown).toBe(true);
+    expect(await selection()).toEqual(["b"]);
+    expect(await onEditor<boolean>('return !!ed.shadowRoot.querySelector("[part=rubber-band]");')).toBe(false);
+  });
+
+  it("moves with the arrow keys, by 10 with Shift, and deletes with Delete", async () => {
+    await click(await pointOf(250, 60));
+    await keys(Key.ARROW_RIGHT, Key.ARROW_RIGHT, Key.ARROW_DOWN);
+    await withKey(Key.SHIFT, Key.ARROW_LEFT);
+    expect(await itemXY("b")).toEqual([212, 41]);
+    await screenshot(app.driver, "sketch-edit-keyboard");
+    await keys(Key.DELETE);
+    await waitFor(async () => (await onEditor<boolean>('return !ed.editor.findItem("b");')), "the box to be deleted");
+    await withKey(Key.CONTROL, "z");
+    await waitFor(async () => (await onEditor<boolean>('return !!ed.editor.findItem("b");')), "undo to bring the box back");
+  });
+
+  it("edits a label in place, on the deepest item under a double click", async () => {
+    await app.driver.actions().move({ ...(await pointOf(60, 218)), origin: Origin.VIEWPORT }).doubleClick().perform();
+    const open = await waitFor(
+      () => onEditor<string | null>('const e = ed.shadowRoot.querySelector("[part=inline-edit]"); return e ? e.value : null;'),
+      "the label editor to open",
+    );
+    expect(open).toBe("One");
+    await withKey(Key.CONTROL, "a");
+    await keys("First <b>", Key.ENTER);
+    await waitFor(
+      async () => (await onEditor<string>('return ed.editor.findItem("r1").label;')) === "First <b>",
+      "the label to change",
+    );
+    expect(await onEditor<boolean>('return !ed.shadowRoot.querySelector("[part=inline-edit]");')).toBe(true);
+    expect(await onEditor<string>("return ed.code;")).toContain('"First <b>"');
+  });
+
+  it("opens the context menu on the item under the pointer, and runs its items", async () => {
+    const shownItems = () =>
+      app.driver.executeScript<{ label: string; disabled: boolean }[]>(
+        `const m = [...document.querySelectorAll(".fendra-context-menu")].find((x) => x.style.display !== "none");
+         return m ? [...m.querySelectorAll("[role=menuitem]")].map((b) => ({ label: b.dataset.fendraMenuItem, disabled: b.disabled })) : [];`,
+      );
+    // The driver leaves the secondary button pressed after a context menu, so the left clicks of
+    // this test come before its right clicks.
+    await click(await pointOf(500, 350));
+    await click(await pointOf(500, 350), Button.RIGHT);
+    expect((await shownItems()).map((i) => i.disabled)).toEqual([true, true, true, true, true, true]);
+    await keys(Key.ESCAPE);
+    expect(await shownItems()).toEqual([]);
+
+    await click(await pointOf(250, 60), Button.RIGHT);
+    expect(await selection()).toEqual(["b"]);
+    expect(await shownItems()).toEqual(
+      ["Bring to Front", "Bring Forward", "Send Backward", "Send to Back", "Duplicate", "Delete"].map((label) => ({ label, disabled: false })),
+    );
+    expect(
+      await app.driver.executeScript<string>(`return document.querySelector('.fendra-context-menu [data-fendra-menu-item="Bring to Front"]').textContent;`),
+    ).toBe("Bring to FrontCtrl⇧]");
+    await screenshot(app.driver, "sketch-edit-context-menu");
+    await app.driver.executeScript(`document.querySelector('.fendra-context-menu [data-fendra-menu-item="Duplicate"]').click();`);
+    const copy = await selection();
+    expect(copy).toHaveLength(1);
+    expect(await itemXY(copy[0])).toEqual([232, 52]);
+    expect(await shownItems()).toEqual([]);
+  });
+
+  it("promotes a selection through the dialog, and shows a refused name in a message box", async () => {
+    await onEditor('ed.editor.select(["a", "b"]);');
+    const promote = async (name: string) => {
+      await click(await pointOf(60, 60), Button.RIGHT);
+      await app.driver.executeScript(`document.querySelector('.fendra-context-menu [data-fendra-menu-item="Make component from selection…"]').click();`);
+      await waitFor(() => app.driver.executeScript<boolean>(`return !!document.querySelector("[data-fendra-dialog=promote]");`), "the promote dialog");
+      await keys(name, Key.ENTER);
+    };
+    await promote("box");
+    const message = await waitFor(
+      () => app.driver.executeScript<string | null>(`const m = document.querySelector("[data-fendra-dialog=message] [role=alert]"); return m && m.textContent;`),
+      "the message box",
+    );
+    expect(message).toBe('Component name "box" collides with a built-in element type');
+    await screenshot(app.driver, "sketch-edit-promote-refused");
+    await keys(Key.ENTER);
+    await promote("pair");
+    await waitFor(async () => (await selection()).join() === "pair0", "the new instance to be selected");
+    expect(await onEditor<unknown>('const c = ed.editor.findItem("pair0"); return [c.x, c.y, c.w, c.h, ed.editor.doc.components.map((d) => d.name)];')).toEqual([
+      40, 40, 300, 60, ["pair"],
+    ]);
+  });
+
+  it("recreates the context menu when the element is connected again", async () => {
+    await onEditor("const parent = ed.parentNode; ed.remove(); parent.append(ed);");
+    await waitFor(() => onEditor<boolean>("return ed.isConnected && ed.editor.doc.pages[0].elements.length > 0;"), "the editor to reconnect");
+    await click(await pointOf(60, 60), Button.RIGHT);
+    const visible = await app.driver.executeScript<number>(
+      `return [...document.querySelectorAll(".fendra-context-menu")].filter((x) => x.style.display !== "none").length;`,
+    );
+    expect(visible).toBe(1);
+    expect(await app.driver.executeScript<number>(`return document.querySelectorAll(".fendra-context-menu").length;`)).toBe(1);
+    await keys(Key.ESCAPE);
   });
 });
