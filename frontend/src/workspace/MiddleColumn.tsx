@@ -1,9 +1,10 @@
-import { Suspense, useEffect, useRef } from "react";
+import { Suspense, useEffect, useRef, useSyncExternalStore } from "react";
 import { afterTwoFrames } from "../shell/afterFrames";
+import { countConflictRegions } from "./git/conflictMarkers";
 import { MergeBanner } from "./git/MergeBanner";
 import { LazyDocViewer, LazyMarkdownEditor, LazyRichEditor } from "./lazyViews";
 import { parseFrontMatter } from "./pageText/frontMatter";
-import { currentEntry, displayedText, hasDraft, isEditable, mergeInProgress, pagerNeighbours } from "./store/derived";
+import { currentEntry, displayedText, hasDraft, isEditable, pagerNeighbours } from "./store/derived";
 import type { ProjectStore } from "./store/projectStore";
 import type { WorkspaceState } from "./store/workspaceState";
 
@@ -21,6 +22,10 @@ export function MiddleColumn({ state, store, onScrollContainer }: Props) {
   const entry = currentEntry(state);
   const text = displayedText(state);
   const readId = state.saved?.state === "loading" ? null : (state.saved?.readId ?? null);
+  const git = useSyncExternalStore(store.git.subscribe, store.git.getSnapshot);
+  const conflicting = entry !== null && git.conflictingFiles.includes(entry.rel_path);
+  // The rich editor counts its open conflict blocks; elsewhere the markers in the text tell.
+  const openRegions = state.openConflictBlocks ?? (conflicting && text !== null ? countConflictRegions(text) : 0);
 
   useEffect(() => {
     const element = scroller.current;
@@ -48,12 +53,15 @@ export function MiddleColumn({ state, store, onScrollContainer }: Props) {
       }}
       className="relative min-w-0 flex-1 overflow-y-auto"
     >
-      {mergeInProgress(state) && (
+      {git.conflictingFiles.length > 0 && (
         <MergeBanner
-          merge={state.merge}
-          currentPath={entry?.rel_path ?? null}
-          onOpenConflictList={() => store.setMerge({ conflictListOpen: true })}
-          onMarkResolved={() => {}}
+          total={git.conflictingFiles.length}
+          resolvedCount={git.resolved.size}
+          currentIsConflicting={conflicting}
+          openRegions={openRegions}
+          resolving={git.resolving}
+          onOpenList={() => store.git.openConflictList()}
+          onMarkResolved={() => void store.git.markCurrentResolved()}
         />
       )}
       {entry ? (
@@ -87,7 +95,7 @@ function PageView({ state, store, text }: { state: WorkspaceState; store: Projec
         docs={state.docs}
         onChange={(next) => store.changeBody(next)}
         onSave={() => void store.save()}
-        onConflictCount={(count) => store.setMerge({ openConflictBlocks: count })}
+        onConflictCount={(count) => store.setOpenConflictBlocks(count)}
         onError={(message) => store.showToast(message, "error")}
       />
     );

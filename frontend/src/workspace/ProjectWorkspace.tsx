@@ -1,10 +1,13 @@
-import { useEffect, useMemo, useRef, useState } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
 import { afterTwoFrames } from "../shell/afterFrames";
 import { exposeForAutomation } from "./automationHook";
 import { Toast } from "../ui/Toast";
 import { ChangedOnDiskDialog } from "./dialogs/ChangedOnDiskDialog";
 import { UnsavedChangesDialog } from "./dialogs/UnsavedChangesDialog";
+import { ConflictListDialog } from "./git/ConflictListDialog";
 import { GitStatusBar } from "./git/GitStatusBar";
+import { PullDialog } from "./git/PullDialog";
+import { ReportedError } from "./git/reportedError";
 import { MiddleColumn } from "./MiddleColumn";
 import { RightPanel } from "./RightPanel";
 import { Sidebar } from "./Sidebar";
@@ -53,6 +56,10 @@ export function ProjectWorkspace({ project, onLeave, onPageTitle, menuActions, o
     return afterTwoFrames(onFirstPaint);
   }, [readyToPaint, onFirstPaint]);
 
+  const git = useSyncExternalStore(store.git.subscribe, store.git.getSnapshot);
+  const persistDrafts = useCallback(async () => {
+    if (!(await store.saveAllDrafts())) throw new ReportedError("the drafts could not be saved");
+  }, [store]);
   const draftPaths = useMemo(() => new Set(state.drafts.keys()), [state.drafts]);
   const entry = currentEntry(state);
 
@@ -82,16 +89,34 @@ export function ProjectWorkspace({ project, onLeave, onPageTitle, menuActions, o
         pageHasDraft={hasDraft(state)}
         sync={state.sync}
         changedFiles={state.changedFiles}
-        persistDrafts={() => store.saveAllDrafts()}
-        onPublished={() => {
-          void store.statusRefresh();
-          void store.syncRefresh(true);
-        }}
-        onPublishConflict={(files) => {
-          store.setMerge({ conflictingFiles: files, resolved: [], conflictListOpen: true });
-          void store.statusRefresh();
-        }}
+        persistDrafts={persistDrafts}
+        onPublished={() => store.git.published()}
+        onPublishConflict={(files) => store.git.publishConflict(files)}
         refreshSync={() => store.syncRefresh(true)}
+      />
+      <PullDialog
+        open={git.pullDialogOpen}
+        projectRoot={project.root}
+        behind={state.sync?.behind ?? 0}
+        hasLocalDrafts={state.drafts.size > 0}
+        hasLocalChanges={state.changedFiles.length > 0}
+        publishAndPull={store.git.publishAndPull}
+        setAsideAndContinue={store.git.setAsideAndContinue}
+        includeAndPublish={store.git.includeAndPublish}
+        onConflict={(files) => store.git.pullConflict(files)}
+        onClose={() => store.git.closePullDialog()}
+        onSuccess={(text) => store.git.pullSucceeded(text)}
+        onError={(text) => store.git.error(text)}
+      />
+      <ConflictListDialog
+        open={git.conflictListOpen}
+        projectRoot={project.root}
+        files={git.conflictingFiles}
+        resolved={git.resolved}
+        onClose={() => store.git.closeConflictList()}
+        onResolveFile={(path) => store.git.resolveFile(path)}
+        onDiscarded={(text) => store.git.discarded(text)}
+        onError={(text) => store.git.error(text)}
       />
       <Toast toast={state.toast} onRemove={() => store.dismissToast()} />
       {state.unsavedPrompt && (

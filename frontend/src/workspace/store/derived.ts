@@ -59,7 +59,3 @@ export function rightPanelWidth(state: WorkspaceState): number {
   if (!state.editMode && savedHeadings(state).length === 0) return 0;
   return 240;
 }
-
-export function mergeInProgress(state: WorkspaceState): boolean {
-  return state.merge.conflictingFiles.length > 0;
-}

@@ -81,7 +81,7 @@ describe("opening a project", () => {
     store = new ProjectStore(project);
     stop = store.start();
     await settle();
-    expect(store.getSnapshot().merge).toMatchObject({ conflictingFiles: ["index.md"], conflictListOpen: true });
+    expect(store.git.getSnapshot()).toMatchObject({ conflictingFiles: ["index.md"], conflictListOpen: true });
   });
 });
 
@@ -318,10 +318,10 @@ describe("the pull dialog", () => {
     await open({ "index.md": "Home" });
     const opened: boolean[] = [];
     for (const behind of [3, 3, 4]) {
-      store.setMerge({ pullDialogOpen: false });
+      store.git.closePullDialog();
       disk.sync = { ...disk.sync, behind };
       await store.syncRefresh(false);
-      opened.push(store.getSnapshot().merge.pullDialogOpen);
+      opened.push(store.git.getSnapshot().pullDialogOpen);
     }
     expect(opened).toEqual([true, false, true]);
   });

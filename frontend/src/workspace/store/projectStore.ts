@@ -1,16 +1,15 @@
 // The state of one project window and every step that changes it: loading the tree, reading,
 // editing and saving pages, the unsaved-changes guard, following changes on disk and the git
 // refresh schedule. Views read snapshots through `useWorkspace` and call these operations; none
-// of them keeps page state of its own. The git views' operations (publishing, pulling, merges)
-// build on the public steps here (`saveAllDrafts`, `refreshAll`, `statusRefresh`,
-// `syncRefresh`, `showToast`, `update`) in files of their own.
+// of them keeps page state of its own. The git work of the window (publishing with a pull,
+// merges) lives in `gitSync`, which this store hosts: it lends it the drafts, the refreshes and
+// the toast.
 import { bridge } from "../../native/bridge";
 import {
   create_doc,
   create_subpage,
   delete_doc,
   git_last_commit,
-  git_merge_state,
   git_status,
   git_sync_status,
   list_docs,
@@ -27,8 +26,11 @@ import { errorText } from "../../shared/errorText";
 import { makeToast, type ToastKind } from "../../ui/toastRecord";
 import { docsFolderPath } from "../pageText/docPaths";
 import { parseFrontMatter, serializeFrontMatter, type FrontMatterFields } from "../pageText/frontMatter";
-import { displayedText } from "./derived";
-import type { SketchImportResolver } from "../sketchImports";
+import { displayedText, isEditable } from "./derived";
+import type { WorkspaceImportResolver } from "../sketchImports";
+import { ReportedError } from "../git/reportedError";
+import { notifyIfBackground } from "../../shell/notify";
+import { createGitSync, type GitSync } from "./gitSync";
 import { applyEdit, dropRemovedDrafts, rekeyDrafts, renamesOfMove, type Drafts } from "./drafts";
 import { clampSidebarWidth, readLayoutPrefs, SIDEBAR_DEFAULT, writeLayoutPref, type EditorFlavour } from "./layoutPrefs";
 import { initialState, type LeaveDestination, type WorkspaceState } from "./workspaceState";
@@ -64,10 +66,34 @@ export class ProjectStore {
   private reloadTimer: ReturnType<typeof setTimeout> | null = null;
   private reloading = false;
   private reloadAgain = false;
-  private importResolver: SketchImportResolver | null = null;
+  private importResolver: WorkspaceImportResolver | null = null;
+  readonly git: GitSync;
 
   constructor(project: ProjectInfo) {
     this.state = initialState(project, readLayoutPrefs());
+    this.git = createGitSync({
+      projectRoot: project.root,
+      displayName: project.display_name,
+      saveAllDrafts: async () => {
+        if (!(await this.saveAllDrafts())) throw new ReportedError("the drafts could not be saved");
+      },
+      refreshStatus: () => this.statusRefresh(),
+      refreshSync: (fetch) => this.syncRefresh(fetch),
+      reloadDocs: () => this.loadDocs(),
+      toast: (message, kind, duration) => this.update({ toast: makeToast(message, kind, duration) }),
+      notify: (title, body, force) => void notifyIfBackground(title, body, force),
+      currentPage: () => {
+        const text = displayedText(this.state);
+        const path = this.state.selected;
+        return path !== null && text !== null && isEditable(this.state) ? { path, text } : null;
+      },
+      pageWritten: (path, text) => this.markWritten(path, text),
+      openForResolving: (path) => {
+        this.select(path);
+        this.setFlavour("rich");
+        this.update({ editMode: true });
+      },
+    });
   }
 
   get root(): string {
@@ -106,18 +132,7 @@ export class ProjectStore {
       }, 400),
     ];
     let interval: ReturnType<typeof setInterval> | undefined;
-    git_merge_state(root).then(
-      (merge) => {
-        if (merge.in_progress && merge.conflicting_files.length > 0) {
-          this.update((s) => ({
-            merge: { ...s.merge, conflictingFiles: merge.conflicting_files, resolved: [], conflictListOpen: true },
-          }));
-        }
-      },
-      () => {
-        // Without an answer there is no merge to show; the next pull or publish finds it.
-      },
-    );
+    void this.git.loadMergeState();
     const stopListening = subscription(() => listenEvent("docs:changed", () => this.docsChanged()));
     const stopCloseGuard = subscription(() =>
       bridge().window.onCloseRequested((event) => {
@@ -140,11 +155,11 @@ export class ProjectStore {
   }
 
   /** The sketch import resolver of this root, once the sketch views have made one. */
-  setImportResolver(resolver: SketchImportResolver | null): void {
+  setImportResolver(resolver: WorkspaceImportResolver | null): void {
     this.importResolver = resolver;
   }
 
-  getImportResolver(): SketchImportResolver | null {
+  getImportResolver(): WorkspaceImportResolver | null {
     return this.importResolver;
   }
 
@@ -217,7 +232,7 @@ export class ProjectStore {
 
   select(path: string): void {
     if (path === this.state.selected && this.state.saved?.path === path) return;
-    this.update({ selected: path });
+    this.update({ selected: path, openConflictBlocks: null });
     this.readSelected(path, false);
   }
 
@@ -437,11 +452,8 @@ export class ProjectStore {
     } catch {
       return null;
     }
-    this.update((s) => {
-      const key = sync.upstream !== null && sync.behind > 0 ? `${sync.upstream}:${sync.behind}` : null;
-      if (key === null || key === s.pullKey) return { sync };
-      return { sync, pullKey: key, merge: { ...s.merge, pullDialogOpen: true } };
-    });
+    this.update({ sync });
+    this.git.noteSyncAnswer(sync);
     return sync;
   }
 
@@ -530,10 +542,9 @@ export class ProjectStore {
     }
   }
 
-  // ---- Merge state the git views share --------------------------------------------------
-
-  setMerge(patch: Partial<WorkspaceState["merge"]>): void {
-    this.update((s) => ({ merge: { ...s.merge, ...patch } }));
+  /** The rich editor's count of conflict blocks still open on the page it shows. */
+  setOpenConflictBlocks(count: number): void {
+    if (this.state.openConflictBlocks !== count) this.update({ openConflictBlocks: count });
   }
 
   /** Every draft as it stands, for views that need to count or list them. */

@@ -28,16 +28,6 @@ export interface DiskConflictPrompt {
   message: string;
 }
 
-/** The merge and pull-dialog state the git views work on. */
-export interface MergeState {
-  conflictingFiles: string[];
-  resolved: string[];
-  conflictListOpen: boolean;
-  /** The number of conflict blocks the rich editor last reported. */
-  openConflictBlocks: number;
-  pullDialogOpen: boolean;
-}
-
 export interface WorkspaceState {
   project: ProjectInfo;
   docs: DocEntry[];
@@ -50,8 +40,6 @@ export interface WorkspaceState {
   changedFiles: GitStatusEntry[];
   lastCommit: CommitInfo | null;
   sync: SyncStatus | null;
-  /** "<upstream>:<behind>" of the last sync state the pull dialog opened for. */
-  pullKey: string | null;
   editMode: boolean;
   flavour: EditorFlavour;
   sidebarWidth: number;
@@ -60,7 +48,8 @@ export interface WorkspaceState {
   toast: ToastRecord | null;
   unsavedPrompt: UnsavedPrompt | null;
   diskConflict: DiskConflictPrompt | null;
-  merge: MergeState;
+  /** The number of conflict blocks the rich editor last reported for the page it shows. */
+  openConflictBlocks: number | null;
 }
 
 export function initialState(project: ProjectInfo, prefs: LayoutPrefs): WorkspaceState {
@@ -75,7 +64,6 @@ export function initialState(project: ProjectInfo, prefs: LayoutPrefs): Workspac
     changedFiles: [],
     lastCommit: null,
     sync: null,
-    pullKey: null,
     editMode: false,
     flavour: prefs.flavour,
     sidebarWidth: prefs.sidebarWidth,
@@ -84,6 +72,6 @@ export function initialState(project: ProjectInfo, prefs: LayoutPrefs): Workspac
     toast: null,
     unsavedPrompt: null,
     diskConflict: null,
-    merge: { conflictingFiles: [], resolved: [], conflictListOpen: false, openConflictBlocks: 0, pullDialogOpen: false },
+    openConflictBlocks: null,
   };
 }
