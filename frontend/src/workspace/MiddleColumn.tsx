@@ -1,4 +1,4 @@
-import { Suspense, useEffect, useRef, useSyncExternalStore } from "react";
+import { Suspense, useEffect, useRef } from "react";
 import { afterTwoFrames } from "../shell/afterFrames";
 import { countConflictRegions } from "./git/conflictMarkers";
 import { MergeBanner } from "./git/MergeBanner";
@@ -22,7 +22,7 @@ export function MiddleColumn({ state, store, onScrollContainer }: Props) {
   const entry = currentEntry(state);
   const text = displayedText(state);
   const readId = state.saved?.state === "loading" ? null : (state.saved?.readId ?? null);
-  const git = useSyncExternalStore(store.git.subscribe, store.git.getSnapshot);
+  const git = state.merge;
   const conflicting = entry !== null && git.conflictingFiles.includes(entry.rel_path);
   // The rich editor counts its open conflict blocks; elsewhere the markers in the text tell.
   const openRegions = state.openConflictBlocks ?? (conflicting && text !== null ? countConflictRegions(text) : 0);
@@ -56,10 +56,9 @@ export function MiddleColumn({ state, store, onScrollContainer }: Props) {
       {git.conflictingFiles.length > 0 && (
         <MergeBanner
           total={git.conflictingFiles.length}
-          resolvedCount={git.resolved.size}
+          resolvedCount={git.resolved.length}
           currentIsConflicting={conflicting}
           openRegions={openRegions}
-          resolving={git.resolving}
           onOpenList={() => store.git.openConflictList()}
           onMarkResolved={() => void store.git.markCurrentResolved()}
         />

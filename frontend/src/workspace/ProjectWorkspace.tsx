@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from "react";
+import { useEffect, useMemo, useRef, useState } from "react";
 import { afterTwoFrames } from "../shell/afterFrames";
 import { exposeForAutomation } from "./automationHook";
 import { Toast } from "../ui/Toast";
@@ -7,7 +7,6 @@ import { UnsavedChangesDialog } from "./dialogs/UnsavedChangesDialog";
 import { ConflictListDialog } from "./git/ConflictListDialog";
 import { GitStatusBar } from "./git/GitStatusBar";
 import { PullDialog } from "./git/PullDialog";
-import { ReportedError } from "./git/reportedError";
 import { MiddleColumn } from "./MiddleColumn";
 import { RightPanel } from "./RightPanel";
 import { Sidebar } from "./Sidebar";
@@ -56,10 +55,8 @@ export function ProjectWorkspace({ project, onLeave, onPageTitle, menuActions, o
     return afterTwoFrames(onFirstPaint);
   }, [readyToPaint, onFirstPaint]);
 
-  const git = useSyncExternalStore(store.git.subscribe, store.git.getSnapshot);
-  const persistDrafts = useCallback(async () => {
-    if (!(await store.saveAllDrafts())) throw new ReportedError("the drafts could not be saved");
-  }, [store]);
+  const git = state.merge;
+  const resolvedSet = useMemo(() => new Set(git.resolved), [git.resolved]);
   const draftPaths = useMemo(() => new Set(state.drafts.keys()), [state.drafts]);
   const entry = currentEntry(state);
 
@@ -89,7 +86,7 @@ export function ProjectWorkspace({ project, onLeave, onPageTitle, menuActions, o
         pageHasDraft={hasDraft(state)}
         sync={state.sync}
         changedFiles={state.changedFiles}
-        persistDrafts={persistDrafts}
+        persistDrafts={() => store.saveAllDrafts()}
         onPublished={() => store.git.published()}
         onPublishConflict={(files) => store.git.publishConflict(files)}
         refreshSync={() => store.syncRefresh(true)}
@@ -112,7 +109,7 @@ export function ProjectWorkspace({ project, onLeave, onPageTitle, menuActions, o
         open={git.conflictListOpen}
         projectRoot={project.root}
         files={git.conflictingFiles}
-        resolved={git.resolved}
+        resolved={resolvedSet}
         onClose={() => store.git.closeConflictList()}
         onResolveFile={(path) => store.git.resolveFile(path)}
         onDiscarded={(text) => store.git.discarded(text)}

@@ -1,5 +1,6 @@
 import { OnThisPage } from "./panels/OnThisPage";
-import { PropertiesPanel } from "./panels/PropertiesPanel";
+import { Suspense } from "react";
+import { LazyPropertiesPanel } from "./lazyViews";
 import { parseFrontMatter } from "./pageText/frontMatter";
 import { displayedText, isEditable, rightPanelWidth, savedHeadings } from "./store/derived";
 import type { ProjectStore } from "./store/projectStore";
@@ -22,12 +23,14 @@ export function RightPanel({ state, store, scrollContainer }: Props) {
       <div className="h-full w-[240px] overflow-y-auto transition-opacity duration-200" style={{ opacity: width === 0 ? 0 : 1 }}>
         {state.editMode ? (
           isEditable(state) && text !== null ? (
-            <PropertiesPanel
-              projectRoot={state.project.root}
-              fields={parseFrontMatter(text).fields}
-              onChange={(fields) => store.changeFields(fields)}
-              onError={(message) => store.showToast(message, "error")}
-            />
+            <Suspense fallback={null}>
+              <LazyPropertiesPanel
+                projectRoot={state.project.root}
+                fields={parseFrontMatter(text).fields}
+                onChange={(fields) => store.changeFields(fields)}
+                onError={(message) => store.showToast(message, "error")}
+              />
+            </Suspense>
           ) : null
         ) : (
           <OnThisPage headings={savedHeadings(state)} scrollContainer={scrollContainer} />

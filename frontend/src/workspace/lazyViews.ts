@@ -4,6 +4,5 @@ import { lazy } from "react";
 
 export const LazyDocViewer = lazy(() => import("./viewer/DocViewer").then((m) => ({ default: m.DocViewer })));
 export const LazyRichEditor = lazy(() => import("./editor/rich/RichEditor").then((m) => ({ default: m.RichEditor })));
-export const LazyMarkdownEditor = lazy(() =>
-  import("./editor/markdown/MarkdownEditor").then((m) => ({ default: m.MarkdownEditor })),
-);
+export const LazyMarkdownEditor = lazy(() => import("./editor/markdown/MarkdownEditor"));
+export const LazyPropertiesPanel = lazy(() => import("./panels/PropertiesPanel"));

@@ -81,7 +81,7 @@ describe("opening a project", () => {
     store = new ProjectStore(project);
     stop = store.start();
     await settle();
-    expect(store.git.getSnapshot()).toMatchObject({ conflictingFiles: ["index.md"], conflictListOpen: true });
+    expect(store.getSnapshot().merge).toMatchObject({ conflictingFiles: ["index.md"], conflictListOpen: true });
   });
 });
 
@@ -321,7 +321,7 @@ describe("the pull dialog", () => {
       store.git.closePullDialog();
       disk.sync = { ...disk.sync, behind };
       await store.syncRefresh(false);
-      opened.push(store.git.getSnapshot().pullDialogOpen);
+      opened.push(store.getSnapshot().merge.pullDialogOpen);
     }
     expect(opened).toEqual([true, false, true]);
   });

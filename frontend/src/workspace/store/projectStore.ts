@@ -10,6 +10,7 @@ import {
   create_subpage,
   delete_doc,
   git_last_commit,
+  git_merge_state,
   git_status,
   git_sync_status,
   list_docs,
@@ -28,7 +29,6 @@ import { docsFolderPath } from "../pageText/docPaths";
 import { parseFrontMatter, serializeFrontMatter, type FrontMatterFields } from "../pageText/frontMatter";
 import { displayedText, isEditable } from "./derived";
 import type { WorkspaceImportResolver } from "../sketchImports";
-import { ReportedError } from "../git/reportedError";
 import { notifyIfBackground } from "../../shell/notify";
 import { createGitSync, type GitSync } from "./gitSync";
 import { applyEdit, dropRemovedDrafts, rekeyDrafts, renamesOfMove, type Drafts } from "./drafts";
@@ -74,14 +74,14 @@ export class ProjectStore {
     this.git = createGitSync({
       projectRoot: project.root,
       displayName: project.display_name,
-      saveAllDrafts: async () => {
-        if (!(await this.saveAllDrafts())) throw new ReportedError("the drafts could not be saved");
-      },
+      saveAllDrafts: () => this.saveAllDrafts(),
       refreshStatus: () => this.statusRefresh(),
       refreshSync: (fetch) => this.syncRefresh(fetch),
       reloadDocs: () => this.loadDocs(),
       toast: (message, kind, duration) => this.update({ toast: makeToast(message, kind, duration) }),
       notify: (title, body, force) => void notifyIfBackground(title, body, force),
+      merge: () => this.state.merge,
+      setMerge: (patch) => this.update((s) => ({ merge: { ...s.merge, ...patch } })),
       currentPage: () => {
         const text = displayedText(this.state);
         const path = this.state.selected;
@@ -132,7 +132,18 @@ export class ProjectStore {
       }, 400),
     ];
     let interval: ReturnType<typeof setInterval> | undefined;
-    void this.git.loadMergeState();
+    git_merge_state(root).then(
+      (merge) => {
+        if (merge.in_progress && merge.conflicting_files.length > 0) {
+          this.update((s) => ({
+            merge: { ...s.merge, conflictingFiles: merge.conflicting_files, resolved: [], conflictListOpen: true },
+          }));
+        }
+      },
+      () => {
+        // Without an answer there is no merge to show; the next pull or publish finds it.
+      },
+    );
     const stopListening = subscription(() => listenEvent("docs:changed", () => this.docsChanged()));
     const stopCloseGuard = subscription(() =>
       bridge().window.onCloseRequested((event) => {
@@ -452,8 +463,11 @@ export class ProjectStore {
     } catch {
       return null;
     }
-    this.update({ sync });
-    this.git.noteSyncAnswer(sync);
+    this.update((s) => {
+      const key = sync.upstream !== null && sync.behind > 0 ? `${sync.upstream}:${sync.behind}` : null;
+      if (key === null || key === s.pullKey) return { sync };
+      return { sync, pullKey: key, merge: { ...s.merge, pullDialogOpen: true } };
+    });
     return sync;
   }
 

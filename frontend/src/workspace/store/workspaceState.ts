@@ -3,6 +3,7 @@
 import type { CommitInfo, DocEntry, GitStatusEntry, ProjectInfo, SyncStatus } from "../../native/types";
 import type { ToastRecord } from "../../ui/toastRecord";
 import type { Drafts } from "./drafts";
+import type { GitMergeFields } from "./gitSync";
 import type { EditorFlavour, LayoutPrefs } from "./layoutPrefs";
 
 /** The selected page's text as last read from disk or saved. */
@@ -48,6 +49,10 @@ export interface WorkspaceState {
   toast: ToastRecord | null;
   unsavedPrompt: UnsavedPrompt | null;
   diskConflict: DiskConflictPrompt | null;
+  /** "<upstream>:<behind>" of the last sync state the pull dialog opened for. */
+  pullKey: string | null;
+  /** The merge in progress and the pull dialog, as the git operations change them. */
+  merge: GitMergeFields;
   /** The number of conflict blocks the rich editor last reported for the page it shows. */
   openConflictBlocks: number | null;
 }
@@ -72,6 +77,8 @@ export function initialState(project: ProjectInfo, prefs: LayoutPrefs): Workspac
     toast: null,
     unsavedPrompt: null,
     diskConflict: null,
+    pullKey: null,
+    merge: { conflictingFiles: [], resolved: [], conflictListOpen: false, pullDialogOpen: false },
     openConflictBlocks: null,
   };
 }
