@@ -1,8 +1,6 @@
 #include "git/git_commit.hpp"
 
 #include "common/temp_files.hpp"
-#include "project/project_check.hpp"
-
 #include "common/text.hpp"
 #include "git/git_conflicts.hpp"
 #include "git/git_messages.hpp"
@@ -15,10 +13,18 @@ namespace {
 
 // Exit code 0 of "diff --cached --quiet": the index equals HEAD.
 Result<bool, GitError> index_equals_head(const std::string& project_root) {
-    auto code = run_git_exit_code(project_root, {"diff", "--cached", "--quiet"});
-    if (!code)
-        return git_failure::diff_failed(code.error().text());
-    return *code == 0;
+    // 0: the index matches HEAD, 1: it differs; anything else (128 outside a repository, a
+    // signal) is a failure, never "there is something to commit".
+    const std::vector<std::string> args = {"diff", "--cached", "--quiet"};
+    auto run = run_git_captured(project_root, args);
+    if (!run)
+        return git_failure::diff_failed(run.error().text());
+    if (run->exit_code != 0 && run->exit_code != 1) {
+        const std::string_view said = trim_whitespace(run->err);
+        return git_failure::diff_failed(said.empty() ? "exit code " + std::to_string(run->exit_code)
+                                                     : std::string(said));
+    }
+    return run->exit_code == 0;
 }
 
 std::string short_head(const std::string& project_root) {

@@ -1,8 +1,8 @@
 // What the pages ask of the native side: commands, events and the framework facilities.
 #include "common/settings.hpp"
+#include "common/web_rules.hpp"
 #include "main/command_dispatcher.hpp"
 #include "main/shell_app.hpp"
-#include "main/web_rules.hpp"
 #include "main/window_completion.hpp"
 #include "main/window_label.hpp"
 #include "platform/gui/folder_dialog.hpp"
@@ -169,7 +169,7 @@ void Shell::facility(WebWindow& window, const BridgeMessage& message,
     } else if (op == "deepLink.getCurrent") {
         reply->resolve(links_.current() ? Json::array({*links_.current()}) : Json(nullptr));
     } else if (op == "app.getVersion") {
-        reply->resolve("0.3.8");
+        reply->resolve(kAppVersion);
     } else if (op == "app.getName") {
         reply->resolve("Verdalune Docs");
     } else {
