@@ -1,7 +1,7 @@
 // The rich editor in the real program: typing with real key presses, formatting from the toolbar
 // and from the keyboard, a link to another page, two pasted images stored in _assets, Ctrl+S,
 // and the file on disk compared byte for byte; then a page with a merge conflict.
-import { spawnSync } from "node:child_process";
+import { execFileSync, spawnSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, readdirSync, readFileSync, realpathSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
@@ -32,6 +32,8 @@ beforeAll(async () => {
   docs = join(root, ".project/docs");
   mkdirSync(join(docs, "_assets"), { recursive: true });
   for (const [rel, text] of Object.entries(PAGES)) writePage(rel, text);
+  // A project is a folder of a git working tree.
+  execFileSync("git", ["init", "-q", root]);
   app = await startApp({ args: [root] });
   const windows = await invokeOk<{ label: string }[]>(app.driver, "list_open_windows");
   await switchToLabel(app.driver, windows[0].label);
@@ -99,7 +101,8 @@ describe("the rich editor", () => {
     await waitFor(async () => (await editorText()).includes("then bold"), "the typed text");
     key("shift+ctrl+Left");
     await clickButton("Bold (⌘B)");
-    key("End", "Return");
+    // Typing on after bold text stays bold, as in any word processor: Ctrl+B ends it.
+    key("End", "ctrl+b", "Return");
     type("Italic by key: ");
     key("ctrl+i");
     type("slanted");
