@@ -25,8 +25,7 @@ describe("Markdown written back after opening a page", () => {
     ["text that looks like HTML", "a < b and \\<div>", "a < b and \\<div>"],
     ["text that looks like an entity", "\\&copy; stays", "\\&copy; stays"],
     ["a word with underscores", "snake_case_name", "snake_case_name"],
-    // The editor keeps marks in one order; the split emphasis reads the same.
-    ["nested emphasis", "*a **b** c* and ***both***", "*a* ***b*** *c* and ***both***"],
+    ["nested emphasis", "*a **b** c* and ***both***", "*a **b** c* and ***both***"],
     ["emphasis inside strong", "**a *b* c**", "**a *b* c**"],
     ["emphasis with underscores", "_em_ and __strong__", "*em* and **strong**"],
     ["strikethrough", "~~gone~~", "~~gone~~"],
