@@ -509,10 +509,10 @@ describe("read-only and layout", () => {
     const passes: number[] = [];
     const layout = { isReady: () => ready, apply: (doc: SketchDoc) => passes.push(doc.pages.length) };
     const { editor } = editorOf("```fendra\ncomponent tile2\n  element box 0 0 10 10 \"\"\nend\n```\n\n```fendra\nelement box#a 0 0 1 1 \"\"\n```", { layout });
-    editor.move(["a"], 1, 1);
+    editor.setLabel("a", "x");
     expect(passes).toEqual([]);
     ready = true;
-    editor.move(["a"], 1, 1);
+    editor.setLabel("a", "y");
     editor.enterComponentEditMode("tile2");
     expect(passes).toEqual([1, 2]);
     const drawn: string[] = [];

@@ -293,7 +293,9 @@ export class SketchEditor {
     if (found.length === 0) return;
     const before = this.beforeText(commit);
     for (const item of found) placeItem(item, coord(item.x + dx), coord(item.y + dy));
-    this.changed(before, commit);
+    // Moving a top-level item translates everything layout gave it, which placeItem already did,
+    // so a drag step pays for no layout pass.
+    this.changed(before, commit, false);
   }
 
   resize(id: string, edge: ResizeEdge, dx: number, dy: number, origin: Box, options: Commit = {}): void {
@@ -775,9 +777,9 @@ export class SketchEditor {
   }
 
   /** After the tree changed: the body being edited, the layout, the text; then the commit. */
-  private changed(before: string | undefined, commit = true): void {
+  private changed(before: string | undefined, commit = true, layout = true): void {
     this.syncEditingBody();
-    this.relayout();
+    if (layout) this.relayout();
     this.textCache = undefined;
     if (!commit) return;
     const after = this.code;
