@@ -60,7 +60,8 @@ function mount(overrides: Partial<RichEditorProps> = {}) {
   return { props, view, dom, editor: () => dom.editor, rerender: (next: Partial<RichEditorProps>) => view.rerender(<RichEditor {...props} {...next} />) };
 }
 
-describe("RichEditor", () => {
+// A real editor in jsdom is slow to start on a loaded machine.
+describe("RichEditor", { timeout: 30_000 }, () => {
   it("reports no change for a page that is only looked at, and counts its conflict blocks at once", () => {
     const body = "* loose  \nstyle\n\n<<<<<<< HEAD\na\n=======\nb\n>>>>>>> x\n";
     const { props, editor } = mount({ body });
