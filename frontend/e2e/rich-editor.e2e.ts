@@ -84,7 +84,7 @@ async function editorText(): Promise<string> {
 }
 
 async function draftOf(path: string): Promise<string | null> {
-  return store<string | null>("return store.getSnapshot().drafts.get(arguments[0]) ?? null;", path);
+  return store<string | null>("return store.getSnapshot().drafts.get(arguments[0])?.text ?? null;", path);
 }
 
 async function clickButton(name: string): Promise<void> {
@@ -153,7 +153,7 @@ describe("the rich editor", () => {
       "",
       `![first shot.png](../_assets/${byName("first_shot.png")})![second.png](../_assets/${byName("second.png")})`,
     ].join("\n");
-    const expected = `---\ntitle: Setup\n---\n\n${body}`;
+    const expected = `---\ntitle: Setup\n---\n\n${body}\n`;
     await waitFor(async () => (await draftOf(page)) === expected, "the draft to name both stored images", 15_000).catch(
       async (error) => {
         throw new Error(`${String(error)}\ndraft: ${JSON.stringify(await draftOf(page))}`);
@@ -181,7 +181,7 @@ describe("the rich editor", () => {
     key("Return");
     key("ctrl+b");
     type("strong");
-    await waitFor(async () => (await draftOf("index.md"))?.endsWith("**strong**") ?? false, "bold text in the draft");
+    await waitFor(async () => (await draftOf("index.md"))?.endsWith("**strong**\n") ?? false, "bold text in the draft");
     expect(await sidebar()).toBe(before);
   });
 
@@ -192,12 +192,12 @@ describe("the rich editor", () => {
     await waitFor(() => store<boolean>("return store.getSnapshot().docs.some((d) => d.rel_path === arguments[0]);", page), "the new page in the tree");
     await editInRichText(page);
     await waitFor(() => inPageAsync<boolean>(app.driver, "return !!document.querySelector('.conflict-block');"), "the conflict block");
-    expect(await store<number>("return store.getSnapshot().merge.openConflictBlocks;")).toBe(1);
+    expect(await store<number>("return store.getSnapshot().openConflictBlocks;")).toBe(1);
     await screenshot(app.driver, "rich-editor-conflict");
     await app.driver.findElement(By.xpath("//button[text()='Keep mine']")).click();
-    await waitFor(() => store<number>("return store.getSnapshot().merge.openConflictBlocks;").then((n) => n === 0), "no open conflict block");
+    await waitFor(() => store<number>("return store.getSnapshot().openConflictBlocks;").then((n) => n === 0), "no open conflict block");
     key("ctrl+s");
-    const expected = `---\ntitle: Conflict\n---\n\nBefore\n\n${mine}\n\nAfter`;
+    const expected = `---\ntitle: Conflict\n---\n\nBefore\n\n${mine}\n\nAfter\n`;
     await waitFor(() => readFileSync(join(docs, page), "utf8") === expected, "the resolved page on disk").catch(() => {
       throw new Error(`on disk: ${JSON.stringify(readFileSync(join(docs, page), "utf8"))}`);
     });

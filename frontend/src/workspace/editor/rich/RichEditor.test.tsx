@@ -74,9 +74,15 @@ describe("RichEditor", { timeout: 30_000 }, () => {
     const body = "* one\n* two\n";
     const { props, editor } = mount({ body });
     act(() => void editor().chain().focus("end").insertContent("!").run());
-    expect(props.onChange).toHaveBeenLastCalledWith("-   one\n-   two!");
+    expect(props.onChange).toHaveBeenLastCalledWith("-   one\n-   two!\n");
     act(() => void editor().commands.undo());
     expect(props.onChange).toHaveBeenLastCalledWith(body);
+  });
+
+  it("keeps the body's leading empty lines and its final line feed when it is edited", () => {
+    const { props, editor } = mount({ body: "\n# Title\n" });
+    act(() => void editor().chain().focus("end").insertContent("!").run());
+    expect(props.onChange).toHaveBeenLastCalledWith("\n# Title!\n");
   });
 
   it("takes a new body from the workspace, but not its echo of the editor's own edit", () => {

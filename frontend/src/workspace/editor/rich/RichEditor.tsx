@@ -5,6 +5,7 @@ import type { DocEntry } from "../../../native/types";
 import { docAssetAddress, uploadImage } from "../../pageText";
 import { EditorToolbar } from "./EditorToolbar";
 import { exposeRichEditorForAutomation } from "./automationProbe";
+import { keepFileEdges } from "./fileEdges";
 import { ImageLibraryDialog } from "./ImageLibraryDialog";
 import { LinkDialog } from "./LinkDialog";
 import { editorExtensions } from "./editorExtensions";
@@ -92,7 +93,8 @@ export function RichEditor(props: RichEditorProps) {
       },
       onUpdate: ({ editor: changed }) => {
         const written = writer.write(changed.state.doc);
-        const text = written.markdown === shown.current.written ? shown.current.body : written.markdown;
+        const text =
+          written.markdown === shown.current.written ? shown.current.body : keepFileEdges(shown.current.body, written.markdown);
         latest.current.onConflictCount?.(written.conflicts);
         if (text === reported.current) return;
         reported.current = text;
