@@ -109,13 +109,13 @@ describe("DocViewer page", () => {
   });
 
   it("draws the banner from the docs tree, centred unless the page says otherwise", () => {
-    const banner = () => screen.getByAltText("Banner page");
+    const banner = () => screen.getByRole("img", { name: "Banner page" });
     show("---\ntitle: Banner page\nbanner: _assets/top.jpg\n---\nx\n");
-    expect(banner().getAttribute("src")).toBe(asset("_assets/top.jpg"));
-    expect(banner().style.objectPosition).toBe("50% 50%");
+    expect(banner().style.backgroundImage).toBe(`url("${asset("_assets/top.jpg")}")`);
+    expect(banner().style.backgroundPosition).toBe("50% 50%");
     cleanup();
     show("---\ntitle: Banner page\nbanner: _assets/top.jpg\nbannerPosition: 20% 80%\n---\nx\n");
-    expect(banner().style.objectPosition).toBe("20% 80%");
+    expect(banner().style.backgroundPosition).toBe("20% 80%");
   });
 
   it("draws diagram and sketch blocks without the pre around them, other code inside it", async () => {
