@@ -37,7 +37,7 @@ function mount(patch: Partial<GitStatusBarProps> = {}) {
     pageHasDraft: false,
     sync: upToDate,
     changedFiles: [],
-    persistDrafts: vi.fn(async () => {}),
+    persistDrafts: vi.fn(async () => true),
     onPublished: vi.fn(),
     onPublishConflict: vi.fn(),
     refreshSync: vi.fn(async () => upToDate),

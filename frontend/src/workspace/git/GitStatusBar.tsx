@@ -22,7 +22,8 @@ export interface GitStatusBarProps {
   pageHasDraft: boolean;
   sync: SyncStatus | null;
   changedFiles: GitStatusEntry[];
-  persistDrafts: () => Promise<void>;
+  /** Saves every draft; false when one could not be saved (the toast has said why). */
+  persistDrafts: () => Promise<boolean>;
   onPublished: () => void;
   onPublishConflict: (files: string[]) => void;
   /** A sync refresh with fetching; null when git could not be run. */

@@ -8,7 +8,6 @@ export interface MergeBannerProps {
   currentIsConflicting: boolean;
   /** Conflict regions left in the text shown for the current page. */
   openRegions: number;
-  resolving: boolean;
   onOpenList: () => void;
   onMarkResolved: () => void;
 }
@@ -31,7 +30,7 @@ export function MergeBanner(props: MergeBannerProps) {
       {props.currentIsConflicting && (
         <button
           type="button"
-          disabled={blocked || props.resolving}
+          disabled={blocked}
           title={blocked ? `Resolve ${props.openRegions} conflict${plural(props.openRegions)} above first` : "Mark this file resolved"}
           onClick={props.onMarkResolved}
           className="rounded-md bg-amber-600 px-2.5 py-1 text-xs font-medium text-white hover:bg-amber-500 disabled:cursor-not-allowed disabled:opacity-50"

@@ -28,7 +28,7 @@ function mount(patch: Partial<PublishDialogProps> = {}) {
     files: changed,
     ahead: 0,
     hasUpstream: true,
-    persistDrafts: vi.fn(async () => {}),
+    persistDrafts: vi.fn(async () => true),
     onConflict: vi.fn(),
     onClose: vi.fn(),
     onSuccess: vi.fn(),
@@ -63,6 +63,15 @@ describe("PublishDialog", () => {
     expect(props.onClose).not.toHaveBeenCalled();
   });
 
+  it("stops before git when the drafts could not be saved, leaving the save's own toast", async () => {
+    const { props } = mount({ persistDrafts: vi.fn(async () => false) });
+    fireEvent.click(mainButton("Publish"));
+    await waitFor(() => expect((mainButton("Publish") as HTMLButtonElement).disabled).toBe(false));
+    expect(fake.callsOf("git_commit")).toEqual([]);
+    expect(props.onError).not.toHaveBeenCalled();
+    expect(props.onClose).not.toHaveBeenCalled();
+  });
+
   it("commits locally without an upstream", async () => {
     const { props } = mount({ hasUpstream: false });
     expect(screen.getByText("No cloud branch configured — will commit locally only.")).toBeTruthy();
@@ -73,7 +82,7 @@ describe("PublishDialog", () => {
 
   it("keeps what was typed when the run's own save refreshes the file list", async () => {
     let finishSave: () => void = () => {};
-    const persistDrafts = vi.fn(() => new Promise<void>((resolve) => (finishSave = resolve)));
+    const persistDrafts = vi.fn(() => new Promise<boolean>((resolve) => (finishSave = () => resolve(true))));
     const { props, rerender } = mount({ persistDrafts });
     fireEvent.change(message(), { target: { value: "Rewrite the welcome page" } });
     fireEvent.click(mainButton("Publish"));

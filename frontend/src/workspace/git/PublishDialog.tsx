@@ -14,7 +14,7 @@ export interface PublishDialogProps {
   files: GitStatusEntry[];
   ahead: number;
   hasUpstream: boolean;
-  persistDrafts: () => Promise<void>;
+  persistDrafts: () => Promise<boolean>;
   onConflict: (files: string[]) => void;
   onClose: () => void;
   onSuccess: (text: string) => void;

@@ -1,6 +1,7 @@
 // Conflict regions and marker lines as git writes them into a page. The merge banner counts the
 // regions of the text on screen, whichever view shows it, so the count never lags behind an
 // editor that has not reported yet; a page is only staged once no marker line is left.
+import { findConflictRegions } from "../editor/rich/conflictRegions";
 import { shortList } from "./listText";
 
 const OPENING = "<<<<<<<";
@@ -11,29 +12,9 @@ function linesOf(text: string): string[] {
   return text.split("\n");
 }
 
-/**
- * The number of complete regions: an opening line, the first separator line after it, the first
- * closing line after that. A region never reaches past its own closing line.
- */
+/** The number of complete regions, found by the same rule the rich editor turns into blocks. */
 export function countConflictRegions(text: string): number {
-  const lines = linesOf(text);
-  let count = 0;
-  let i = 0;
-  while (i < lines.length) {
-    if (!lines[i].startsWith(OPENING)) {
-      i += 1;
-      continue;
-    }
-    const separator = lines.findIndex((line, at) => at > i && line.startsWith(SEPARATOR));
-    const closing = separator < 0 ? -1 : lines.findIndex((line, at) => at > separator && line.startsWith(CLOSING));
-    if (closing < 0) {
-      i += 1;
-      continue;
-    }
-    count += 1;
-    i = closing + 1;
-  }
-  return count;
+  return findConflictRegions(text).length;
 }
 
 export interface MarkerLine {

@@ -25,7 +25,8 @@ export interface PublishRequest {
   message: string;
   /** Set after a rejected push: the commit is made already, only the push is left. */
   rejectedHash?: string | null;
-  persistDrafts: () => Promise<void>;
+  /** Saves every draft; false when one could not be saved (its toast said why). */
+  persistDrafts: () => Promise<boolean>;
   onPhase: (phase: PublishPhase) => void;
 }
 
@@ -47,7 +48,7 @@ export function runPublish(request: PublishRequest): Promise<PublishOutcome> {
     try {
       if (!rejected && request.hasFiles) {
         onPhase("saving");
-        await request.persistDrafts();
+        if (!(await request.persistDrafts())) return { type: "reported" };
         const message = request.message.trim();
         if (!message) return { type: "error", text: "Commit message is empty.", close: false };
         onPhase("committing");

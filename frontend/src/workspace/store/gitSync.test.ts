@@ -3,30 +3,15 @@ import { setBridgeForTests } from "../../native/bridge";
 import type { GitStatusEntry } from "../../native/types";
 import { ReportedError } from "../git/reportedError";
 import { createFakeBridge, type FakeBridge } from "../../test/fakeBridge";
-import { createGitSync, STASH_KEPT_TEXT, STASH_MESSAGE, type GitSyncHost } from "./gitSync";
+import { memoryGitHost } from "../../test/gitSyncHost";
+import { createGitSync, STASH_KEPT_TEXT, STASH_MESSAGE } from "./gitSync";
 
 let fake: FakeBridge;
 let status: GitStatusEntry[];
 
 const gitError = (kind: string, extra: Record<string, unknown> = {}) => JSON.stringify({ kind, ...extra });
 
-function makeHost(patch: Partial<GitSyncHost> = {}) {
-  const host = {
-    projectRoot: "/p",
-    displayName: "Handbook",
-    saveAllDrafts: vi.fn(async () => {}),
-    refreshStatus: vi.fn(async () => {}),
-    refreshSync: vi.fn(async () => null),
-    reloadDocs: vi.fn(async () => {}),
-    toast: vi.fn(),
-    notify: vi.fn(),
-    currentPage: vi.fn((): { path: string; text: string } | null => null),
-    pageWritten: vi.fn(),
-    openForResolving: vi.fn(),
-    ...patch,
-  };
-  return host;
-}
+const makeHost = memoryGitHost;
 
 /** The git commands in the order they ran. */
 const gitCalls = () => fake.calls.map((c) => c.command).filter((c) => c.startsWith("git_") || c === "write_doc");
@@ -61,7 +46,7 @@ describe("publish and pull", () => {
   });
 
   it("runs no git command when the drafts could not be saved", async () => {
-    const host = makeHost({ saveAllDrafts: vi.fn(async () => Promise.reject(new ReportedError("Save failed for a.md: disk full"))) });
+    const host = makeHost({ saveAllDrafts: vi.fn(async () => false) });
     await expect(createGitSync(host).publishAndPull()).rejects.toBeInstanceOf(ReportedError);
     expect(gitCalls()).toEqual([]);
   });
@@ -159,12 +144,12 @@ describe("resolving a merge", () => {
     expect(fake.callsOf("git_add")[0]).toEqual({ projectRoot: "/p", paths: [".project/docs/a.md"] });
     expect(host.pageWritten).toHaveBeenCalledWith("a.md", "# A\n\nmine\n");
     expect(host.toast).toHaveBeenLastCalledWith("a.md resolved (1/2)", "success");
-    expect(sync.getSnapshot().conflictListOpen).toBe(true);
+    expect(host.state.conflictListOpen).toBe(true);
 
     page.path = "b.md";
     await sync.markCurrentResolved();
     expect(host.toast).toHaveBeenLastCalledWith("Merge committed (def5678)", "success");
-    expect(sync.getSnapshot()).toMatchObject({ conflictingFiles: [], conflictListOpen: false });
+    expect(host.state).toMatchObject({ conflictingFiles: [], conflictListOpen: false });
   });
 
   it("refuses a page that still holds conflict markers and stages nothing", async () => {
@@ -175,7 +160,7 @@ describe("resolving a merge", () => {
       "error",
     );
     expect(gitCalls()).toEqual([]);
-    expect(sync.getSnapshot().resolved.size).toBe(0);
+    expect(host.state.resolved).toEqual([]);
   });
 
   it("keeps the pages marked when the merge commit fails", async () => {
@@ -189,7 +174,7 @@ describe("resolving a merge", () => {
       "Merge commit failed: 1 file outside your docs has conflicts: Resolve src/x.ts with git in a terminal or your code editor, then try again.",
       "error",
     );
-    expect(sync.getSnapshot().resolved).toEqual(new Set(["a.md", "b.md"]));
+    expect(host.state.resolved).toEqual(["a.md", "b.md"]);
   });
 
   it("marks nothing when staging fails", async () => {
@@ -197,28 +182,7 @@ describe("resolving a merge", () => {
     const { host, sync } = merging({ path: "a.md", text: "fine\n" });
     await sync.markCurrentResolved();
     expect(host.toast).toHaveBeenLastCalledWith("Resolve failed: Git error: fatal: index.lock exists", "error");
-    expect(sync.getSnapshot().resolved.size).toBe(0);
+    expect(host.state.resolved).toEqual([]);
     expect(host.pageWritten).not.toHaveBeenCalled();
-  });
-
-  it("opens the list for a merge left in progress at mount", async () => {
-    fake.handle("git_merge_state", { in_progress: true, conflicting_files: ["a.md"] });
-    const sync = createGitSync(makeHost());
-    await sync.loadMergeState();
-    expect(sync.getSnapshot()).toMatchObject({ conflictingFiles: ["a.md"], conflictListOpen: true });
-  });
-});
-
-describe("the pull dialog's opening rule", () => {
-  it("opens once for each new count of commits to pull", () => {
-    const sync = createGitSync(makeHost());
-    const answer = (behind: number) => ({ branch: "main", upstream: "origin/main", ahead: 0, behind, fetched: true, fetch_error: null });
-    sync.noteSyncAnswer(answer(3));
-    expect(sync.getSnapshot().pullDialogOpen).toBe(true);
-    sync.closePullDialog();
-    sync.noteSyncAnswer(answer(3));
-    expect(sync.getSnapshot().pullDialogOpen).toBe(false);
-    sync.noteSyncAnswer(answer(4));
-    expect(sync.getSnapshot().pullDialogOpen).toBe(true);
   });
 });

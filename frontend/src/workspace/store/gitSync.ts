@@ -1,12 +1,11 @@
 // The project window's git work beyond the status bar: publishing together with a pull, setting
 // files outside the docs aside or including them, the merge in progress with its conflict list
-// and resolve step, and the pull dialog's opening rule. DOM-free; the workspace store supplies
-// the host (drafts, refreshes, toasts) and components read the snapshot.
+// and resolve step. DOM-free; the workspace store is the host: it keeps the drafts and the merge
+// state, runs the refreshes and shows the toasts.
 import {
   git_add,
   git_commit,
   git_commit_merge,
-  git_merge_state,
   git_pull,
   git_push,
   git_stash_pop,
@@ -30,16 +29,26 @@ export const STASH_KEPT_TEXT =
   "Sync done, but your outside files couldn't be put back automatically. They're saved in a git stash — pop it from the terminal when ready.";
 const DOCS_PREFIX = ".project/docs/";
 
+/** The merge and pull-dialog fields of the workspace state that these operations change. */
+export interface GitMergeFields {
+  conflictingFiles: string[];
+  resolved: string[];
+  conflictListOpen: boolean;
+  pullDialogOpen: boolean;
+}
+
 export interface GitSyncHost {
   projectRoot: string;
   displayName: string;
-  /** Writes every draft; rejects with a ReportedError after its own "Save failed for …" toast. */
-  saveAllDrafts(): Promise<void>;
+  /** Writes every draft; false after its own "Save failed for …" toast. */
+  saveAllDrafts(): Promise<boolean>;
   refreshStatus(): Promise<void>;
   refreshSync(fetch: boolean): Promise<SyncStatus | null>;
   reloadDocs(): Promise<void>;
   toast(message: string, kind: ToastKind, duration?: number): void;
   notify(title: string, body: string, force: boolean): void;
+  merge(): GitMergeFields;
+  setMerge(patch: Partial<GitMergeFields>): void;
   /** The page shown now, with the text on screen (its draft, else its saved text). */
   currentPage(): { path: string; text: string } | null;
   /** A page was written by the resolve step: its draft is gone, the text is its saved text. */
@@ -48,34 +57,14 @@ export interface GitSyncHost {
   openForResolving(path: string): void;
 }
 
-export interface GitSyncSnapshot {
-  conflictingFiles: string[];
-  resolved: ReadonlySet<string>;
-  conflictListOpen: boolean;
-  pullDialogOpen: boolean;
-  /** The resolve step or the merge commit runs. */
-  resolving: boolean;
-}
-
-const EMPTY: GitSyncSnapshot = {
-  conflictingFiles: [],
-  resolved: new Set(),
-  conflictListOpen: false,
-  pullDialogOpen: false,
-  resolving: false,
-};
-
 export type GitSync = ReturnType<typeof createGitSync>;
 
 export function createGitSync(host: GitSyncHost) {
-  let snapshot = EMPTY;
-  let pullKey: string | null = null;
-  const listeners = new Set<() => void>();
   const root = host.projectRoot;
+  let resolving = false;
 
-  const update = (patch: Partial<GitSyncSnapshot>) => {
-    snapshot = { ...snapshot, ...patch };
-    for (const listener of [...listeners]) listener();
+  const saveDrafts = async () => {
+    if (!(await host.saveAllDrafts())) throw new ReportedError("The drafts could not be saved.");
   };
 
   const statusOrNothing = (): Promise<GitStatusEntry[]> =>
@@ -91,12 +80,11 @@ export function createGitSync(host: GitSyncHost) {
 
   const refreshAll = () => void afterGitWork();
 
-  const startMerge = (files: string[]) =>
-    update({ conflictingFiles: files, resolved: new Set(), conflictListOpen: true });
+  const startMerge = (files: string[]) => host.setMerge({ conflictingFiles: files, resolved: [], conflictListOpen: true });
 
   const publishAndPull = () =>
     runGitWork(async () => {
-      await host.saveAllDrafts();
+      await saveDrafts();
       const changes = await statusOrNothing();
       if (changes.length > 0) await git_commit(root, autoCommitMessage(changes));
       await git_pull(root);
@@ -107,7 +95,7 @@ export function createGitSync(host: GitSyncHost) {
 
   const setAsideAndContinue = (files: string[], intent: PullIntent) =>
     runGitWork(async () => {
-      await host.saveAllDrafts();
+      await saveDrafts();
       const stashed = await git_stash_push(root, files, STASH_MESSAGE);
       let failure: unknown = null;
       try {
@@ -140,7 +128,7 @@ export function createGitSync(host: GitSyncHost) {
 
   const includeAndPublish = (files: string[]) =>
     runGitWork(async () => {
-      await host.saveAllDrafts();
+      await saveDrafts();
       await git_add(root, files);
       const automatic = autoCommitMessage(await statusOrNothing());
       const one = files.length === 1;
@@ -164,7 +152,7 @@ export function createGitSync(host: GitSyncHost) {
       host.toast(`Merge commit failed: ${gitErrorText(error)}`, "error");
       return;
     }
-    update({ conflictingFiles: [], resolved: new Set(), conflictListOpen: false });
+    host.setMerge({ conflictingFiles: [], resolved: [], conflictListOpen: false });
     const text = answer ? `Merge committed (${answer})` : "Merge committed";
     host.toast(text, "success");
     host.notify(host.displayName, text, false);
@@ -173,14 +161,14 @@ export function createGitSync(host: GitSyncHost) {
 
   const markCurrentResolved = async () => {
     const page = host.currentPage();
-    if (!page || !snapshot.conflictingFiles.includes(page.path) || snapshot.resolving) return;
+    if (!page || !host.merge().conflictingFiles.includes(page.path) || resolving) return;
     // A page that still holds marker lines would be staged as resolved with the markers in it.
     const markers = unresolvedMarkersText(page.path, page.text);
     if (markers) {
       host.toast(`Resolve failed: ${markers}`, "error");
       return;
     }
-    update({ resolving: true });
+    resolving = true;
     try {
       await runGitWork(async () => {
         try {
@@ -196,56 +184,30 @@ export function createGitSync(host: GitSyncHost) {
           return;
         }
         host.pageWritten(page.path, page.text);
-        const resolved = new Set(snapshot.resolved).add(page.path);
-        update({ resolved });
-        const total = snapshot.conflictingFiles.length;
-        if (snapshot.conflictingFiles.every((file) => resolved.has(file))) {
+        const { conflictingFiles, resolved: before } = host.merge();
+        const resolved = before.includes(page.path) ? before : [...before, page.path];
+        host.setMerge({ resolved });
+        if (conflictingFiles.every((file) => resolved.includes(file))) {
           await commitMerge();
         } else {
-          host.toast(`${page.path} resolved (${resolved.size}/${total})`, "success");
-          update({ conflictListOpen: true });
+          host.toast(`${page.path} resolved (${resolved.length}/${conflictingFiles.length})`, "success");
+          host.setMerge({ conflictListOpen: true });
         }
       });
     } finally {
-      update({ resolving: false });
+      resolving = false;
     }
   };
 
   return {
-    getSnapshot: () => snapshot,
-    subscribe(listener: () => void) {
-      listeners.add(listener);
-      return () => void listeners.delete(listener);
-    },
-
-    /** At mount: a merge left in progress with conflicting pages opens the conflict list. */
-    async loadMergeState() {
-      try {
-        const state = await git_merge_state(root);
-        if (state.in_progress && state.conflicting_files.length > 0) startMerge(state.conflicting_files);
-      } catch (error) {
-        // Without the merge state the project still opens; the next pull reports conflicts again.
-        console.warn("git merge state failed:", errorText(error));
-      }
-    },
-
-    /** The pull dialog opens once for each new count of commits to pull. */
-    noteSyncAnswer(answer: SyncStatus | null) {
-      if (!answer || !answer.upstream || answer.behind <= 0) return;
-      const key = `${answer.upstream}:${answer.behind}`;
-      if (key === pullKey) return;
-      pullKey = key;
-      update({ pullDialogOpen: true });
-    },
-
     publishAndPull,
     setAsideAndContinue,
     includeAndPublish,
     markCurrentResolved,
 
-    closePullDialog: () => update({ pullDialogOpen: false }),
-    openConflictList: () => update({ conflictListOpen: true }),
-    closeConflictList: () => update({ conflictListOpen: false }),
+    closePullDialog: () => host.setMerge({ pullDialogOpen: false }),
+    openConflictList: () => host.setMerge({ conflictListOpen: true }),
+    closeConflictList: () => host.setMerge({ conflictListOpen: false }),
 
     pullSucceeded(text: string) {
       host.toast(text, "success");
@@ -254,7 +216,7 @@ export function createGitSync(host: GitSyncHost) {
     },
     pullConflict(files: string[]) {
       startMerge(files);
-      update({ pullDialogOpen: false });
+      host.setMerge({ pullDialogOpen: false });
       host.notify(host.displayName, `${files.length} file${plural(files.length)} need conflict resolution`, true);
       void host.refreshStatus();
     },
@@ -268,10 +230,10 @@ export function createGitSync(host: GitSyncHost) {
     },
     resolveFile(path: string) {
       host.openForResolving(path);
-      update({ conflictListOpen: false });
+      host.setMerge({ conflictListOpen: false });
     },
     discarded(text: string) {
-      update({ conflictingFiles: [], resolved: new Set(), conflictListOpen: false });
+      host.setMerge({ conflictingFiles: [], resolved: [], conflictListOpen: false });
       host.toast(text, "success");
       refreshAll();
     },
