@@ -49,6 +49,13 @@ async function clickLink(text: string) {
   await link.click();
 }
 
+/** Reloads the window with a theme stored and waits for the new page to show the handbook. */
+async function reloadWithTheme(theme: "light" | "dark") {
+  await js("window.__beforeReload = true; localStorage.setItem('docs-app:theme', arguments[0]); location.reload();", theme);
+  await waitFor(() => js<boolean>("return window.__beforeReload === undefined"), "the reloaded page");
+  await showPage("Team handbook");
+}
+
 /** Waits until the banner's picture is decoded and two frames have been drawn since. */
 async function bannerDrawn() {
   await inPageAsync(
@@ -150,14 +157,12 @@ describe("a rich page", () => {
     await js("document.querySelector('.doc-viewer').scrollIntoView();");
     await bannerDrawn();
     await screenshot(app.driver, "reading-view-light");
-    await js("localStorage.setItem('docs-app:theme', 'dark'); location.reload();");
-    await showPage("Team handbook");
+    await reloadWithTheme("dark");
     await waitFor(() => imageLoaded(".prose-doc img[alt='a local picture']"), "the pictures to load again");
     await bannerDrawn();
     expect(await js<boolean>("return document.documentElement.classList.contains('dark')")).toBe(true);
     await screenshot(app.driver, "reading-view-dark");
-    await js("localStorage.setItem('docs-app:theme', 'light'); location.reload();");
-    await showPage("Team handbook");
+    await reloadWithTheme("light");
   });
 
   it("hands a web link to the opener and leaves the window as it was", async () => {

@@ -129,7 +129,7 @@ describe("DocViewer page", () => {
   });
 
   it("selects the page of a link and scrolls to its heading once that page shows", () => {
-    vi.useFakeTimers();
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "requestAnimationFrame", "cancelAnimationFrame", "Date"] });
     try {
       const scrolled: string[] = [];
       Element.prototype.scrollIntoView = function (this: Element) {
@@ -138,11 +138,11 @@ describe("DocViewer page", () => {
       const { onNavigate } = show("[go](other.md#second-part)\n");
       fireEvent.click(screen.getByText("go"));
       expect(onNavigate).toHaveBeenCalledWith("guide/other.md");
-      act(() => vi.advanceTimersByTime(100));
+      act(() => vi.advanceTimersByTime(200));
       expect(scrolled).toEqual([]);
       cleanup();
       show("## First\n\n## Second part\n", { relPath: "guide/other.md" });
-      act(() => vi.advanceTimersByTime(100));
+      act(() => vi.advanceTimersByTime(200));
       expect(scrolled).toEqual(["second-part"]);
     } finally {
       vi.useRealTimers();
