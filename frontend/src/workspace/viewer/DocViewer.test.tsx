@@ -124,8 +124,10 @@ describe("DocViewer page", () => {
     expect(container.querySelector("pre [data-testid=mermaid-diagram]")).toBeNull();
     expect(container.querySelector("[data-testid=mermaid-diagram]")).not.toBeNull();
     const pres = [...container.querySelectorAll(".prose-doc pre")];
-    expect(pres.map((pre) => pre.querySelector("code")?.className)).toEqual(["language-fendra", "hljs language-ts"]);
+    expect(pres.map((pre) => pre.querySelector("code")?.className)).toEqual(["hljs language-ts"]);
     expect(pres.every((pre) => pre.parentElement?.tagName !== "PRE")).toBe(true);
+    const sketch = container.querySelector(".prose-doc .sketch-frame");
+    expect(sketch?.parentElement?.tagName).not.toBe("PRE");
   });
 
   it("selects the page of a link and scrolls to its heading once that page shows", () => {

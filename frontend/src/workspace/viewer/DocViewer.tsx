@@ -3,7 +3,7 @@ import { useEffect, useMemo, useState } from "react";
 import { MarkdownView } from "../../markdown/MarkdownView";
 import type { DocEntry } from "../../native/types";
 import { PageIcon, parseFrontMatter, resolvePageIcon } from "../pageText";
-import { sketchBlockTexts } from "./codeBlocks";
+import { pageSketchImports, sketchBlockTexts } from "./codeBlocks";
 import { bannerSource, DocBody, docBodyComponents, type DocBodyContext } from "./docBodyComponents";
 import { DocPager } from "./DocPager";
 import type { SketchImportResolver } from "./sketchImports";
@@ -48,8 +48,7 @@ export function DocViewer({
     () => ({
       projectRoot,
       docPath: relPath,
-      sketchBlocks: sketchBlockTexts(body),
-      resolvedImports,
+      sketchImports: pageSketchImports(resolvedImports, sketchBlockTexts(body)),
       onOpenPage: (path, fragment) => {
         requestHeadingScroll(path, fragment);
         onNavigate(path);
