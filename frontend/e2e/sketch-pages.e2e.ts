@@ -35,7 +35,8 @@ const SKETCHES = [
   "",
 ].join("\n");
 
-const PLAIN = "# Plain\n\nSome *text* here.\n\n- one\n- two\n";
+// Already in the form the rich editor writes, so a save leaves it byte for byte.
+const PLAIN = "# Plain\n\nSome *text* here.\n\n-   one\n-   two\n";
 
 const LINTED = ["# Linted", "", "row of seats in prose, not a sketch", "", "```fendra", "element button 10 10 80 30", "```", ""].join("\n");
 
@@ -106,6 +107,8 @@ describe("sketches in the reading view", () => {
         js<{ elements: string[]; problem: string }[] | null>(`
           const views = [...document.querySelectorAll('.doc-viewer fendra-view')];
           if (views.length !== 2 || views.some((v) => !v.document)) return null;
+          // The imports arrive after the first drawing; the calls are drawn once they have.
+          if (views[1].document.pages[0].elements.length !== 2) return null;
           return views.map((v) => ({
             elements: (v.document.pages.find((p) => p.name === v.getAttribute('page')) || v.document.pages[0]).elements.map((e) => e.type || e.kind),
             problem: v.shadowRoot.querySelector('.problem').textContent,
@@ -123,9 +126,6 @@ describe("sketches in the reading view", () => {
 describe("a sketch block in the rich editor", () => {
   it("is inserted from the toolbar, edited visually, and saved back as a fence with the rest of the page unchanged", async () => {
     await open("02-plain.md", "rich");
-    await new Promise((r) => setTimeout(r, 3000));
-    await screenshot(app.driver, "debug-rich");
-    console.log(await js("return document.querySelector('main').innerHTML.slice(0, 1500)"));
     await waitFor(() => js<boolean>("return !!document.querySelector('.ProseMirror')"), "the rich editor");
     // Put the cursor at the end of the page, then insert the block from the toolbar.
     await js(`const pm = document.querySelector('.ProseMirror'); pm.focus();
@@ -193,9 +193,7 @@ describe("the Markdown editor", () => {
     await waitFor(() => js<boolean>("return document.querySelectorAll('.cm-lintRange-error').length === 1"), "one lint finding", 10_000);
     expect(await js<string>("return document.querySelector('.cm-lintRange-error').closest('.cm-line').textContent")).toBe("element button 10 10 80 30");
     await js("document.querySelector('.cm-content').focus();");
-    await inPageAsync(app.driver, `
-      const content = document.querySelector('.cm-content');
-      content.dispatchEvent(new KeyboardEvent('keydown', { key: 'M', code: 'KeyM', ctrlKey: true, shiftKey: true, bubbles: true, cancelable: true }));`);
+    await app.driver.actions().keyDown(Key.CONTROL).keyDown(Key.SHIFT).sendKeys("m").keyUp(Key.SHIFT).keyUp(Key.CONTROL).perform();
     const fix = await waitFor(
       () => js<string | null>("const b = document.querySelector('.cm-panel.cm-panel-lint button.cm-diagnosticAction'); return b ? b.textContent : null;"),
       "the lint panel's fix",
