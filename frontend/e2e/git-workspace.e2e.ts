@@ -52,6 +52,17 @@ async function dialogText(role = "dialog"): Promise<string> {
   }, `the ${role}`);
 }
 
+/** The text of the dialog of `role` once it holds `part` (another may still be closing). */
+async function dialogWith(part: string, role = "alertdialog"): Promise<string> {
+  return until(async () => {
+    for (const found of await driver.findElements(By.css(`[role=${role}]`))) {
+      const shown = await text(found);
+      if (shown.includes(part)) return shown;
+    }
+    return null;
+  }, `a ${role} with ${part}`);
+}
+
 async function gone(selector: string, description: string): Promise<void> {
   await waitFor(async () => (await driver.findElements(By.css(selector))).length === 0, description);
 }
@@ -119,9 +130,7 @@ describe("git in the project window", () => {
     p.write(p.root, { ".project/docs/index.md": "---\ntitle: Handbook\n---\n\n# Handbook\n\nWelcome aboard.\n" });
     await click("Publish 1");
     await click("Publish", "[role=dialog]");
-    expect(await until(async () => ((await dialogText()).includes("pull the cloud changes first") ? dialogText() : null), "the rejected strip")).toContain(
-      "Cloud has new changes you don't have yet.",
-    );
+    await dialogWith("Cloud has new changes you don't have yet. We saved your commit locally", "dialog");
     await painted();
     await screenshot(driver, "git-publish-rejected");
     await click("Pull then publish");
@@ -135,9 +144,9 @@ describe("git in the project window", () => {
     p.write(p.root, { "src/app.ts": "export const answer = 43; // local experiment\n" });
     p.teammatePushes({ ".project/docs/02-faq.md": "# FAQ\n\nAsk away.\n\nEven more answers.\n" }, "Grace extends the FAQ");
     await syncNow();
-    expect(await dialogText("alertdialog")).toContain("1 new change in the cloud");
+    await dialogWith("1 new change in the cloud");
     await click("Pull now");
-    expect(await until(async () => ((await dialogText("alertdialog")).includes("in the way") ? dialogText("alertdialog") : null), "the notice")).toContain("src/app.ts");
+    expect(await dialogWith("in the way")).toContain("src/app.ts");
     await painted();
     await screenshot(driver, "git-pull-outside-files");
     await click("Set aside & continue");
@@ -151,7 +160,7 @@ describe("git in the project window", () => {
     p.teammatePushes({ ".project/docs/02-faq.md": "# FAQ\n\nAsk away.\n\nAnswers, sorted.\n" }, "Grace sorts the FAQ");
     await syncNow();
     await click("Pull now");
-    await until(async () => (await dialogText("alertdialog")).includes("in the way"), "the notice");
+    await dialogWith("in the way");
     await click("Include & publish");
     await toast("Included and published");
     expect(log(p.remote, "main")[0]).toBe("Include src/app.ts");
@@ -163,13 +172,12 @@ describe("git in the project window", () => {
     p.teammatePushes({ "src/app.ts": "export const answer = 45; // theirs\n", ".project/docs/02-faq.md": "# FAQ\n\nAnswers, resorted.\n" }, "Grace changes the code");
     await syncNow();
     await click("Pull now");
-    await until(async () => (await dialogText("alertdialog")).includes("in the way"), "the notice");
+    await dialogWith("in the way");
     await click("Set aside & continue");
     await toast("They're saved in a git stash — pop it from the terminal when ready.");
     expect(p.git(p.root, "stash", "list")).toContain("Docs app: held while syncing");
     expect(p.git(p.root, "stash", "show", "-p", "stash@{0}")).toContain("+export const answer = 44; // mine");
     // Back to a clean tree for what follows: the teammate's code wins, the stash goes.
-    p.git(p.root, "checkout", "--", "src/app.ts");
     p.git(p.root, "reset", "-q", "--hard", "HEAD");
     p.git(p.root, "stash", "drop", "-q");
     await click("Cancel");
@@ -192,7 +200,7 @@ describe("a conflict in two pages", () => {
     p.git(p.root, "commit", "-q", "-am", "Ada rewrites two pages");
     await syncNow();
     await click("Pull now");
-    expect(await dialogText("alertdialog")).toContain("2 files have conflicting changes");
+    await dialogWith("2 files have conflicting changes");
     await painted();
     await screenshot(driver, "git-conflict-list");
 
@@ -200,7 +208,7 @@ describe("a conflict in two pages", () => {
     await click("Keep mine");
     await click("Mark file resolved");
     await toast("01-guide.md resolved (1/2)");
-    expect(await dialogText("alertdialog")).toContain("1 left");
+    await dialogWith("1 left");
     await click("Resolve");
     await click("Keep both");
     await painted();
@@ -228,7 +236,7 @@ describe("discarding everything", () => {
     p.git(p.root, "commit", "-q", "-am", "Ada once more");
     await syncNow();
     await click("Pull now");
-    await until(async () => (await dialogText("alertdialog")).includes("1 file has conflicting changes"), "the conflict list");
+    await dialogWith("1 file has conflicting changes");
 
     p.write(p.root, { "src/app.ts": "export const answer = 46; // uncommitted\n", "src/notes.txt": "untracked scratch\n" });
     await click("Discard all and use cloud");

@@ -116,8 +116,9 @@ TEST_F(FakeGit, ExactCommandLinesAndACleanEnvironment) {
         {"git_stash_pop", R"({"projectRoot":"/p"})", {A + "[stash][pop] literal="}},
         {"git_reset_to_remote",
          R"({"projectRoot":"/p"})",
-         {A + "[fetch][--quiet] literal=", A + kUpstream, A + "[merge][--abort] literal=",
-          kTreeStatus, A + "[reset][--hard][origin/main] literal="}},
+         {A + "[fetch][--quiet] literal=", A + kUpstream, kTreeStatus,
+          A + "[merge][--abort] literal=", kTreeStatus,
+          A + "[reset][--hard][origin/main] literal="}},
     };
     for (const ArgvCase& c : cases)
         EXPECT_EQ(runs(c.command, json(c.args)), c.runs) << c.command << " " << c.args;
