@@ -157,7 +157,7 @@ describe("git in the project window", () => {
   });
 
   it("includes files outside the docs in the publish when asked", async () => {
-    p.teammatePushes({ ".project/docs/02-faq.md": "# FAQ\n\nAsk away.\n\nAnswers, sorted.\n" }, "Grace sorts the FAQ");
+    p.teammatePushes({ ".project/docs/02-faq.md": "# FAQ\n\nAsk away.\n\nAnswers, sorted.\n" }, "Grace sorts the FAQ", 2);
     await syncNow();
     await click("Pull now");
     await dialogWith("in the way");
@@ -169,7 +169,7 @@ describe("git in the project window", () => {
 
   it("keeps the stash when the files cannot be given back", async () => {
     p.write(p.root, { "src/app.ts": "export const answer = 44; // mine\n" });
-    p.teammatePushes({ "src/app.ts": "export const answer = 45; // theirs\n", ".project/docs/02-faq.md": "# FAQ\n\nAnswers, resorted.\n" }, "Grace changes the code");
+    p.teammatePushes({ "src/app.ts": "export const answer = 45; // theirs\n", ".project/docs/02-faq.md": "# FAQ\n\nAnswers, resorted.\n" }, "Grace changes the code", 3);
     await syncNow();
     await click("Pull now");
     await dialogWith("in the way");
@@ -192,6 +192,7 @@ describe("a conflict in two pages", () => {
         ".project/docs/02-faq.md": "# FAQ\n\nGrace's answer.\n",
       },
       "Grace rewrites two pages",
+      4,
     );
     p.write(p.root, {
       ".project/docs/01-guide.md": "# Guide\n\nStep one, by Ada.\n\nStep two.\n",
@@ -231,7 +232,7 @@ describe("a conflict in two pages", () => {
 
 describe("discarding everything", () => {
   it("is refused while code outside the docs has changes, then resets to the cloud", async () => {
-    p.teammatePushes({ ".project/docs/02-faq.md": "# FAQ\n\nGrace again.\n" }, "Grace once more");
+    p.teammatePushes({ ".project/docs/02-faq.md": "# FAQ\n\nGrace again.\n" }, "Grace once more", 5);
     p.write(p.root, { ".project/docs/02-faq.md": "# FAQ\n\nAda again.\n" });
     p.git(p.root, "commit", "-q", "-am", "Ada once more");
     await syncNow();
