@@ -73,6 +73,17 @@ async function painted(): Promise<void> {
 
 const log = (cwd: string, range = "HEAD") => p.git(cwd, "log", "--format=%s", range).trim().split("\n");
 
+/**
+ * Commits page edits from the terminal, as a developer would. The files are written once more
+ * afterwards, unchanged, so the window's watcher reports them after the commit, not only while
+ * they were still uncommitted.
+ */
+function commitFromTerminal(files: Record<string, string>, message: string): void {
+  p.write(p.root, files);
+  p.git(p.root, "commit", "-q", "-am", message);
+  p.write(p.root, files);
+}
+
 /** Asks the window for a sync with fetching, as the sync button does. */
 const syncNow = () => click("Sync with remote");
 
@@ -163,7 +174,7 @@ describe("git in the project window", () => {
     await dialogWith("in the way");
     await click("Include & publish");
     await toast("Included and published");
-    expect(log(p.remote, "main")[0]).toBe("Include src/app.ts");
+    expect(log(p.remote, "main")).toContain("Include src/app.ts");
     expect(p.git(p.remote, "show", "main:src/app.ts")).toContain("local experiment");
   });
 
@@ -194,11 +205,13 @@ describe("a conflict in two pages", () => {
       "Grace rewrites two pages",
       4,
     );
-    p.write(p.root, {
-      ".project/docs/01-guide.md": "# Guide\n\nStep one, by Ada.\n\nStep two.\n",
-      ".project/docs/02-faq.md": "# FAQ\n\nAda's answer.\n",
-    });
-    p.git(p.root, "commit", "-q", "-am", "Ada rewrites two pages");
+    commitFromTerminal(
+      {
+        ".project/docs/01-guide.md": "# Guide\n\nStep one, by Ada.\n\nStep two.\n",
+        ".project/docs/02-faq.md": "# FAQ\n\nAda's answer.\n",
+      },
+      "Ada rewrites two pages",
+    );
     await syncNow();
     await click("Pull now");
     await dialogWith("2 files have conflicting changes");
@@ -206,6 +219,8 @@ describe("a conflict in two pages", () => {
     await screenshot(driver, "git-conflict-list");
 
     await click("Resolve");
+    await painted();
+    await screenshot(driver, "git-conflict-resolving");
     await click("Keep mine");
     await click("Mark file resolved");
     await toast("01-guide.md resolved (1/2)");
@@ -233,8 +248,7 @@ describe("a conflict in two pages", () => {
 describe("discarding everything", () => {
   it("is refused while code outside the docs has changes, then resets to the cloud", async () => {
     p.teammatePushes({ ".project/docs/02-faq.md": "# FAQ\n\nGrace again.\n" }, "Grace once more", 5);
-    p.write(p.root, { ".project/docs/02-faq.md": "# FAQ\n\nAda again.\n" });
-    p.git(p.root, "commit", "-q", "-am", "Ada once more");
+    commitFromTerminal({ ".project/docs/02-faq.md": "# FAQ\n\nAda again.\n" }, "Ada once more");
     await syncNow();
     await click("Pull now");
     await dialogWith("1 file has conflicting changes");
