@@ -89,6 +89,7 @@ function PageView({ state, store, text }: { state: WorkspaceState; store: Projec
       <LazyRichEditor
         key={key}
         projectRoot={state.project.root}
+        pagePath={entry.rel_path}
         body={body}
         banner={fields.banner ?? null}
         bannerPosition={fields.bannerPosition ?? null}

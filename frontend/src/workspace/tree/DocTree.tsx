@@ -1,7 +1,11 @@
 import { Plus } from "lucide-react";
 import { useMemo, useRef, useState, type DragEvent, type MouseEvent } from "react";
 import type { DocEntry } from "../../native/types";
+import type { NewPageTarget } from "../store/projectStore";
+import { DeletePageDialog } from "./DeletePageDialog";
 import { DocTreeNode, type RowHandlers } from "./DocTreeNode";
+import { NewPageDialog } from "./NewPageDialog";
+import { TreeContextMenu } from "./TreeContextMenu";
 import { buildTree, dropZoneAt, isSelfOrDescendant, planDrop, type DropZone } from "./treeModel";
 
 export interface DocTreeProps {
@@ -11,13 +15,31 @@ export interface DocTreeProps {
   draftPaths: ReadonlySet<string>;
   projectRoot: string;
   onSelect: (relPath: string) => void;
+  /** Creates the page, reloads the tree and selects it; rejects with the error text. */
+  onCreatePage: (target: NewPageTarget, title: string) => Promise<unknown>;
+  /** Deletes the page or folder with everything below it; rejects with the error text. */
+  onDeletePage: (relPath: string) => Promise<void>;
   onMove: (srcRel: string, destParentRel: string, destPosition: number) => void;
+  /** How many unsaved drafts a delete of this entry would discard. */
+  draftsRemovedBy: (entry: DocEntry) => number;
+}
+
+type Dialog =
+  | { kind: "new"; target: NewPageTarget; label: string }
+  | { kind: "delete"; entry: DocEntry; hasChildren: boolean }
+  | null;
+
+function newPageTarget(entry: DocEntry): { target: NewPageTarget; label: string } {
+  return { target: entry.is_dir ? { kind: "dir", entry } : { kind: "page", entry }, label: entry.title };
 }
 
 const DOC_DRAG_TYPE = "application/x-doc-rel";
 
-export function DocTree({ docs, selected, statusMap, draftPaths, onSelect, onMove }: DocTreeProps) {
+export function DocTree(props: DocTreeProps) {
+  const { docs, selected, statusMap, draftPaths, onSelect, onMove } = props;
   const tree = useMemo(() => buildTree(docs), [docs]);
+  const [dialog, setDialog] = useState<Dialog>(null);
+  const [menu, setMenu] = useState<{ x: number; y: number; entry: DocEntry; hasChildren: boolean } | null>(null);
   const dragging = useRef<string | null>(null);
   const [indicator, setIndicator] = useState<{ id: string; zone: DropZone } | null>(null);
   const latest = useRef({ docs, onSelect, onMove });
@@ -31,8 +53,11 @@ export function DocTree({ docs, selected, statusMap, draftPaths, onSelect, onMov
     };
     return {
       onSelect: (relPath) => latest.current.onSelect(relPath),
-      onNewPage: () => {},
-      onContextMenu: (_event: MouseEvent) => {},
+      onNewPage: (entry) => setDialog({ kind: "new", ...newPageTarget(entry) }),
+      onContextMenu: (event: MouseEvent, entry, hasChildren) => {
+        event.preventDefault();
+        setMenu({ x: event.clientX, y: event.clientY, entry, hasChildren });
+      },
       onDragStart: (event, entry) => {
         if (entry.is_dir) {
           event.preventDefault();
@@ -79,6 +104,7 @@ export function DocTree({ docs, selected, statusMap, draftPaths, onSelect, onMov
           type="button"
           title="New top-level page"
           aria-label="New top-level page"
+          onClick={() => setDialog({ kind: "new", target: { kind: "top" }, label: "Top level" })}
           className="flex h-6 w-6 items-center justify-center rounded text-zinc-500 hover:bg-zinc-200 hover:text-zinc-900 dark:hover:bg-zinc-800 dark:hover:text-zinc-100"
         >
           <Plus size={14} aria-hidden />
@@ -97,6 +123,41 @@ export function DocTree({ docs, selected, statusMap, draftPaths, onSelect, onMov
           />
         ))}
       </ul>
+      {menu && (
+        <TreeContextMenu
+          x={menu.x}
+          y={menu.y}
+          isDir={menu.entry.is_dir}
+          onClose={() => setMenu(null)}
+          onNewPage={() => {
+            setMenu(null);
+            setDialog({ kind: "new", ...newPageTarget(menu.entry) });
+          }}
+          onDelete={() => {
+            setMenu(null);
+            // A folder entry has sub-pages when any entry names it as parent, as a page does.
+            const hasChildren = docs.some((entry) => entry.parent_id === menu.entry.id);
+            setDialog({ kind: "delete", entry: menu.entry, hasChildren });
+          }}
+        />
+      )}
+      {dialog?.kind === "new" && (
+        <NewPageDialog
+          label={dialog.label}
+          onCreate={(title) => props.onCreatePage(dialog.target, title)}
+          onClose={() => setDialog(null)}
+        />
+      )}
+      {dialog?.kind === "delete" && (
+        <DeletePageDialog
+          title={dialog.entry.title}
+          relPath={dialog.entry.rel_path}
+          hasChildren={dialog.hasChildren}
+          draftCount={props.draftsRemovedBy(dialog.entry)}
+          onDelete={() => props.onDeletePage(dialog.entry.rel_path)}
+          onClose={() => setDialog(null)}
+        />
+      )}
     </nav>
   );
 }
