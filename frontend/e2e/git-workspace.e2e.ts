@@ -219,9 +219,10 @@ describe("a conflict in two pages", () => {
     await screenshot(driver, "git-conflict-list");
 
     await click("Resolve");
+    const keepMine = await button("Keep mine");
     await painted();
-    await screenshot(driver, "git-conflict-resolving");
-    await click("Keep mine");
+    await screenshot(driver, "git-conflict-block");
+    await keepMine.click();
     await click("Mark file resolved");
     await toast("01-guide.md resolved (1/2)");
     await dialogWith("1 left");
