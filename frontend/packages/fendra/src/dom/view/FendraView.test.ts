@@ -129,6 +129,17 @@ describe("fendra-view", () => {
     expect(view.shadowRoot!.querySelector("img")).toBeNull();
   });
 
+  it("shows only the reason, no empty canvas, when its first text does not parse", async () => {
+    const view = mount({ code: "element nosuch 0 0 1 1 \"x\"" });
+    await settle();
+    expect(canvasOf(view).hidden).toBe(true);
+    expect(problemOf(view)).toBe('Line 1: Unknown element type "nosuch"');
+    view.setAttribute("code", 'element label 0 0 100 20 "fixed"');
+    await nextRender(view);
+    expect(canvasOf(view).hidden).toBe(false);
+    expect(problemOf(view)).toBe("");
+  });
+
   it("draws sketch text only as canvas text, never as markup", async () => {
     const view = mount({ code: 'element label 0 0 200 24 "<b>bold</b>"' });
     await nextRender(view);

@@ -19,7 +19,7 @@ export interface FendraRenderDetail {
   page: SketchPage | undefined;
 }
 
-const STYLE = ":host { display: block; } canvas { display: block; max-width: 100%; height: auto; } .problem { font: 12px system-ui, sans-serif; color: #b91c1c; margin: 4px 0 0; white-space: pre-wrap; } .problem:empty { display: none; }";
+const STYLE = ":host { display: block; } canvas { display: block; max-width: 100%; height: auto; } canvas[hidden] { display: none; } .problem { font: 12px system-ui, sans-serif; color: #b91c1c; margin: 4px 0 0; white-space: pre-wrap; } .problem:empty { display: none; }";
 
 // Node (the parser's tests, the linter) loads this module without a DOM; the class is only ever
 // constructed where custom elements exist.
@@ -48,6 +48,9 @@ export class FendraView extends ElementBase {
     this.canvas.width = DEFAULT_VIEW_WIDTH;
     this.canvas.height = DEFAULT_VIEW_HEIGHT;
     this.canvas.setAttribute("part", "canvas");
+    // Until something is drawn there is nothing to show; a sketch that never parsed shows only
+    // its reason, not an empty frame.
+    this.canvas.hidden = true;
     this.problem = document.createElement("p");
     this.problem.className = "problem";
     this.problem.setAttribute("part", "problem");
@@ -147,6 +150,7 @@ export class FendraView extends ElementBase {
     this.canvas.style.width = `${plan.width}px`;
     this.lastDocument = doc;
     const result = this.renderer.render(doc, { width: plan.width, height: plan.height, zoom: plan.zoom, pixelRatio: ratio, page, grid: true });
+    this.canvas.hidden = false;
     this.showProblem("");
     const detail: FendraRenderDetail = { doc, page: result.page };
     this.dispatchEvent(new CustomEvent("fendra-render", { detail, bubbles: true }));
