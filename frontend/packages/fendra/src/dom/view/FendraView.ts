@@ -38,6 +38,7 @@ export class FendraView extends ElementBase {
   private generation = 0;
   private renderQueued = false;
   private fetching: AbortController | undefined;
+  private stopWatchingRatio: (() => void) | undefined;
 
   constructor() {
     super();
@@ -60,6 +61,14 @@ export class FendraView extends ElementBase {
   }
 
   connectedCallback(): void {
+    // A host may have set `imports` before the element was defined; that value hides the
+    // accessor until it is taken over here.
+    if (Object.prototype.hasOwnProperty.call(this, "imports")) {
+      const early = (this as { imports?: ImportTexts }).imports;
+      delete (this as { imports?: ImportTexts }).imports;
+      this.importsProperty = early;
+    }
+    this.watchPixelRatio();
     this.requestRender();
   }
 
@@ -68,6 +77,8 @@ export class FendraView extends ElementBase {
     this.renderQueued = false;
     this.fetching?.abort();
     this.fetching = undefined;
+    this.stopWatchingRatio?.();
+    this.stopWatchingRatio = undefined;
   }
 
   attributeChangedCallback(): void {
@@ -90,6 +101,20 @@ export class FendraView extends ElementBase {
   /** The last document that was drawn. */
   get document(): SketchDoc | undefined {
     return this.lastDocument;
+  }
+
+  /** Moved to a screen of another density, the sketch is drawn again at that density. */
+  private watchPixelRatio(): void {
+    this.stopWatchingRatio?.();
+    this.stopWatchingRatio = undefined;
+    if (typeof window === "undefined" || typeof window.matchMedia !== "function") return;
+    const query = window.matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+    const changed = () => {
+      this.watchPixelRatio();
+      this.requestRender();
+    };
+    query.addEventListener("change", changed, { once: true });
+    this.stopWatchingRatio = () => query.removeEventListener("change", changed);
   }
 
   /** Several attribute changes in one turn give one render. */
