@@ -5,7 +5,7 @@ import type { ProjectInfo } from "../native/types";
 import { ProjectPicker } from "../start/ProjectPicker";
 import { getThemeSnapshot, setThemeMode } from "../theme/themeStore";
 import { useThemeMode } from "../theme/useThemeMode";
-import { WorkspacePlaceholder } from "../workspace/WorkspacePlaceholder";
+import { ProjectWorkspace } from "../workspace/ProjectWorkspace";
 import { afterTwoFrames } from "./afterFrames";
 import { LINKS, openExternal } from "./externalLinks";
 import { useMenuEvents, type WorkspaceMenuActions } from "./menuEvents";
@@ -94,7 +94,7 @@ export function AppShell({ projectPath }: { projectPath: string | null }) {
 
   if (!project) return <ProjectPicker />;
   return (
-    <WorkspacePlaceholder
+    <ProjectWorkspace
       key={project.root}
       project={project}
       onLeave={() => void leave()}

@@ -17,6 +17,7 @@ Settings& mutable_settings() {
         .website_url = "https://verdalune.cloud",
         .help_url = "https://verdalune.cloud/docs",
         .issues_url = "https://verdalune.cloud/issues",
+        .network_time_limit_seconds = 600,
     };
     return values;
 }
@@ -24,6 +25,17 @@ Settings& mutable_settings() {
 void override_from(const char* name, std::string& value) {
     if (const char* text = std::getenv(name); text != nullptr)
         value = text;
+}
+
+// A positive whole number of seconds; anything else leaves the default.
+void override_from(const char* name, unsigned& value) {
+    const char* text = std::getenv(name);
+    if (text == nullptr || *text == '\0')
+        return;
+    char* end = nullptr;
+    const unsigned long parsed = std::strtoul(text, &end, 10);
+    if (*end == '\0' && parsed > 0 && parsed <= 86400)
+        value = static_cast<unsigned>(parsed);
 }
 
 }  // namespace
@@ -42,6 +54,7 @@ void apply_setting_overrides_from_environment() {
     override_from("VERDALUNE_WEBSITE_URL", s.website_url);
     override_from("VERDALUNE_HELP_URL", s.help_url);
     override_from("VERDALUNE_ISSUES_URL", s.issues_url);
+    override_from("VERDALUNE_NETWORK_TIME_LIMIT_SECONDS", s.network_time_limit_seconds);
 }
 
 }  // namespace vd

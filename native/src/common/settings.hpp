@@ -16,6 +16,9 @@ struct Settings {
     std::string website_url;          // WEBSITE_URL
     std::string help_url;             // HELP_URL
     std::string issues_url;           // ISSUES_URL
+    // How long one network run (git fetch, pull, push; the tool's commands) may take before it
+    // is stopped. NETWORK_TIME_LIMIT_SECONDS; end-to-end tests shorten it.
+    unsigned network_time_limit_seconds = 600;
 };
 
 const Settings& settings();

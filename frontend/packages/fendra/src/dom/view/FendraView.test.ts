@@ -4,6 +4,7 @@ import { currentEngine } from "../../layout/engine";
 import { initYoga } from "../../layout/index";
 import { RecordingContext } from "../testing/recordingContext";
 import { defineFendraView, type FendraRenderDetail, type FendraView } from "./FendraView";
+import { sharedComponentDefs } from "./sharedComponents";
 
 const contexts = new WeakMap<HTMLCanvasElement, RecordingContext>();
 
@@ -199,6 +200,15 @@ describe("fendra-view", () => {
     view.imports = "component Pair direction=row gap=3\n  element box 0 0 10 10 \"\"\n  element box 0 0 10 10 \"\"\nend";
     const detail = await nextRender(view);
     expect(detail.page?.name).toBe("Second");
+    expect(detail.page?.elements[0]).toMatchObject({ computed: { x: 0, y: 0, w: 23, h: 10 } });
+  });
+
+  it("takes finished component definitions in place of import texts", async () => {
+    const view = mount({ code: 'element Pair#p 0 0 auto auto ""' });
+    view.importedComponents = sharedComponentDefs([
+      '```fendra\ncomponent Pair direction=row gap=3\n  element box 0 0 10 10 ""\n  element box 0 0 10 10 ""\nend\n```',
+    ]);
+    const detail = await nextRender(view);
     expect(detail.page?.elements[0]).toMatchObject({ computed: { x: 0, y: 0, w: 23, h: 10 } });
   });
 });

@@ -33,6 +33,7 @@ export class FendraView extends ElementBase {
   private readonly renderer: SketchRenderer;
   private importsProperty: ImportTexts;
   private importDefs: { key: ImportTexts; defs: ComponentDef[] } | undefined;
+  private componentsProperty: readonly ComponentDef[] | undefined;
   private lastDocument: SketchDoc | undefined;
   /** Bumped by every render and by disconnection; a render that finds it changed stops. */
   private generation = 0;
@@ -98,6 +99,19 @@ export class FendraView extends ElementBase {
     if (this.isConnected) this.requestRender();
   }
 
+  /**
+   * Finished component definitions in scope, in place of import texts to parse: hosts that show
+   * many sketches sharing one set of components parse that set once.
+   */
+  get importedComponents(): readonly ComponentDef[] | undefined {
+    return this.componentsProperty;
+  }
+
+  set importedComponents(value: readonly ComponentDef[] | undefined) {
+    this.componentsProperty = value;
+    if (this.isConnected) this.requestRender();
+  }
+
   /** The last document that was drawn. */
   get document(): SketchDoc | undefined {
     return this.lastDocument;
@@ -138,9 +152,12 @@ export class FendraView extends ElementBase {
     const text = await this.sourceText(stale);
     if (text === undefined || stale()) return;
     const imports = this.imports;
+    const given = this.componentsProperty;
     let doc: SketchDoc;
     try {
-      doc = parseSketch(text, { raw: shouldParseRaw(text, imports), imports });
+      doc = given?.length
+        ? parseSketch(text, { imports, importedComponents: given })
+        : parseSketch(text, { raw: shouldParseRaw(text, imports), imports });
     } catch (error) {
       if (!(error instanceof FendraParseError)) throw error;
       // The canvas keeps its last drawing; the message says why nothing new appears.
@@ -150,7 +167,7 @@ export class FendraView extends ElementBase {
     await initYoga();
     if (stale()) return;
     try {
-      applyFlexLayout(doc, { components: this.importedDefs(imports) });
+      applyFlexLayout(doc, { components: given?.length ? [...given, ...this.importedDefs(imports)] : this.importedDefs(imports) });
     } catch (error) {
       // The engine has been replaced by then; the next render of any sketch gets a fresh one.
       console.error("fendra-view: layout failed", error);
