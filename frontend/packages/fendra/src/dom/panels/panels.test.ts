@@ -104,6 +104,25 @@ describe("components panel", () => {
   });
 });
 
+describe("components panel form", () => {
+  it("creates a component from the form and shows the edit-mode chip until Done", async () => {
+    const [ed] = await page(`${sketch('element box#a 0 0 10 10 ""')}<div id="dock"></div><fendra-components for="ed" dock mount="dock"></fendra-components>`);
+    await until(() => bodyOf("dock").textContent!.includes("No components yet."));
+    const buttons = () => [...bodyOf("dock").querySelectorAll("button")];
+    buttons().find((b) => b.textContent === "+ New")!.click();
+    const [name, params] = [...bodyOf("dock").querySelectorAll<HTMLInputElement>("[data-fendra-panel=new-component] input")];
+    name.value = " card-row ";
+    params.value = "title, , sub";
+    bodyOf("dock").querySelector("form")!.requestSubmit();
+    expect(ed.editor.doc.components.map((c) => [c.name, c.params])).toEqual([["card-row", ["title", "sub"]]]);
+    const chip = bodyOf("dock").querySelector<HTMLElement>("[data-fendra-panel=edit-mode-chip]")!;
+    expect([chip.style.display, chip.textContent]).toEqual(["flex", "Editing: card-rowDone"]);
+    buttons().find((b) => b.textContent === "Done")!.click();
+    expect(ed.editor.editingComponent).toBeUndefined();
+    expect(chip.style.display).toBe("none");
+  });
+});
+
 describe("palette", () => {
   it("lists the chart types for chart and the no-match text for zz", async () => {
     await page(`${sketch('element box#a 0 0 10 10 ""')}<div id="dock"></div><fendra-palette for="ed" dock mount="dock"></fendra-palette>`);
