@@ -122,10 +122,14 @@ export class ProjectStore {
   /** The mount sequence; the returned function undoes it (unmount, or another root). */
   start(): () => void {
     const root = this.root;
-    void this.loadDocs();
-    watch_project(root).catch(() => {
-      // Without a watcher the tree follows only this window's own changes.
-    });
+    // The page commands of a project run one after another, and setting up the watcher walks
+    // the whole docs tree: it is asked for once the first page's read is on its way, so a large
+    // project shows its first page without waiting for it.
+    void this.loadDocs().then(() =>
+      watch_project(root).catch(() => {
+        // Without a watcher the tree follows only this window's own changes.
+      }),
+    );
     const timers = [
       setTimeout(() => void this.statusRefresh(), 0),
       setTimeout(() => void this.syncRefresh(false), 50),
