@@ -29,6 +29,8 @@ import { docsFolderPath } from "../pageText/docPaths";
 import { parseFrontMatter, serializeFrontMatter, type FrontMatterFields } from "../pageText/frontMatter";
 import { displayedText, isEditable } from "./derived";
 import type { WorkspaceImportResolver } from "../sketchImports";
+import { createSketchImportResolver } from "../sketch/importResolver";
+import { getActiveSketchEditor, subscribeActiveSketchEditor } from "../../sketch/activeSketchEditor";
 import { notifyIfBackground } from "../../shell/notify";
 import { createGitSync, type GitSync } from "./gitSync";
 import { applyEdit, dropRemovedDrafts, rekeyDrafts, renamesOfMove, type Drafts } from "./drafts";
@@ -71,6 +73,7 @@ export class ProjectStore {
 
   constructor(project: ProjectInfo) {
     this.state = initialState(project, readLayoutPrefs());
+    this.importResolver = createSketchImportResolver(project.root);
     this.git = createGitSync({
       projectRoot: project.root,
       displayName: project.display_name,
@@ -149,6 +152,12 @@ export class ProjectStore {
       },
     );
     const stopListening = subscription(() => listenEvent("docs:changed", () => this.docsChanged()));
+    const followSketchEditor = () => {
+      const id = getActiveSketchEditor();
+      this.update((s) => ({ sketchEditor: id, railDismissed: id !== null && id !== s.sketchEditor ? false : s.railDismissed }));
+    };
+    followSketchEditor();
+    const stopFollowing = subscribeActiveSketchEditor(followSketchEditor);
     const stopCloseGuard = subscription(() =>
       bridge().window.onCloseRequested((event) => {
         if (this.state.drafts.size === 0) return;
@@ -162,6 +171,7 @@ export class ProjectStore {
       if (this.reloadTimer !== null) clearTimeout(this.reloadTimer);
       this.reloadTimer = null;
       stopListening();
+      stopFollowing();
       stopCloseGuard();
       unwatch_project(root).catch(() => {
         // The watcher ends with the window in any case.
@@ -169,7 +179,12 @@ export class ProjectStore {
     };
   }
 
-  /** The sketch import resolver of this root, once the sketch views have made one. */
+  /** The sketch rail's back button: the right panel shows the page properties again. */
+  dismissRail(): void {
+    this.update({ railDismissed: true });
+  }
+
+  /** The sketch import resolver of this root. */
   setImportResolver(resolver: WorkspaceImportResolver | null): void {
     this.importResolver = resolver;
   }
