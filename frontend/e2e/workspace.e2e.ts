@@ -323,6 +323,64 @@ describe("changes on disk", () => {
   });
 });
 
+describe("creating and deleting pages", () => {
+  async function clickButton(selector: string): Promise<void> {
+    await app.driver.executeScript("document.querySelector(arguments[0]).click();", selector);
+  }
+
+  async function createIn(buttonSelector: string, title: string): Promise<void> {
+    await clickButton(buttonSelector);
+    const field = await waitFor(async () => (await app.driver.findElements({ css: "[role=dialog] input" }))[0], "the new-page dialog");
+    await field.sendKeys(title);
+    await app.driver.executeScript(
+      "Array.from(document.querySelectorAll('[role=dialog] button')).find((b) => b.textContent === 'Create').click();",
+    );
+    await waitFor(async () => (await app.driver.findElements({ css: "[role=dialog]" })).length === 0, "the dialog to close");
+  }
+
+  it("creates a top-level page and a sub-page, each selected when made", async () => {
+    await createIn('button[aria-label="New top-level page"]', "Release notes");
+    expect(readFileSync(join(docs, "06-release-notes.md"), "utf8")).toContain("Release notes");
+    await waitFor(async () => (await store<string>("return store.getSnapshot().selected;")) === "06-release-notes.md", "the new page selected");
+    await createIn('button[aria-label="New subpage in Release notes"]', "First quarter");
+    expect(existsSync(join(docs, "06-release-notes/01-first-quarter.md"))).toBe(true);
+    await waitFor(
+      async () => (await store<string>("return store.getSnapshot().selected;")) === "06-release-notes/01-first-quarter.md",
+      "the sub-page selected",
+    );
+  });
+
+  it("deletes a page with its sub-pages after confirmation", async () => {
+    await edit("06-release-notes/01-first-quarter.md", "unsaved words\n");
+    await app.driver.executeScript(
+      `const row = document.querySelector('[data-doc-row="06-release-notes.md"]');
+       const box = row.getBoundingClientRect();
+       row.dispatchEvent(new MouseEvent("contextmenu", { bubbles: true, cancelable: true, clientX: box.left + 30, clientY: box.top + 10 }));`,
+    );
+    await waitFor(async () => (await app.driver.findElements({ css: "[role=menu]" })).length === 1, "the context menu");
+    await screenshot(app.driver, "workspace-context-menu");
+    await app.driver.executeScript(
+      "Array.from(document.querySelectorAll('[role=menu] button')).find((b) => b.textContent.startsWith('Delete')).click();",
+    );
+    const text = await waitFor(
+      () => app.driver.executeScript<string | null>("const d = document.querySelector('[role=dialog]'); return d ? d.innerText : null;"),
+      "the delete dialog",
+    );
+    expect(text).toContain("Delete this page?");
+    expect(text).toContain("This page has nested subpages — they will be deleted too.");
+    expect(text).toContain("1 unsaved page will be discarded.");
+    await screenshot(app.driver, "workspace-delete-dialog");
+    expect(existsSync(join(docs, "06-release-notes.md"))).toBe(true);
+    await app.driver.executeScript(
+      "Array.from(document.querySelectorAll('[role=dialog] button')).find((b) => b.textContent === 'Delete').click();",
+    );
+    await waitFor(() => !existsSync(join(docs, "06-release-notes.md")), "the page removed");
+    expect(existsSync(join(docs, "06-release-notes"))).toBe(false);
+    expect(await draftPaths()).toEqual([]);
+    await waitFor(async () => !(await rows()).some((r) => r.path.startsWith("06-release-notes")), "the tree to follow");
+  });
+});
+
 describe("moving pages", () => {
   it("drags a page above, below and into another, renaming the files on disk", async () => {
     await drag("05-extra.md", "02-api.md", 0.1);

@@ -11,6 +11,7 @@ import { MiddleColumn } from "./MiddleColumn";
 import { RightPanel } from "./RightPanel";
 import { Sidebar } from "./Sidebar";
 import { currentEntry, hasDraft, pageTitle } from "./store/derived";
+import { draftsRemovedBy } from "./store/drafts";
 import { ProjectStore } from "./store/projectStore";
 import { useWorkspace } from "./store/useWorkspace";
 import { DocTree } from "./tree/DocTree";
@@ -73,6 +74,9 @@ export function ProjectWorkspace({ project, onLeave, onPageTitle, menuActions, o
             projectRoot={project.root}
             onSelect={(path) => store.select(path)}
             onMove={(src, parent, position) => void store.movePage(src, parent, position)}
+            onCreatePage={(target, title) => store.createPage(target, title)}
+            onDeletePage={(relPath) => store.deletePage(relPath)}
+            draftsRemovedBy={(entry) => draftsRemovedBy(state.drafts, entry)}
           />
         </Sidebar>
         <MiddleColumn state={state} store={store} onScrollContainer={setScrollContainer} />

@@ -51,7 +51,8 @@ class Shell : public WindowActions, public WebWindowHost {
     Json list_app_windows();
     // A file below a docs root that is not a page: opened with its default application, or
     // revealed in the file manager when opening it would run it.
-    Result<Json> open_local_file(const std::string& path);
+    // Answers through `done`, from a worker when the file manager is asked.
+    void open_local_file(const std::string& path, std::shared_ptr<Completion> done);
 
     EventHub& events() { return events_; }
     const CommandTable& commands() const { return table_; }

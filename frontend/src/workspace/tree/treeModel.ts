@@ -27,16 +27,40 @@ export function parentPathOf(entry: Pick<DocEntry, "rel_path" | "is_dir">): stri
   return entry.rel_path.endsWith(".md") ? entry.rel_path.slice(0, -3) : entry.rel_path;
 }
 
-/** A page's own status, or for a folder the first status found below it, depth first. */
-export function statusOfNode(node: TreeNode, statusMap: ReadonlyMap<string, string>): string | undefined {
-  if (!node.entry.is_dir) {
-    return statusMap.get(node.entry.rel_path);
-  }
+function firstCodeIn(node: TreeNode, statusMap: ReadonlyMap<string, string>): string | undefined {
+  const own = node.entry.is_dir ? undefined : statusMap.get(node.entry.rel_path);
+  if (own !== undefined) return own;
   for (const child of node.children) {
-    const found = statusOfNode(child, statusMap);
+    const found = firstCodeIn(child, statusMap);
     if (found !== undefined) return found;
   }
   return undefined;
+}
+
+/** A page's own status, or for a folder the first status found below it, depth first. */
+export function statusOfNode(node: TreeNode, statusMap: ReadonlyMap<string, string>): string | undefined {
+  return node.entry.is_dir ? firstCodeIn(node, statusMap) : statusMap.get(node.entry.rel_path);
+}
+
+export interface VisibleRow {
+  node: TreeNode;
+  expanded: boolean;
+  /** The first status code of the row: its own for a page, the subtree's for a folder. */
+  status: string | undefined;
+}
+
+/** The rows on screen, in order: every node whose ancestors are all expanded. */
+export function visibleRows(tree: readonly TreeNode[], collapsed: ReadonlySet<string>, statusMap: ReadonlyMap<string, string>): VisibleRow[] {
+  const rows: VisibleRow[] = [];
+  const walk = (nodes: readonly TreeNode[]) => {
+    for (const node of nodes) {
+      const expanded = !collapsed.has(node.entry.id);
+      rows.push({ node, expanded, status: statusOfNode(node, statusMap) });
+      if (expanded) walk(node.children);
+    }
+  };
+  walk(tree);
+  return rows;
 }
 
 export type DropZone = "above" | "into" | "below";

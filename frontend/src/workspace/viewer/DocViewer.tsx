@@ -63,14 +63,17 @@ export function DocViewer({
   return (
     <div className="doc-viewer">
       {banner && (
-        <div className="h-64 w-full overflow-hidden">
-          <img
-            src={bannerSource(projectRoot, banner)}
-            alt={heading}
-            className="h-full w-full object-cover"
-            style={{ objectPosition: fields.bannerPosition || "50% 50%" }}
-          />
-        </div>
+        // The picture covers the strip as its background, the focal point as its position.
+        <div
+          role="img"
+          aria-label={heading}
+          data-testid="doc-banner"
+          className="h-64 w-full bg-cover bg-no-repeat"
+          style={{
+            backgroundImage: `url("${bannerSource(projectRoot, banner)}")`,
+            backgroundPosition: fields.bannerPosition || "50% 50%",
+          }}
+        />
       )}
       <article className={`mx-auto max-w-[48rem] px-8 pb-10 ${banner ? "pt-8" : "pt-10"}`}>
         <header className="mb-6 flex items-center gap-3">
