@@ -16,6 +16,7 @@ struct Settings {
     std::string website_url;          // WEBSITE_URL
     std::string help_url;             // HELP_URL
     std::string issues_url;           // ISSUES_URL
+    std::string node_download_page_url;  // NODE_DOWNLOAD_PAGE_URL (installing Node.js by hand)
 };
 
 const Settings& settings();
