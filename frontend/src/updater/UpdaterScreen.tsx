@@ -1,6 +1,7 @@
 import { CircleAlert, CircleCheck, Download, LoaderCircle } from "lucide-react";
 import { useEffect } from "react";
 import { startWindowDrag } from "../shell/dragRegion";
+import { useNativeColours } from "../shell/useNativeWindow";
 import { useThemeMode } from "../theme/useThemeMode";
 import { ReleaseNotes } from "./ReleaseNotes";
 import { progressPercent, progressText, type UpdaterState } from "./updaterState";
@@ -16,6 +17,8 @@ export function UpdaterScreen() {
   useEffect(() => {
     document.documentElement.classList.toggle("dark", resolved === "dark");
   }, [resolved]);
+  // The window is created dark; without its colour the empty top strip would stay dark.
+  useNativeColours(resolved);
   const updater = useUpdater();
 
   return (

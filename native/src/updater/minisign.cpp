@@ -41,6 +41,8 @@ std::vector<std::string_view> lines_of(std::string_view text) {
 }
 
 bool decode_base64(std::string_view text, std::vector<unsigned char>& out) {
+    if (text.empty())
+        return false;
     out.assign(text.size(), 0);
     size_t length = 0;
     if (sodium_base642bin(out.data(), out.size(), text.data(), text.size(), " \t", &length, nullptr,

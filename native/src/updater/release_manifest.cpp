@@ -20,7 +20,7 @@ Result<std::string> signature_text(const std::string& value) {
         return value;
     std::vector<unsigned char> bytes(value.size());
     size_t length = 0;
-    if (sodium_base642bin(bytes.data(), bytes.size(), value.data(), value.size(), " \r\n", &length,
+    if (value.empty() || sodium_base642bin(bytes.data(), bytes.size(), value.data(), value.size(), " \r\n", &length,
                           nullptr, sodium_base64_VARIANT_ORIGINAL) != 0) {
         return manifest_error("the signature is neither a signature file nor base64");
     }

@@ -173,13 +173,15 @@ TEST_F(Updates, LeavesTheProgramWholeWhenAnythingFails) {
     }
 }
 
-TEST_F(Updates, RefusesPlainHttpOutsideDrivenRunsAndAnUnwritableFolder) {
+TEST_F(Updates, RefusesPlainHttpOutsideDrivenRuns) {
     UpdaterConfig c = config();
     c.allow_loopback_http = false;
     auto offer = check_for_update(c);
     ASSERT_FALSE(offer);
     EXPECT_NE(offer.error().text.find("only https is allowed"), std::string::npos) << offer.error().text;
+}
 
+TEST_F(Updates, NamesAnUnwritableFolder) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "root writes into any folder";
     ::chmod(install_dir.path().c_str(), 0555);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/json.hpp"
 #include "updater/release_manifest.hpp"
 #include "updater/release_version.hpp"
 

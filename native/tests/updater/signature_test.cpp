@@ -51,7 +51,8 @@ TEST_F(Signatures, AcceptsBothFormsMadeWithTheReleaseKey) {
     const MinisignPublicKey key = key_of(release_keys);
     for (bool legacy : {false, true}) {
         const std::string signature = release_keys.sign(package, legacy);
-        EXPECT_EQ(signature.substr(signature.find('\n') + 1, 3), legacy ? "RWQ" : "RUQ")
+        // "RW" is the base64 of "Ed", "RU" of "ED".
+        EXPECT_EQ(signature.substr(signature.find('\n') + 1, 2), legacy ? "RW" : "RU")
             << "minisign made the other form";
         Status ok = verify_minisign_file(package, signature, key);
         EXPECT_TRUE(ok) << (legacy ? "Ed: " : "ED: ") << ok.error().text;
