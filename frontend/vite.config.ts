@@ -1,12 +1,13 @@
 /// <reference types="vitest/config" />
 import tailwindcss from "@tailwindcss/vite";
 import { defineConfig } from "vite";
+import { startupBudget } from "./tools/startupBudget";
 
 // The UI is embedded into the program and served from memory; relative asset URLs keep it
 // independent of the scheme and host it is served under.
 export default defineConfig({
   base: "./",
-  plugins: [tailwindcss()],
+  plugins: [tailwindcss(), startupBudget()],
   build: {
     outDir: "dist",
     emptyOutDir: true,
@@ -23,7 +24,7 @@ export default defineConfig({
   },
   server: { port: 5173, strictPort: true },
   test: {
-    include: ["src/**/*.test.{ts,tsx}", "packages/*/src/**/*.test.ts"],
+    include: ["src/**/*.test.{ts,tsx}", "packages/*/src/**/*.test.ts", "tools/**/*.test.ts"],
     environment: "node",
   },
 });

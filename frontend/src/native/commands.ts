@@ -46,6 +46,11 @@ export const list_assets = (projectRoot: string) => call<string[]>("list_assets"
 export const write_asset = (projectRoot: string, filename: string, base64: string) =>
   call<string>("write_asset", { projectRoot, filename, base64 });
 export const reveal_path = (path: string) => call<null>("reveal_path", { path });
+/**
+ * A file below a docs root that is not a page: opened with its default application, or shown in
+ * the file manager when opening it would run it.
+ */
+export const open_local_file = (path: string) => call<null>("open_local_file", { path });
 export const watch_project = (projectRoot: string) => call<null>("watch_project", { projectRoot });
 export const unwatch_project = (projectRoot: string) => call<null>("unwatch_project", { projectRoot });
 

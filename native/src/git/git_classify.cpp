@@ -33,12 +33,15 @@ const Rule kRules[] = {
          {"would be overwritten", "local changes to the following files"}},
     Rule{GitErrorKind::MergeConflict, Applies::Always, {"conflict"}, {"merge", "automatic"}},
     Rule{GitErrorKind::NoUpstream, Applies::Always, {"no upstream", "no tracking information"}},
-    // The last three are the unreachable-host wordings of git's HTTP transport (curl's).
+    // "couldn't connect to server" and "failed to connect" are the unreachable-host wordings of
+    // git's HTTP transport (curl's); "could not read from remote repository" closes every failed
+    // ssh or local-path transport, also a remote folder that is gone (an unplugged drive).
     Rule{GitErrorKind::Network,
          Applies::Always,
          {"could not resolve host", "connection refused", "connection timed out", "timed out",
           "authentication failed", "permission denied", "repository not found",
-          "couldn't connect to server", "failed to connect"}},
+          "couldn't connect to server", "failed to connect",
+          "could not read from remote repository"}},
 };
 
 bool holds_any(std::string_view text, const std::vector<std::string_view>& phrases) {

@@ -56,6 +56,7 @@ Shell::Shell(ShellOptions options)
       notifier_(std::string(kProductName)) {
     table_ = build_core_command_table();
     register_window_commands(table_, *this);
+    register_opener_commands(table_, *this);
 }
 
 int Shell::run() {

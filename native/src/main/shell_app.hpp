@@ -52,6 +52,9 @@ class Shell : public WindowActions, public WebWindowHost {
     Status show_current_window(const std::string& label);
     static std::string_view version();
     Json list_app_windows();
+    // A file below a docs root that is not a page: opened with its default application, or
+    // revealed in the file manager when opening it would run it.
+    Result<Json> open_local_file(const std::string& path);
 
     EventHub& events() { return events_; }
     GtkApplication* gtk_application() const { return app_.gtk(); }
@@ -139,14 +142,18 @@ class Shell : public WindowActions, public WebWindowHost {
     // Work on other threads answers through the main loop only while the shell still exists.
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 
-    // Automation only: the folder dialog's next answer, and what was handed to the opener and the
-    // notification service instead of the desktop.
+    // Automation only: the folder dialog's next answer, what was handed to the opener, the file
+    // manager and the notification service instead of the desktop, and the pages' bridge calls.
     std::optional<std::optional<std::string>> preset_folder_;
     Json recorded_opened_ = Json::array();
     Json recorded_notifications_ = Json::array();
+    Json recorded_revealed_ = Json::array();
+    Json recorded_bridge_calls_ = Json::array();
 };
 
 // The rows of the window commands, over the running shell.
 void register_window_commands(CommandTable& table, Shell& shell);
+// The row of the opener's command for local files.
+void register_opener_commands(CommandTable& table, Shell& shell);
 
 }  // namespace vd

@@ -32,6 +32,11 @@ void Shell::on_bridge_message(WebWindow& window, BridgeMessage message,
         reply->reject("The native bridge answers only the app's own pages.");
         return;
     }
+    // A driven run keeps every call a page made, so a test can prove that a page's content made
+    // none.
+    if (options_.automation && message.kind != "automation")
+        recorded_bridge_calls_.push_back(
+            Json{{"window", window.label()}, {"kind", message.kind}, {"name", message.name}});
     if (message.kind == "invoke") {
         invoke(window, std::move(message), std::move(reply));
     } else if (message.kind == "facility") {
@@ -198,8 +203,10 @@ void Shell::automation_call(WebWindow& window, const BridgeMessage& message,
                                             : std::nullopt;
         reply->resolve(nullptr);
     } else if (message.name == "recorded") {
-        reply->resolve(
-            Json{{"opened", recorded_opened_}, {"notifications", recorded_notifications_}});
+        reply->resolve(Json{{"opened", recorded_opened_},
+                            {"notifications", recorded_notifications_},
+                            {"revealed", recorded_revealed_},
+                            {"bridge_calls", recorded_bridge_calls_}});
     } else if (message.name == "isVisible") {
         reply->resolve(window.visible());
     } else if (message.name == "menuItems") {

@@ -170,7 +170,11 @@ Result<std::string> resolve_asset_request(std::string_view url_path) {
     std::string_view encoded = url_path;
     if (!encoded.empty() && encoded.front() == '/')
         encoded.remove_prefix(1);
-    const std::string bytes = percent_decode_bytes(encoded);
+    return resolve_docs_file(percent_decode_bytes(encoded));
+}
+
+Result<std::string> resolve_docs_file(std::string_view file_path) {
+    const std::string bytes(file_path);
     if (bytes.find('\0') != std::string::npos)
         return fail("access denied: the path contains a NUL byte");
     const std::string path = (!bytes.empty() && bytes.front() == '/') ? bytes : "/" + bytes;

@@ -46,6 +46,10 @@ bool path_in_docs_scope(std::string_view resolved_path);
 // root. The error text says why the request is refused.
 Result<std::string> resolve_asset_request(std::string_view url_path);
 
+// The same check for a plain absolute path (no percent-decoding): the canonical path of a regular
+// file inside a docs root, or why not.
+Result<std::string> resolve_docs_file(std::string_view file_path);
+
 // The opener accepts mail, telephone and web addresses only:
 // ^((mailto:\w+)|(tel:\w+)|(https?://\w+)).+
 bool opener_target_allowed(std::string_view target);

@@ -78,6 +78,11 @@ const ClassifyCase kCases[] = {
     {"http: failed to connect", kPull,
      "fatal: unable to access 'https://h/x/': Failed to connect to h port 443 after 2 ms",
      GitErrorKind::Network},
+    {"remote folder gone", kPush,
+     "fatal: '/media/usb/docs.git' does not appear to be a git repository\n"
+     "fatal: Could not read from remote repository.\n\n"
+     "Please make sure you have the correct access rights\nand the repository exists.",
+     GitErrorKind::Network},
     {"anything else", kPull, "fatal: not a git repository", GitErrorKind::Other},
 };
 

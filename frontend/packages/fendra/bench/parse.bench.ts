@@ -2,18 +2,7 @@
 // Targets on the development machine: parse < 10 ms, serialize < 5 ms, lint < 20 ms.
 import { bench, describe } from "vitest";
 import { lintSketch, parseSketch, serializeSketch } from "../src/index";
-
-function sketchOf(elements: number): string {
-  const lines: string[] = [];
-  for (let i = 0; i < elements; i++) {
-    const x = (i % 40) * 30;
-    const y = Math.floor(i / 40) * 40;
-    if (i % 10 === 0) lines.push(`row ${x} ${y} auto auto gap=8`);
-    lines.push(`${i % 10 === 0 ? "" : "  "}element button ${x} ${y} 120 36 "Item ${i}" kind=primary tone="soft blue"`);
-    if (i % 10 === 9) lines.push("end");
-  }
-  return lines.join("\n");
-}
+import { sketchOf } from "./sketchOf";
 
 const thousand = sketchOf(1000);
 const doc = parseSketch(thousand);

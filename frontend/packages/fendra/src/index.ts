@@ -16,3 +16,4 @@ export { TYPE_ALIASES } from "./lint/aliases";
 export { RULE_GROUPS, type LintFix, type LintIssue, type LintOptions, type LintResult, type LintSeverity, type RuleGroup } from "./lint/types";
 export { fendraStreamParser, fendraToken, tokenizeFendraLine, type FendraStream, type FendraTokenStyle, type StyledSpan } from "./highlight/fendraMode";
 export { FENDRA_SOURCE_COLORS, type SourceStyle, type SourceStyleName } from "./highlight/colors";
+export * from "./edit/index";

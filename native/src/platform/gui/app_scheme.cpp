@@ -59,7 +59,8 @@ std::string app_content_security_policy() {
     // Only the app's own scripts run: its module files and the page's pre-paint script by hash.
     // WebAssembly may compile (the sketch layout engine); styles may be inline (the editors and
     // the UI set style attributes); images come from the app, local files through the asset
-    // scheme, data: and blob:. data: and blob: are never script sources.
+    // scheme, data: and blob:, and pages may show remote pictures over http(s). data: and blob:
+    // are never script sources.
     std::string script_src = "script-src 'self'";
     for (std::string_view hash : embedded_inline_script_hashes()) {
         script_src += ' ';
@@ -67,8 +68,8 @@ std::string app_content_security_policy() {
     }
     script_src += " 'wasm-unsafe-eval'";
     return "default-src 'self'; " + script_src +
-           "; style-src 'self' 'unsafe-inline'; img-src 'self' asset: data: blob:; font-src "
-           "'self' data:; connect-src 'self' asset:; media-src 'self' asset: blob:; "
+           "; style-src 'self' 'unsafe-inline'; img-src 'self' asset: data: blob: https: http:; "
+           "font-src 'self' data:; connect-src 'self' asset:; media-src 'self' asset: blob:; "
            "object-src 'none'; base-uri 'self'; form-action 'none'; frame-ancestors 'none'";
 }
 

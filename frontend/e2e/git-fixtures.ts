@@ -1,0 +1,84 @@
+// A project that publishes to a bare remote on disk, and a second clone of it that plays the
+// teammate: commits pushed from there are what the project window has to pull.
+import { execFileSync } from "node:child_process";
+import { mkdirSync, readFileSync, realpathSync, writeFileSync } from "node:fs";
+import { dirname, join } from "node:path";
+
+export interface SyncedProject {
+  /** The bare remote both clones push to. */
+  remote: string;
+  /** The clone the program opens. */
+  root: string;
+  /** The teammate's clone. */
+  theirs: string;
+  /** Runs git in a folder and answers its output. */
+  git(cwd: string, ...args: string[]): string;
+  /** Writes files (project-relative) in a clone. */
+  write(cwd: string, files: Record<string, string>): void;
+  read(cwd: string, file: string): string;
+  /** Writes, commits and pushes from the teammate's clone. */
+  teammatePushes(files: Record<string, string>, message: string): void;
+}
+
+const DOCS = ".project/docs";
+
+export function makeSyncedProject(parent: string, name = "handbook"): SyncedProject {
+  const base = join(realpathSync(parent), `${name}-git`);
+  const remote = join(base, `${name}.git`);
+  const root = join(base, name);
+  const theirs = join(base, `${name}-teammate`);
+  mkdirSync(remote, { recursive: true });
+
+  const git = (cwd: string, ...args: string[]) =>
+    execFileSync("git", args, {
+      cwd,
+      encoding: "utf8",
+      stdio: ["ignore", "pipe", "pipe"],
+      env: { PATH: process.env.PATH, HOME: base, LANG: "C.UTF-8", GIT_CONFIG_NOSYSTEM: "1" },
+    });
+  const write = (cwd: string, files: Record<string, string>) => {
+    for (const [file, text] of Object.entries(files)) {
+      mkdirSync(dirname(join(cwd, file)), { recursive: true });
+      writeFileSync(join(cwd, file), text);
+    }
+  };
+  const identify = (cwd: string, who: string) => {
+    git(cwd, "config", "user.name", who);
+    git(cwd, "config", "user.email", `${who.toLowerCase()}@example.invalid`);
+  };
+
+  git(remote, "init", "-q", "--bare", "-b", "main");
+  mkdirSync(root, { recursive: true });
+  git(root, "init", "-q", "-b", "main");
+  identify(root, "Ada");
+  write(root, {
+    [`${DOCS}/index.md`]: "---\ntitle: Handbook\n---\n\n# Handbook\n\nWelcome to the team.\n",
+    [`${DOCS}/01-guide.md`]: "# Guide\n\nStep one.\n\nStep two.\n",
+    [`${DOCS}/02-faq.md`]: "# FAQ\n\nAsk away.\n",
+    [`${DOCS}/_assets/.keep`]: "",
+    "src/app.ts": "export const answer = 42;\n",
+  });
+  git(root, "add", "-A");
+  git(root, "commit", "-q", "-m", "Start the handbook");
+  git(root, "remote", "add", "origin", remote);
+  git(root, "push", "-q", "-u", "origin", "main");
+
+  git(base, "clone", "-q", remote, theirs);
+  identify(theirs, "Grace");
+
+  return {
+    remote,
+    root,
+    theirs,
+    git,
+    write,
+    read: (cwd, file) => readFileSync(join(cwd, file), "utf8"),
+    teammatePushes(files, message) {
+      git(theirs, "pull", "-q", "--ff-only");
+      write(theirs, files);
+      git(theirs, "add", "-A");
+      git(theirs, "commit", "-q", "-m", message);
+      git(theirs, "push", "-q");
+    },
+  };
+}

@@ -1,0 +1,268 @@
+// Git in the project window against a bare remote and a teammate's clone: the status bar and the
+// history, publishing, a rejected push, pulling with files outside the docs in the way, a
+// conflict in two pages resolved block by block, discarding everything, and an unreachable cloud.
+import { renameSync } from "node:fs";
+import { By, type WebDriver, type WebElement } from "selenium-webdriver";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { makeSyncedProject, type SyncedProject } from "./git-fixtures";
+import { inPage, makeHome, screenshot, startApp, waitFor, type AppSession } from "./harness";
+
+let app: AppSession;
+let driver: WebDriver;
+let p: SyncedProject;
+
+// textContent rather than getText: WebKit's visible-text rule drops text of truncated elements.
+const text = (el: WebElement) => el.getAttribute("textContent");
+
+async function until<T>(condition: () => Promise<T | null | undefined | false>, description: string, ms = 20_000): Promise<T> {
+  return (await waitFor(condition, description, ms)) as T;
+}
+
+/** A button by its accessible label or its text (trimmed); waits for it to exist and be enabled. */
+async function button(name: string, within?: string): Promise<WebElement> {
+  return until(async () => {
+    const scope = within ? await driver.findElement(By.css(within)) : driver;
+    for (const b of await scope.findElements(By.css("button"))) {
+      const label = (await b.getAttribute("aria-label")) ?? (await text(b)).trim();
+      if (label === name && (await b.isEnabled())) return b;
+    }
+    return null;
+  }, `the button ${name}`);
+}
+
+async function click(name: string, within?: string): Promise<void> {
+  await (await button(name, within)).click();
+}
+
+async function toasts(): Promise<string[]> {
+  return Promise.all((await driver.findElements(By.css("[role=status]"))).map(text));
+}
+
+async function toast(part: string | RegExp): Promise<string> {
+  return until(async () => {
+    for (const shown of await toasts()) if (typeof part === "string" ? shown.includes(part) : part.test(shown)) return shown;
+    return null;
+  }, `a toast with ${String(part)}`);
+}
+
+async function dialogText(role = "dialog"): Promise<string> {
+  return until(async () => {
+    const found = await driver.findElements(By.css(`[role=${role}]`));
+    return found.length ? text(found[0]) : null;
+  }, `the ${role}`);
+}
+
+async function gone(selector: string, description: string): Promise<void> {
+  await waitFor(async () => (await driver.findElements(By.css(selector))).length === 0, description);
+}
+
+async function painted(): Promise<void> {
+  await inPage(driver, "requestAnimationFrame(() => requestAnimationFrame(() => done(null)))");
+}
+
+const log = (cwd: string, range = "HEAD") => p.git(cwd, "log", "--format=%s", range).trim().split("\n");
+
+/** Asks the window for a sync with fetching, as the sync button does. */
+const syncNow = () => click("Sync with remote");
+
+beforeAll(async () => {
+  const home = makeHome();
+  p = makeSyncedProject(home);
+  app = await startApp({ home, args: [p.root] });
+  driver = app.driver;
+  await until(async () => {
+    for (const handle of await driver.getAllWindowHandles()) {
+      await driver.switchTo().window(handle);
+      const label = await driver.executeScript<string | null>("return window.__bridge ? window.__bridge.window.label : null;");
+      if (label?.startsWith("project-")) return handle;
+    }
+    return null;
+  }, "the project window");
+  await button("Sync with remote");
+});
+
+afterAll(async () => {
+  await app?.close();
+});
+
+describe("git in the project window", () => {
+  it("shows the branch and the history of the project and of the page", async () => {
+    await until(async () => (await driver.findElements(By.css('[title="Up to date with upstream"]'))).length > 0, "the up-to-date mark");
+    await click("Project history");
+    await until(async () => (await text(await driver.findElement(By.css('section[aria-label="Commit history"]')))).includes("Start the handbook"), "the project history");
+    await painted();
+    await screenshot(driver, "git-history-project");
+    await click("This file");
+    await until(async () => {
+      const panel = await text(await driver.findElement(By.css('section[aria-label="Commit history"]')));
+      return panel.includes("Start the handbook") && (await button("This file")).getAttribute("aria-selected");
+    }, "the page history");
+    await click("Close history");
+  });
+
+  it("publishes a changed page with the automatic message", async () => {
+    p.write(p.root, { ".project/docs/01-guide.md": "# Guide\n\nStep one, revised.\n\nStep two.\n" });
+    await click("Publish 1");
+    const dialog = await dialogText();
+    expect(dialog).toContain("Save changes to cloud");
+    const message = await driver.findElement(By.css('textarea[placeholder="What changed?"]'));
+    expect(await message.getAttribute("value")).toBe("Update 01-guide.md");
+    await painted();
+    await screenshot(driver, "git-publish-dialog");
+    await click("Publish", "[role=dialog]");
+    await toast(/^Published [0-9a-f]{7,}/);
+    expect(log(p.remote, "main")[0]).toBe("Update 01-guide.md");
+  });
+
+  it("pulls first when the cloud moved on, then publishes", async () => {
+    p.teammatePushes({ ".project/docs/02-faq.md": "# FAQ\n\nAsk away.\n\nMore answers.\n" }, "Grace adds answers");
+    p.write(p.root, { ".project/docs/index.md": "---\ntitle: Handbook\n---\n\n# Handbook\n\nWelcome aboard.\n" });
+    await click("Publish 1");
+    await click("Publish", "[role=dialog]");
+    expect(await until(async () => ((await dialogText()).includes("pull the cloud changes first") ? dialogText() : null), "the rejected strip")).toContain(
+      "Cloud has new changes you don't have yet.",
+    );
+    await painted();
+    await screenshot(driver, "git-publish-rejected");
+    await click("Pull then publish");
+    await toast(/^Published [0-9a-f]{7,}/);
+    const remote = log(p.remote, "main");
+    expect(remote).toContain("Grace adds answers");
+    expect(remote).toContain("Update index.md");
+  });
+
+  it("sets files outside the docs aside for a pull and gives them back", async () => {
+    p.write(p.root, { "src/app.ts": "export const answer = 43; // local experiment\n" });
+    p.teammatePushes({ ".project/docs/02-faq.md": "# FAQ\n\nAsk away.\n\nEven more answers.\n" }, "Grace extends the FAQ");
+    await syncNow();
+    expect(await dialogText("alertdialog")).toContain("1 new change in the cloud");
+    await click("Pull now");
+    expect(await until(async () => ((await dialogText("alertdialog")).includes("in the way") ? dialogText("alertdialog") : null), "the notice")).toContain("src/app.ts");
+    await painted();
+    await screenshot(driver, "git-pull-outside-files");
+    await click("Set aside & continue");
+    await toast("Pulled — your outside files are back where you left them");
+    expect(p.read(p.root, "src/app.ts")).toBe("export const answer = 43; // local experiment\n");
+    expect(p.read(p.root, ".project/docs/02-faq.md")).toContain("Even more answers.");
+    expect(p.git(p.root, "stash", "list").trim()).toBe("");
+  });
+
+  it("includes files outside the docs in the publish when asked", async () => {
+    p.teammatePushes({ ".project/docs/02-faq.md": "# FAQ\n\nAsk away.\n\nAnswers, sorted.\n" }, "Grace sorts the FAQ");
+    await syncNow();
+    await click("Pull now");
+    await until(async () => (await dialogText("alertdialog")).includes("in the way"), "the notice");
+    await click("Include & publish");
+    await toast("Included and published");
+    expect(log(p.remote, "main")[0]).toBe("Include src/app.ts");
+    expect(p.git(p.remote, "show", "main:src/app.ts")).toContain("local experiment");
+  });
+
+  it("keeps the stash when the files cannot be given back", async () => {
+    p.write(p.root, { "src/app.ts": "export const answer = 44; // mine\n" });
+    p.teammatePushes({ "src/app.ts": "export const answer = 45; // theirs\n", ".project/docs/02-faq.md": "# FAQ\n\nAnswers, resorted.\n" }, "Grace changes the code");
+    await syncNow();
+    await click("Pull now");
+    await until(async () => (await dialogText("alertdialog")).includes("in the way"), "the notice");
+    await click("Set aside & continue");
+    await toast("They're saved in a git stash — pop it from the terminal when ready.");
+    expect(p.git(p.root, "stash", "list")).toContain("Docs app: held while syncing");
+    expect(p.git(p.root, "stash", "show", "-p", "stash@{0}")).toContain("+export const answer = 44; // mine");
+    // Back to a clean tree for what follows: the teammate's code wins, the stash goes.
+    p.git(p.root, "checkout", "--", "src/app.ts");
+    p.git(p.root, "reset", "-q", "--hard", "HEAD");
+    p.git(p.root, "stash", "drop", "-q");
+    await click("Cancel");
+  });
+});
+
+describe("a conflict in two pages", () => {
+  it("is resolved page by page, block by block, committed and pushed", async () => {
+    p.teammatePushes(
+      {
+        ".project/docs/01-guide.md": "# Guide\n\nStep one, by Grace.\n\nStep two.\n",
+        ".project/docs/02-faq.md": "# FAQ\n\nGrace's answer.\n",
+      },
+      "Grace rewrites two pages",
+    );
+    p.write(p.root, {
+      ".project/docs/01-guide.md": "# Guide\n\nStep one, by Ada.\n\nStep two.\n",
+      ".project/docs/02-faq.md": "# FAQ\n\nAda's answer.\n",
+    });
+    p.git(p.root, "commit", "-q", "-am", "Ada rewrites two pages");
+    await syncNow();
+    await click("Pull now");
+    expect(await dialogText("alertdialog")).toContain("2 files have conflicting changes");
+    await painted();
+    await screenshot(driver, "git-conflict-list");
+
+    await click("Resolve");
+    await click("Keep mine");
+    await click("Mark file resolved");
+    await toast("01-guide.md resolved (1/2)");
+    expect(await dialogText("alertdialog")).toContain("1 left");
+    await click("Resolve");
+    await click("Keep both");
+    await painted();
+    await screenshot(driver, "git-conflict-kept-both");
+    await click("Mark file resolved");
+    await toast(/^Merge committed/);
+    await gone('[aria-label="Merge in progress"]', "the merge banner");
+    expect(p.read(p.root, ".project/docs/01-guide.md")).toContain("Step one, by Ada.");
+    const faq = p.read(p.root, ".project/docs/02-faq.md");
+    expect(faq).toContain("Ada's answer.");
+    expect(faq).toContain("Grace's answer.");
+    expect(faq).not.toMatch(/^(<<<<<<<|=======|>>>>>>>)/m);
+
+    await click("Push 2");
+    await click("Push", "[role=dialog]");
+    await toast("Pushed");
+    expect(p.git(p.remote, "rev-parse", "main").trim()).toBe(p.git(p.root, "rev-parse", "HEAD").trim());
+  });
+});
+
+describe("discarding everything", () => {
+  it("is refused while code outside the docs has changes, then resets to the cloud", async () => {
+    p.teammatePushes({ ".project/docs/02-faq.md": "# FAQ\n\nGrace again.\n" }, "Grace once more");
+    p.write(p.root, { ".project/docs/02-faq.md": "# FAQ\n\nAda again.\n" });
+    p.git(p.root, "commit", "-q", "-am", "Ada once more");
+    await syncNow();
+    await click("Pull now");
+    await until(async () => (await dialogText("alertdialog")).includes("1 file has conflicting changes"), "the conflict list");
+
+    p.write(p.root, { "src/app.ts": "export const answer = 46; // uncommitted\n", "src/notes.txt": "untracked scratch\n" });
+    await click("Discard all and use cloud");
+    await click("Yes, discard everything");
+    expect(await toast("Discard failed: ")).toBe(
+      "Discard failed: Files outside your docs have changes: Taking the cloud version would throw away your changes to src/app.ts. Commit or set them aside first, then try again.",
+    );
+    await painted();
+    await screenshot(driver, "git-discard-refused");
+
+    p.git(p.root, "checkout", "--", "src/app.ts");
+    await click("Discard all and use cloud");
+    await click("Yes, discard everything");
+    await toast("Reset to origin/main");
+    await gone('[aria-label="Merge in progress"]', "the merge banner");
+    expect(p.git(p.root, "rev-parse", "HEAD").trim()).toBe(p.git(p.remote, "rev-parse", "main").trim());
+    expect(p.read(p.root, "src/notes.txt")).toBe("untracked scratch\n");
+    expect(p.read(p.root, ".project/docs/02-faq.md")).toContain("Grace again.");
+  });
+});
+
+describe("an unreachable cloud", () => {
+  it("says so when the push cannot reach it", async () => {
+    renameSync(p.remote, `${p.remote}-unplugged`);
+    try {
+      p.write(p.root, { ".project/docs/01-guide.md": "# Guide\n\nWritten offline.\n" });
+      await click("Publish 1");
+      await click("Publish", "[role=dialog]");
+      expect(await toast("Pushed locally only")).toMatch(/^Pushed locally only — cloud is unreachable: /);
+      await painted();
+      await screenshot(driver, "git-offline");
+      expect(log(p.root)[0]).toBe("Update 01-guide.md");
+    } finally {
+      renameSync(`${p.remote}-unplugged`, p.remote);
+    }
+  });
+});

@@ -1,0 +1,194 @@
+// <fendra-view>: a sketch text drawn read-only on a canvas.
+import { applyFlexLayout } from "../../layout/applyFlexLayout";
+import { initYoga } from "../../layout/engine";
+import { contentBounds } from "../../layout/flatten";
+import type { ComponentDef, SketchDoc, SketchPage } from "../../model/types";
+import { FendraParseError } from "../../parse/errors";
+import { parseSketch } from "../../parse/parseSketch";
+import { shouldParseRaw } from "../../parse/rawRule";
+import { SketchRenderer } from "../render/SketchRenderer";
+import { pickPage } from "../render/pagePick";
+import type { CanvasTarget } from "../canvas/context";
+import { planCanvas } from "./canvasLimits";
+import { importedComponentDefs, type ImportTexts } from "./importedComponents";
+import { loadSource } from "./loadSource";
+import { DEFAULT_VIEW_HEIGHT, DEFAULT_VIEW_WIDTH, fitToContent, pageAttribute, paddingAttribute, sizeAttribute } from "./viewSize";
+
+export interface FendraRenderDetail {
+  doc: SketchDoc;
+  page: SketchPage | undefined;
+}
+
+const STYLE = ":host { display: block; } canvas { display: block; max-width: 100%; height: auto; } .problem { font: 12px system-ui, sans-serif; color: #b91c1c; margin: 4px 0 0; white-space: pre-wrap; } .problem:empty { display: none; }";
+
+// Node (the parser's tests, the linter) loads this module without a DOM; the class is only ever
+// constructed where custom elements exist.
+const ElementBase: typeof HTMLElement = typeof HTMLElement === "undefined" ? (class {} as typeof HTMLElement) : HTMLElement;
+
+export class FendraView extends ElementBase {
+  static readonly observedAttributes = ["code", "src", "width", "height", "page", "fit", "padding", "imports"];
+
+  private readonly canvas: HTMLCanvasElement;
+  private readonly problem: HTMLElement;
+  private readonly renderer: SketchRenderer;
+  private importsProperty: ImportTexts;
+  private importDefs: { key: ImportTexts; defs: ComponentDef[] } | undefined;
+  private lastDocument: SketchDoc | undefined;
+  /** Bumped by every render and by disconnection; a render that finds it changed stops. */
+  private generation = 0;
+  private renderQueued = false;
+  private fetching: AbortController | undefined;
+
+  constructor() {
+    super();
+    const root = this.attachShadow({ mode: "open" });
+    const style = document.createElement("style");
+    style.textContent = STYLE;
+    this.canvas = document.createElement("canvas");
+    this.canvas.width = DEFAULT_VIEW_WIDTH;
+    this.canvas.height = DEFAULT_VIEW_HEIGHT;
+    this.canvas.setAttribute("part", "canvas");
+    this.problem = document.createElement("p");
+    this.problem.className = "problem";
+    this.problem.setAttribute("part", "problem");
+    this.problem.setAttribute("role", "status");
+    root.append(style, this.canvas, this.problem);
+    this.renderer = new SketchRenderer(this.canvas as unknown as CanvasTarget);
+  }
+
+  connectedCallback(): void {
+    this.requestRender();
+  }
+
+  disconnectedCallback(): void {
+    this.generation++;
+    this.renderQueued = false;
+    this.fetching?.abort();
+    this.fetching = undefined;
+  }
+
+  attributeChangedCallback(): void {
+    if (this.isConnected) this.requestRender();
+  }
+
+  setCode(text: string): void {
+    this.setAttribute("code", text);
+  }
+
+  get imports(): ImportTexts {
+    return this.importsProperty ?? this.getAttribute("imports") ?? undefined;
+  }
+
+  set imports(value: ImportTexts) {
+    this.importsProperty = value;
+    if (this.isConnected) this.requestRender();
+  }
+
+  /** The last document that was drawn. */
+  get document(): SketchDoc | undefined {
+    return this.lastDocument;
+  }
+
+  /** Several attribute changes in one turn give one render. */
+  private requestRender(): void {
+    if (this.renderQueued) return;
+    this.renderQueued = true;
+    queueMicrotask(() => {
+      if (!this.renderQueued) return;
+      this.renderQueued = false;
+      const generation = ++this.generation;
+      this.renderNow(generation).catch((error: unknown) => {
+        // Anything unexpected still ends as a visible message on this sketch alone.
+        console.error("fendra-view: render failed", error);
+        if (generation === this.generation) this.showProblem(`This sketch could not be drawn: ${messageOf(error)}`);
+      });
+    });
+  }
+
+  private async renderNow(generation: number): Promise<void> {
+    const stale = () => generation !== this.generation;
+    const text = await this.sourceText(stale);
+    if (text === undefined || stale()) return;
+    const imports = this.imports;
+    let doc: SketchDoc;
+    try {
+      doc = parseSketch(text, { raw: shouldParseRaw(text, imports), imports });
+    } catch (error) {
+      if (!(error instanceof FendraParseError)) throw error;
+      // The canvas keeps its last drawing; the message says why nothing new appears.
+      this.showProblem(error.line !== undefined ? `Line ${error.line}: ${error.message}` : error.message);
+      return;
+    }
+    await initYoga();
+    if (stale()) return;
+    try {
+      applyFlexLayout(doc, { components: this.importedDefs(imports) });
+    } catch (error) {
+      // The engine has been replaced by then; the next render of any sketch gets a fresh one.
+      console.error("fendra-view: layout failed", error);
+      this.showProblem(`This sketch could not be laid out: ${messageOf(error)}`);
+      return;
+    }
+    this.paint(doc);
+  }
+
+  private paint(doc: SketchDoc): void {
+    const page = pageAttribute(this.getAttribute("page"));
+    let width = sizeAttribute(this.getAttribute("width"), DEFAULT_VIEW_WIDTH);
+    let height = sizeAttribute(this.getAttribute("height"), DEFAULT_VIEW_HEIGHT);
+    if (this.getAttribute("fit") === "content") {
+      const shown = pickPage(doc, page);
+      const fitted = fitToContent(width, height, shown ? contentBounds(shown.elements) : undefined, paddingAttribute(this.getAttribute("padding")));
+      width = fitted.width;
+      height = fitted.height;
+    }
+    const ratio = typeof window !== "undefined" && window.devicePixelRatio > 0 ? window.devicePixelRatio : 1;
+    const plan = planCanvas(width, height, ratio);
+    this.canvas.style.width = `${plan.width}px`;
+    this.lastDocument = doc;
+    const result = this.renderer.render(doc, { width: plan.width, height: plan.height, zoom: plan.zoom, pixelRatio: ratio, page, grid: true });
+    this.showProblem("");
+    const detail: FendraRenderDetail = { doc, page: result.page };
+    this.dispatchEvent(new CustomEvent("fendra-render", { detail, bubbles: true }));
+  }
+
+  /** The code attribute, else the fetched src, else the element's own text. */
+  private async sourceText(stale: () => boolean): Promise<string | undefined> {
+    const code = this.getAttribute("code");
+    if (code !== null) return code;
+    const src = this.getAttribute("src");
+    if (src !== null) {
+      this.fetching?.abort();
+      const controller = new AbortController();
+      this.fetching = controller;
+      const outcome = await loadSource(src, controller.signal);
+      if (this.fetching === controller) this.fetching = undefined;
+      if (stale()) return undefined;
+      if (outcome.ok) return outcome.text;
+      const own = this.textContent ?? "";
+      if (own.trim() !== "") return own;
+      this.showProblem(outcome.reason);
+      return undefined;
+    }
+    return this.textContent ?? "";
+  }
+
+  private importedDefs(imports: ImportTexts): ComponentDef[] {
+    if (!this.importDefs || this.importDefs.key !== imports) this.importDefs = { key: imports, defs: importedComponentDefs(imports) };
+    return this.importDefs.defs;
+  }
+
+  private showProblem(message: string): void {
+    this.problem.textContent = message;
+  }
+}
+
+function messageOf(error: unknown): string {
+  return error instanceof Error ? error.message : String(error);
+}
+
+/** Defines the element under its tag (or another) once, where custom elements exist. */
+export function defineFendraView(tagName = "fendra-view"): void {
+  if (typeof customElements === "undefined" || customElements.get(tagName)) return;
+  customElements.define(tagName, class extends FendraView {});
+}

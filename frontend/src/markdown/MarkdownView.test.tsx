@@ -1,0 +1,56 @@
+// @vitest-environment jsdom
+import { cleanup, render } from "@testing-library/react";
+import { afterEach, describe, expect, it } from "vitest";
+import { MarkdownView } from "./MarkdownView";
+
+afterEach(cleanup);
+
+const draw = (markdown: string, options: { gfm?: boolean; highlight?: boolean } = {}) =>
+  render(<MarkdownView markdown={markdown} {...options} />).container;
+
+describe("MarkdownView", () => {
+  it("shows raw HTML as text and runs none of it", () => {
+    const html = draw('<script>window.ran = 1</script>\n\nA <img src="x" onerror="window.ran = 2"> b <u>under</u>\n');
+    expect(html.querySelector("script, img, u")).toBeNull();
+    expect(html.textContent).toContain("<script>window.ran = 1</script>");
+    expect(html.textContent).toContain('<img src="x" onerror="window.ran = 2">');
+  });
+
+  it("gives every heading an identifier, numbering repeats across levels, afresh per rendering", () => {
+    const text = "# Setup\n\n## Setup\n\n### Setup\n\n## Other `code`\n";
+    const ids = () => [...draw(text).querySelectorAll("h1, h2, h3")].map((h) => h.id);
+    expect(ids()).toEqual(["setup", "setup-1", "setup-2", "other-code"]);
+    cleanup();
+    expect(ids()).toEqual(["setup", "setup-1", "setup-2", "other-code"]);
+  });
+
+  it("makes unsafe link and image addresses inert", () => {
+    const html = draw("[a](javascript:alert(1)) [b](https://example.com) ![c](file:///etc/passwd)\n");
+    const links = [...html.querySelectorAll("a")];
+    expect(links.map((a) => a.getAttribute("href"))).toEqual(["", "https://example.com"]);
+    expect(html.querySelector("img")?.getAttribute("src")).toBe("");
+  });
+
+  it("draws the GitHub extensions only when asked", () => {
+    const text = "| a | b |\n|---|---|\n| 1 | 2 |\n\n- [x] done\n\n~~gone~~ www.example.com\n";
+    const gfm = draw(text);
+    expect(gfm.querySelector("table td")?.textContent).toBe("1");
+    expect(gfm.querySelector<HTMLInputElement>('input[type="checkbox"]')?.checked).toBe(true);
+    expect(gfm.querySelector("del")?.textContent).toBe("gone");
+    expect(gfm.querySelector("a")?.getAttribute("href")).toBe("http://www.example.com");
+    cleanup();
+    const plain = draw(text, { gfm: false });
+    expect(plain.querySelector("table, del, input, a")).toBeNull();
+  });
+
+  it("highlights code that names its language and guesses none", () => {
+    const html = draw("```js\nconst a = 1;\n```\n\n```\nconst b = 2;\n```\n");
+    const [named, bare] = [...html.querySelectorAll("pre code")];
+    expect(named.classList.contains("hljs")).toBe(true);
+    expect(named.querySelector(".hljs-keyword")?.textContent).toBe("const");
+    expect(bare.className).toBe("");
+    expect(bare.querySelector("span")).toBeNull();
+    cleanup();
+    expect(draw("```js\nconst a = 1;\n```\n", { highlight: false }).querySelector(".hljs-keyword")).toBeNull();
+  });
+});

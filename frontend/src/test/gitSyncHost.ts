@@ -1,0 +1,31 @@
+// An in-memory host for the workspace's git operations: merge state in a plain object, every
+// other step a spy.
+import { vi } from "vitest";
+import type { GitMergeFields, GitSyncHost } from "../workspace/store/gitSync";
+
+export type MemoryGitHost = GitSyncHost & { state: GitMergeFields } & {
+  [K in "saveAllDrafts" | "refreshStatus" | "refreshSync" | "reloadDocs" | "toast" | "notify" | "pageWritten" | "openForResolving" | "currentPage"]: ReturnType<typeof vi.fn>;
+};
+
+export function memoryGitHost(patch: Partial<GitSyncHost> = {}): MemoryGitHost {
+  const host: Record<string, unknown> & { state: GitMergeFields } = {
+    state: { conflictingFiles: [], resolved: [], conflictListOpen: false, pullDialogOpen: false } as GitMergeFields,
+    projectRoot: "/p",
+    displayName: "Handbook",
+    saveAllDrafts: vi.fn(async () => true),
+    refreshStatus: vi.fn(async () => {}),
+    refreshSync: vi.fn(async () => null),
+    reloadDocs: vi.fn(async () => {}),
+    toast: vi.fn(),
+    notify: vi.fn(),
+    merge: (): GitMergeFields => host.state,
+    setMerge: (next: Partial<GitMergeFields>): void => {
+      host.state = { ...host.state, ...next };
+    },
+    currentPage: vi.fn((): { path: string; text: string } | null => null),
+    pageWritten: vi.fn(),
+    openForResolving: vi.fn(),
+    ...patch,
+  };
+  return host as unknown as MemoryGitHost;
+}

@@ -1,0 +1,69 @@
+import { Text } from "@codemirror/state";
+import type { LintIssue } from "fendra";
+import { describe, expect, it } from "vitest";
+import { issueRange, sketchDiagnostics } from "./sketchDiagnostics";
+import { fenceLanguageWord } from "./sketchLanguage";
+
+const doc = (text: string) => Text.of(text.split("\n"));
+const issue = (line: number, column: number, endColumn: number): LintIssue => ({
+  rule: "r",
+  severity: "error",
+  line,
+  column,
+  endColumn,
+  message: "m",
+});
+
+describe("sketch lint ranges", () => {
+  const d = doc("abc\ndefgh");
+  it.each([
+    ["a span inside the line", issue(2, 2, 4), { from: 5, to: 7 }],
+    ["a point widened forwards", issue(2, 3, 3), { from: 6, to: 7 }],
+    ["a point at the line's end widened backwards", issue(1, 4, 4), { from: 2, to: 3 }],
+    ["an end column before the column taken as the column", issue(1, 2, 1), { from: 1, to: 2 }],
+    ["a range past the line's end cut to it", issue(1, 2, 40), { from: 1, to: 3 }],
+  ])("%s", (_name, i, range) => {
+    expect(issueRange(d, i)).toEqual(range);
+  });
+
+  it("drops an issue whose line is outside the text", () => {
+    expect(issueRange(d, issue(3, 1, 2))).toBeNull();
+    expect(issueRange(d, issue(0, 1, 2))).toBeNull();
+  });
+});
+
+describe("sketch diagnostics of a page", () => {
+  const page = [
+    "# Row of seats",
+    "row of seats without an end, in prose",
+    "```fendra",
+    "element button 10 10 80 30",
+    "```",
+  ].join("\n");
+
+  it("reports sketch fences only, with the source and the fix as an action", () => {
+    const found = sketchDiagnostics(doc(page), () => {});
+    expect(found.map((f) => f.source)).toEqual(["fendra/missing-label"]);
+    expect(found[0]!.actions?.map((a) => a.name)).toEqual(['insert `""` after H']);
+  });
+
+  it("the fix hands back the whole fixed text", () => {
+    let applied = "";
+    const [finding] = sketchDiagnostics(doc(page), (t) => (applied = t));
+    const fakeView = { state: { doc: doc(page) }, focus: () => {} };
+    finding!.actions![0]!.apply(fakeView as never, finding!.from, finding!.to);
+    expect(applied.split("\n")[3]).toBe('element button 10 10 80 30 ""');
+  });
+});
+
+describe("fence language word", () => {
+  it.each([
+    ["fendra", "fendra"],
+    ["fendra:Login Page", "fendra"],
+    ["  fendra extra", "fendra"],
+    ["fendrax", "fendrax"],
+    ["", ""],
+  ])("%j → %j", (info, word) => {
+    expect(fenceLanguageWord(info)).toBe(word);
+  });
+});

@@ -1,0 +1,112 @@
+// @vitest-environment jsdom
+// Git's conflict regions in a page: how they are found, how they enter the editor as blocks,
+// what an unresolved block writes back, and what the keep actions leave in the page.
+import type { Editor } from "@tiptap/core";
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { bothSides, countConflictBlocks, replaceConflictBlock } from "./conflictBlock";
+import { findConflictRegions } from "./conflictRegions";
+import { editorHtmlToMarkdown } from "./editorHtmlToMarkdown";
+import { markdownToEditorHtml } from "./markdownToEditorHtml";
+import { createTestEditor, tripThrough } from "./roundTripHarness";
+
+const region = (ours: string, theirs: string, open = "<<<<<<< HEAD", close = ">>>>>>> origin/main") =>
+  `${open}\n${ours}\n=======\n${theirs}\n${close}`;
+
+describe("finding conflict regions", () => {
+  it.each([
+    ["names after the markers are dropped", region("mine", "theirs"), [["mine", "theirs"]]],
+    ["sides of several lines", region("a\nb", "c\n\nd"), [["a\nb", "c\n\nd"]]],
+    ["a side of one empty line", region("", "cloud"), [["", "cloud"]]],
+    ["a side with no line at all", "<<<<<<< HEAD\n=======\ncloud\n>>>>>>> x", [["", "cloud"]]],
+    ["a cloud side with no line at all", "<<<<<<< HEAD\nmine\n=======\n>>>>>>> x", [["mine", ""]]],
+    [
+      "a common-ancestor section stays in Mine",
+      "<<<<<<< HEAD\nmine\n||||||| base\nold\n=======\ncloud\n>>>>>>> x",
+      [["mine\n||||||| base\nold", "cloud"]],
+    ],
+    ["<, > and & are kept", region("a < b && c", "x > y"), [["a < b && c", "x > y"]]],
+    ["two regions", `intro\n${region("1", "2")}\nbetween\n${region("3", "4")}\nend`, [["1", "2"], ["3", "4"]]],
+    ["a marker not at a line start", " <<<<<<< HEAD\na\n=======\nb\n>>>>>>> x", []],
+    ["no separator", "<<<<<<< HEAD\na\n>>>>>>> x", []],
+    ["no closing line", "<<<<<<< HEAD\na\n=======\nb", []],
+  ])("%s", (_what, text, sides) => {
+    expect(findConflictRegions(text).map((r) => [r.ours, r.theirs])).toEqual(sides);
+  });
+
+  it("never reaches past a region's own closing line", () => {
+    // The first region lacks a separator: it must not borrow the second region's.
+    const text = `<<<<<<< HEAD\nbroken\n>>>>>>> x\ntext\n${region("a", "b")}`;
+    const regions = findConflictRegions(text);
+    expect(regions.map((r) => r.source)).toEqual([region("a", "b")]);
+  });
+});
+
+describe("conflict blocks in the editor", () => {
+  let editor: Editor;
+  beforeEach(() => {
+    editor = createTestEditor();
+  });
+  afterEach(() => editor.destroy());
+
+  const open = (markdown: string) => editor.commands.setContent(markdownToEditorHtml(markdown), { emitUpdate: false });
+  const written = () => editorHtmlToMarkdown(editor.getHTML());
+  const blockPositions = () => {
+    const found: number[] = [];
+    editor.state.doc.descendants((node, pos) => {
+      if (node.type.name === "conflictBlock") found.push(pos);
+    });
+    return found;
+  };
+
+  it("makes one block of each region, sides with empty lines included, and counts them", () => {
+    open(`# Page\n\n${region("first\n\nsecond", "")}\nbetween\n${region("x", "y")}\n`);
+    expect(countConflictBlocks(editor.state.doc)).toBe(2);
+    const first = editor.state.doc.nodeAt(blockPositions()[0])!;
+    expect([first.attrs.ours, first.attrs.theirs]).toEqual(["first\n\nsecond", ""]);
+    expect(editor.getText()).toContain("between");
+  });
+
+  it("writes an unresolved block back as its marker lines and sides exactly as they were", () => {
+    const text = region("- [ ] *mine* & <b>\n\n# Title", "", "<<<<<<< HEAD (local)", ">>>>>>> 1a2b3c (cloud)");
+    expect(tripThrough(editor, `Intro\n\n${text}\n\nOutro`)).toBe(`Intro\n\n${text}\n\nOutro`);
+    const empty = "<<<<<<< HEAD\n=======\ncloud\n>>>>>>> x";
+    expect(tripThrough(editor, empty)).toBe(empty);
+  });
+
+  it("leaves a region inside a code fence as the fence's text", () => {
+    const text = `\`\`\`\n${region("a", "b")}\n\`\`\``;
+    expect(tripThrough(editor, text)).toBe(text);
+    expect(countConflictBlocks(editor.state.doc)).toBe(0);
+  });
+
+  const keep: [string, (ours: string, theirs: string) => string, string, string, string][] = [
+    ["Keep mine", (ours) => ours, "# Title\n\n-   one\n-   two", "cloud", "# Title\n\n-   one\n-   two"],
+    ["Keep cloud", (_o, theirs) => theirs, "mine", "```js\nlet a = 1 < 2 && b;\n```", "```js\nlet a = 1 < 2 && b;\n```"],
+    ["Keep both", bothSides, "line one\nline two", "cloud line", "line one\nline two\n\ncloud line"],
+  ];
+
+  it.each(keep)("%s puts the side back as Markdown, lines as written", (_action, pick, ours, theirs, result) => {
+    open(`before\n\n${region(ours, theirs)}\n\nafter`);
+    const node = editor.state.doc.nodeAt(blockPositions()[0])!;
+    expect(replaceConflictBlock(editor, blockPositions()[0], pick(node.attrs.ours, node.attrs.theirs))).toBe(true);
+    expect(countConflictBlocks(editor.state.doc)).toBe(0);
+    expect(written()).toBe(`before\n\n${result}\n\nafter`);
+  });
+
+  it("keeps < > & in a kept side, and an empty side leaves one empty paragraph", () => {
+    open(region("a < b > c & d", ""));
+    replaceConflictBlock(editor, blockPositions()[0], "a < b > c & d");
+    expect(editor.state.doc.firstChild?.textContent).toBe("a < b > c & d");
+    open(region("", "cloud"));
+    replaceConflictBlock(editor, blockPositions()[0], "");
+    expect(countConflictBlocks(editor.state.doc)).toBe(0);
+    expect(editor.state.doc.firstChild?.type.name).toBe("paragraph");
+    expect(editor.state.doc.firstChild?.textContent).toBe("");
+  });
+
+  it("does nothing where there is no conflict block", () => {
+    open("plain");
+    expect(replaceConflictBlock(editor, 0, "x")).toBe(false);
+    expect(written()).toBe("plain");
+  });
+});

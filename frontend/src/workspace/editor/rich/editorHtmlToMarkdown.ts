@@ -1,0 +1,109 @@
+// The editor's HTML back to Markdown: turndown with the program's rules. Each top-level block is
+// written on its own and the blocks are joined by one empty line, so a long page can be written
+// again block by block (see MarkdownWriter) with the same result as writing it whole.
+import TurndownService from "turndown";
+import { conflictBlockRules } from "./conflictBlock";
+import { fendraBlockRules } from "./fendraBlock";
+import { imageRules, writeImageSources } from "./image";
+import { listRules } from "./lists";
+import { NO_PAGE, type PageContext } from "./pageContext";
+import { softBreakRules } from "./softBreak";
+import { starterKitRules } from "./starterKit";
+import { tableRules } from "./table";
+import { taskItemRules } from "./taskItem";
+import { verbatimBlockRules } from "./verbatimBlock";
+import { verbatimInlineRules } from "./verbatimInline";
+
+function createTurndown(): TurndownService {
+  // Nodes that stand for written text must be written even when they show nothing (an empty
+  // conflict side, an empty sketch, a line break); the converter would otherwise skip them as
+  // blank.
+  const wholeRules: Record<string, TurndownService.Rule> = {
+    ...softBreakRules,
+    ...verbatimInlineRules,
+    ...verbatimBlockRules,
+    ...fendraBlockRules,
+    ...conflictBlockRules,
+  };
+  const service = new TurndownService({
+    headingStyle: "atx",
+    bulletListMarker: "-",
+    codeBlockStyle: "fenced",
+    fence: "```",
+    emDelimiter: "*",
+    strongDelimiter: "**",
+    linkStyle: "inlined",
+    blankReplacement: (content, node) => {
+      // An empty list item is still an item.
+      if (node.nodeName === "LI") {
+        const rule = (node as HTMLElement).getAttribute("data-type") === "taskItem" ? taskRules.taskItem : itemRules.listItem;
+        return rule.replacement!(content, node, {});
+      }
+      for (const rule of Object.values(wholeRules)) {
+        const filter = rule.filter as (node: HTMLElement, options: TurndownService.Options) => boolean;
+        if (filter(node as HTMLElement, {})) return rule.replacement!(content, node, {});
+      }
+      return (node as { isBlock?: boolean }).isBlock ? "\n\n" : "";
+    },
+  });
+  const convert = (element: HTMLElement) => service.turndown(element);
+  const itemRules = listRules(convert);
+  const taskRules = taskItemRules(convert);
+  const rules: Record<string, TurndownService.Rule> = {
+    ...starterKitRules,
+    ...itemRules,
+    ...imageRules,
+    ...taskRules,
+    ...tableRules((cell) => service.turndown(cell as HTMLElement)),
+    ...wholeRules,
+  };
+  // Rules added later are consulted first.
+  for (const [name, rule] of Object.entries(rules)) service.addRule(name, rule);
+  const escape = service.escape.bind(service);
+  service.escape = (text: string) =>
+    escape(text)
+      // Text that would read back as raw HTML, an entity, strikethrough or a ")" list item.
+      .replace(/<(?=[A-Za-z/!?])/g, "\\<")
+      .replace(/&(?=#?[A-Za-z0-9]+;)/g, "\\&")
+      .replace(/~/g, "\\~")
+      // An underscore inside a word never emphasises ("snake_case").
+      .replace(/(?<=[A-Za-z0-9])\\_(?=[A-Za-z0-9])/g, "_")
+      .replace(/^(\d+)\) /, "$1\\) ")
+      // A footnote reference is written as such, not as escaped brackets.
+      .replace(/\\\[\^([^\]\s\\]+)\\\]/g, "[^$1]");
+  return service;
+}
+
+let shared: TurndownService | null = null;
+
+function turndown(): TurndownService {
+  shared ??= createTurndown();
+  return shared;
+}
+
+/** One top-level block of the editor's HTML as Markdown (no surrounding blank lines). */
+export function blockToMarkdown(block: Node, page: PageContext, uploads: ReadonlyMap<string, string>): string {
+  const holder = block.ownerDocument!.createElement("div");
+  holder.appendChild(block.cloneNode(true));
+  writeImageSources(holder, page, uploads);
+  // A line break's shown blank would be written as a trailing blank before it.
+  for (const span of Array.from(holder.querySelectorAll("span[data-soft-break]"))) span.textContent = "";
+  return turndown().turndown(holder);
+}
+
+/** Joins the Markdown of the blocks, replacing every temporary upload address by its stored path. */
+export function joinBlocks(blocks: readonly string[], uploads: ReadonlyMap<string, string>): string {
+  let markdown = blocks.filter((block) => block !== "").join("\n\n");
+  for (const [temporary, stored] of uploads) markdown = markdown.split(temporary).join(stored);
+  return markdown;
+}
+
+export function editorHtmlToMarkdown(
+  html: string,
+  page: PageContext = NO_PAGE,
+  uploads: ReadonlyMap<string, string> = new Map(),
+): string {
+  const doc = new DOMParser().parseFromString(`<!DOCTYPE html><html><body>${html}</body></html>`, "text/html");
+  const blocks = Array.from(doc.body.childNodes).map((block) => blockToMarkdown(block, page, uploads));
+  return joinBlocks(blocks, uploads);
+}

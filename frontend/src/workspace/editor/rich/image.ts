@@ -1,0 +1,79 @@
+// Images: inline, shown from the docs folder through the web view's asset address while the page
+// keeps the path as it was written ("data-rel-src"); data addresses are never loaded.
+import { Extension } from "@tiptap/core";
+import Image from "@tiptap/extension-image";
+import type TurndownService from "turndown";
+import { markdownDestination, markdownTitle } from "./starterKit";
+import type { PageContext } from "./pageContext";
+
+export const imageExtensions = [
+  Image.configure({ inline: true, allowBase64: false }),
+  Extension.create({
+    name: "imagePagePath",
+    addGlobalAttributes() {
+      return [
+        {
+          types: ["image"],
+          attributes: {
+            relSrc: {
+              default: null,
+              parseHTML: (element) => element.getAttribute("data-rel-src"),
+              renderHTML: (attributes) => (attributes.relSrc ? { "data-rel-src": attributes.relSrc } : {}),
+            },
+          },
+        },
+      ];
+    },
+  }),
+];
+
+/** A source the editor must not load: a data address. */
+export function isRefusedImageSource(src: string): boolean {
+  return /^\s*data:/i.test(src);
+}
+
+/** Shows every image of the page from its file, keeping the written source beside it. */
+export function showImagesFromFiles(root: ParentNode, page: PageContext): void {
+  for (const img of Array.from(root.querySelectorAll("img[src]"))) {
+    const src = img.getAttribute("src") ?? "";
+    const address = page.imageAddress(src);
+    if (address === null) continue;
+    img.setAttribute("data-rel-src", src);
+    img.setAttribute("src", address);
+  }
+}
+
+/**
+ * Puts the sources the page should hold back into the images: the written source where one is
+ * kept, else the docs path of a local address, else the stored path of an upload. An image whose
+ * upload has not finished is left out, so no temporary address reaches the page.
+ */
+export function writeImageSources(root: ParentNode, page: PageContext, uploads: ReadonlyMap<string, string>): void {
+  for (const img of Array.from(root.querySelectorAll("img"))) {
+    const kept = img.getAttribute("data-rel-src");
+    img.removeAttribute("data-rel-src");
+    const src = img.getAttribute("src") ?? "";
+    if (kept) {
+      img.setAttribute("src", kept);
+    } else if (src.startsWith("blob:")) {
+      const stored = uploads.get(src);
+      if (stored === undefined) img.remove();
+      else img.setAttribute("src", stored);
+    } else {
+      const written = page.writtenSource(src);
+      if (written !== null) img.setAttribute("src", written);
+    }
+  }
+}
+
+export const imageRules: Record<string, TurndownService.Rule> = {
+  image: {
+    filter: "img",
+    replacement: (_content, node) => {
+      const element = node as HTMLElement;
+      const alt = (element.getAttribute("alt") ?? "").replace(/\n+/g, " ").replace(/([[\]\\])/g, "\\$1");
+      const src = element.getAttribute("src") ?? "";
+      return `![${alt}](${markdownDestination(src)}${markdownTitle(element.getAttribute("title"))})`;
+    },
+  },
+};

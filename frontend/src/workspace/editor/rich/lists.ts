@@ -1,0 +1,100 @@
+// Bullet and ordered lists. A list remembers whether it was tight (no empty lines between its
+// items), so "- a\n- b" is written back as it was and not spread over empty lines.
+import { Extension } from "@tiptap/core";
+import type TurndownService from "turndown";
+
+export const listTightness = Extension.create({
+  name: "listTightness",
+  addGlobalAttributes() {
+    return [
+      {
+        types: ["bulletList", "orderedList", "taskList"],
+        attributes: {
+          tight: {
+            default: true,
+            parseHTML: (element) => element.getAttribute("data-tight") !== "false",
+            renderHTML: (attributes) => ({ "data-tight": attributes.tight ? "true" : "false" }),
+          },
+        },
+      },
+    ];
+  },
+});
+
+/** Marks each list of the converter's output tight or loose: loose items hold paragraphs. */
+export function markListTightness(root: ParentNode): void {
+  for (const list of Array.from(root.querySelectorAll("ul, ol"))) {
+    const loose = Array.from(list.children).some(
+      (item) => item.tagName === "LI" && Array.from(item.children).some((child) => child.tagName === "P"),
+    );
+    list.setAttribute("data-tight", loose ? "false" : "true");
+  }
+}
+
+const BLOCK_TAGS = new Set(["P", "UL", "OL", "PRE", "BLOCKQUOTE", "H1", "H2", "H3", "H4", "H5", "H6", "TABLE", "DIV", "HR"]);
+
+export type ElementToMarkdown = (element: HTMLElement) => string;
+
+/**
+ * The Markdown of a list item's blocks, not yet indented. In a tight list the blocks follow one
+ * another line by line; in a loose one they are apart by an empty line (as the converter wrote
+ * them in `content`).
+ */
+export function itemBody(blocks: ParentNode, tight: boolean, content: string, convert: ElementToMarkdown): string {
+  const nodes = Array.from(blocks.childNodes).filter((n) => !(n.nodeType === 3 && (n.textContent ?? "").trim() === ""));
+  const allBlocks = nodes.every((n) => n.nodeType === 1 && BLOCK_TAGS.has((n as Element).tagName));
+  if (!tight || !allBlocks) return content.replace(/^\n+/, "").replace(/\n+$/, "");
+  return nodes
+    .map((n) => {
+      const holder = n.ownerDocument!.createElement("div");
+      holder.appendChild(n.cloneNode(true));
+      return convert(holder);
+    })
+    .filter((text) => text !== "")
+    .join("\n");
+}
+
+/** An item: its marker, then its body with every further non-empty line under the first. */
+export function listItemText(marker: string, body: string, indent: number, looseGap: boolean): string {
+  const indented = body.replace(/\n(?=[^\n])/g, `\n${" ".repeat(indent)}`);
+  return `${marker}${indented}\n${looseGap ? "\n" : ""}`;
+}
+
+export function isTightList(list: Node | null): boolean {
+  return !!list && (list as HTMLElement).getAttribute?.("data-tight") !== "false";
+}
+
+function nextItem(node: Node): Element | null {
+  let next = node.nextSibling;
+  while (next && next.nodeName !== "LI") next = next.nextSibling;
+  return next as Element | null;
+}
+
+export function listRules(convert: ElementToMarkdown): Record<string, TurndownService.Rule> {
+  return {
+    list: {
+      filter: (node) =>
+        (node.nodeName === "UL" || node.nodeName === "OL") && (node as HTMLElement).getAttribute("data-type") !== "taskList",
+      replacement: (content, node) => {
+        const parent = node.parentNode;
+        if (parent?.nodeName === "LI" && (parent as Element).lastElementChild === node) return `\n${content}`;
+        return `\n\n${content}\n\n`;
+      },
+    },
+    listItem: {
+      filter: (node) => node.nodeName === "LI" && (node as HTMLElement).getAttribute("data-type") !== "taskItem",
+      replacement: (content, node) => {
+        const list = node.parentNode as HTMLElement | null;
+        const tight = isTightList(list);
+        let marker = "-   ";
+        if (list?.nodeName === "OL") {
+          const start = Number(list.getAttribute("start") ?? "1");
+          const index = Array.from(list.children).filter((c) => c.tagName === "LI").indexOf(node as Element);
+          marker = `${(Number.isFinite(start) ? start : 1) + index}.  `;
+        }
+        const body = itemBody(node, tight, content, convert);
+        return listItemText(marker, body, marker.length, !tight && !!nextItem(node));
+      },
+    },
+  };
+}

@@ -1,0 +1,60 @@
+import { escapeHtml } from "./escapeHtml";
+
+/**
+ * Pieces of a page that must reach the editor as one block whatever Markdown would make of them
+ * (conflict regions, sketch fences, blocks the editor cannot show) are swapped for a one-line
+ * placeholder before the Markdown converter runs, and their HTML is put in afterwards. The
+ * placeholder is an HTML block of its own, so blank lines inside the piece cannot split it.
+ *
+ * A placeholder that lands where Markdown does not read HTML (inside a fenced code block, or
+ * inside a raw HTML block) gets the piece's own source text back, so nothing changes there.
+ */
+export class MarkdownSlots {
+  private readonly nonce = Math.random().toString(36).slice(2, 10);
+  private readonly pieces: { html: string; source: string }[] = [];
+
+  /**
+   * The text that stands in for `source` in the Markdown. It ends with the line feed that keeps
+   * the following line out of the placeholder's HTML block; `restore` takes that one away again.
+   */
+  add(html: string, source: string): string {
+    this.pieces.push({ html, source });
+    return `${this.placeholder(this.pieces.length - 1)}\n`;
+  }
+
+  get size(): number {
+    return this.pieces.length;
+  }
+
+  /** Puts each piece's HTML in place of its placeholder block in the converter's output. */
+  fill(html: string): string {
+    let out = html;
+    this.pieces.forEach((piece, index) => {
+      const raw = this.placeholder(index);
+      out = out.split(raw).join(piece.html);
+      // Where the converter showed the placeholder as text (code), the source comes back as text.
+      out = out.split(`${escapeHtml(raw)}\n`).join(escapeHtml(piece.source));
+      out = out.split(escapeHtml(raw)).join(escapeHtml(piece.source));
+    });
+    return out;
+  }
+
+  /** The source text of `text`, a piece of the Markdown that may hold placeholders. */
+  restore(text: string): string {
+    let out = text;
+    this.pieces.forEach((piece, index) => {
+      const raw = this.placeholder(index);
+      out = out.split(`${raw}\n`).join(piece.source);
+      out = out.split(raw).join(piece.source);
+    });
+    return out;
+  }
+
+  isPlaceholder(html: string): boolean {
+    return new RegExp(`^<div data-editor-slot="${this.nonce}-\\d+"></div>\\s*$`).test(html);
+  }
+
+  private placeholder(index: number): string {
+    return `<div data-editor-slot="${this.nonce}-${index}"></div>`;
+  }
+}

@@ -1,0 +1,53 @@
+// Tables in GitHub's pipe form. The first row is the header row; cells keep their inline
+// formatting, and a "|" inside a cell is written "\|".
+import { TableKit } from "@tiptap/extension-table";
+import type TurndownService from "turndown";
+
+export const tableExtensions = [TableKit.configure({ table: { resizable: false } })];
+
+const DELIMITER: Record<string, string> = { left: ":---", center: ":---:", right: "---:" };
+
+function alignOf(cell: Element): string {
+  const align = ((cell as HTMLElement).style?.textAlign || cell.getAttribute("align") || "").toLowerCase();
+  return DELIMITER[align] ?? "---";
+}
+
+/** Rows of `table` in order, whether or not they sit in thead/tbody. */
+function rowsOf(table: Element): Element[] {
+  return Array.from(table.querySelectorAll("tr")).filter((row) => row.closest("table") === table);
+}
+
+function cellsOf(row: Element): Element[] {
+  const cells: Element[] = [];
+  for (const cell of Array.from(row.children)) {
+    if (cell.tagName !== "TD" && cell.tagName !== "TH") continue;
+    const span = Math.max(1, Number(cell.getAttribute("colspan") ?? "1") || 1);
+    cells.push(cell);
+    // A merged cell has no pipe form: it is written as itself and empty cells after it.
+    for (let i = 1; i < span; i++) cells.push(row.ownerDocument.createElement("td"));
+  }
+  return cells;
+}
+
+/** The table rule needs the converter itself, to write each cell's inline Markdown. */
+export function tableRules(cellMarkdown: (cell: Element) => string): Record<string, TurndownService.Rule> {
+  const line = (cells: string[]) => `| ${cells.join(" | ")} |`;
+  const cellText = (cell: Element) =>
+    cellMarkdown(cell)
+      .replace(/\s*\n+\s*/g, " ")
+      .replace(/\|/g, "\\|")
+      .trim();
+  return {
+    table: {
+      filter: "table",
+      replacement: (_content, node) => {
+        const rows = rowsOf(node as Element);
+        if (rows.length === 0) return "";
+        const header = cellsOf(rows[0]);
+        const out = [line(header.map(cellText)), line(header.map(alignOf))];
+        for (const row of rows.slice(1)) out.push(line(cellsOf(row).map(cellText)));
+        return `\n\n${out.join("\n")}\n\n`;
+      },
+    },
+  };
+}

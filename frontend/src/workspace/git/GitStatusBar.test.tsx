@@ -1,0 +1,134 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { setBridgeForTests } from "../../native/bridge";
+import type { CommitInfo, SyncStatus } from "../../native/types";
+import { createFakeBridge, type FakeBridge } from "../../test/fakeBridge";
+import { GitStatusBar, type GitStatusBarProps } from "./GitStatusBar";
+
+let fake: FakeBridge;
+
+const commit = (short: string, message: string): CommitInfo => ({
+  sha: `${short}000`,
+  short_sha: short,
+  author: "Ada",
+  date: "2026-12-01T10:00:00Z",
+  message,
+});
+const upToDate: SyncStatus = { branch: "main", upstream: "origin/main", ahead: 0, behind: 0, fetched: true, fetch_error: null };
+
+beforeEach(() => {
+  fake = createFakeBridge("project-1");
+  setBridgeForTests(fake);
+  fake.handle("git_last_commit", ({ relPath }) => (relPath ? commit("p1", `Edit ${String(relPath)}`) : commit("h1", "Head")));
+  fake.handle("git_log", ({ relPath }) => (relPath ? [commit("f1", "File change")] : [commit("a1", "Project one"), commit("a2", "Project two")]));
+});
+afterEach(() => {
+  cleanup();
+  setBridgeForTests(undefined);
+});
+
+function mount(patch: Partial<GitStatusBarProps> = {}) {
+  const props: GitStatusBarProps = {
+    projectRoot: "/p",
+    lastCommit: commit("h1", "Head"),
+    pagePath: "index.md",
+    pageStatus: " M",
+    pageHasDraft: false,
+    sync: upToDate,
+    changedFiles: [],
+    persistDrafts: vi.fn(async () => true),
+    onPublished: vi.fn(),
+    onPublishConflict: vi.fn(),
+    refreshSync: vi.fn(async () => upToDate),
+    ...patch,
+  };
+  const view = render(<GitStatusBar {...props} />);
+  return { props, rerender: (next: Partial<GitStatusBarProps>) => view.rerender(<GitStatusBar {...props} {...next} />) };
+}
+
+const menu = (id: string) => act(() => fake.fire(id));
+
+describe("GitStatusBar", () => {
+  it("shows the page's last commit and its status dot", async () => {
+    mount({ pageHasDraft: true });
+    await screen.findByText("Edit index.md");
+    expect(screen.getByText("Draft")).toBeTruthy();
+    expect(screen.getByRole("img", { name: "Modified" })).toBeTruthy();
+  });
+
+  it("drops a page's last commit that arrives after another page was opened", async () => {
+    let answerFirst: (c: CommitInfo) => void = () => {};
+    fake.handle("git_last_commit", ({ relPath }) =>
+      relPath === "a.md" ? new Promise<CommitInfo>((resolve) => (answerFirst = resolve)) : commit("b1", "Edit b.md"),
+    );
+    const { rerender } = mount({ pagePath: "a.md" });
+    rerender({ pagePath: "b.md" });
+    await screen.findByText("Edit b.md");
+    await act(async () => answerFirst(commit("a1", "Edit a.md")));
+    expect(screen.queryByText("Edit a.md")).toBeNull();
+  });
+
+  it("toggles the history between the project and the page", async () => {
+    mount();
+    await screen.findByText("Edit index.md");
+    fireEvent.click(screen.getByRole("button", { name: "Project history" }));
+    await screen.findByText("Project two");
+    expect(fake.callsOf("git_log").at(-1)).toEqual({ projectRoot: "/p", limit: 30 });
+    fireEvent.click(screen.getByRole("button", { name: "Page history" }));
+    await screen.findByText("File change");
+    expect(fake.callsOf("git_log").at(-1)).toEqual({ projectRoot: "/p", relPath: "index.md", limit: 30 });
+    expect(document.querySelector("section[aria-label=\"Commit history\"]")!.getAttribute("aria-hidden")).toBe("false");
+    fireEvent.click(screen.getByRole("button", { name: "Page history" }));
+    expect(document.querySelector("section[aria-label=\"Commit history\"]")!.getAttribute("aria-hidden")).toBe("true");
+  });
+
+  it("disables the page area for a page never committed", async () => {
+    fake.handle("git_last_commit", ({ relPath }) => (relPath ? null : commit("h1", "Head")));
+    mount();
+    await waitFor(() => expect(fake.callsOf("git_last_commit")).toHaveLength(1));
+    expect((screen.getByRole("button", { name: "Page history" }) as HTMLButtonElement).disabled).toBe(true);
+  });
+
+  it.each([
+    [[{ rel_path: "a.md", code: " M" }, { rel_path: "b.md", code: "??" }], 0, "Publish 2", "Save 2 changes to cloud"],
+    [[], 3, "Push 3", "Push 3 commits to cloud"],
+  ])("labels the publish button for %j and ahead %i", (changedFiles, ahead, label, hint) => {
+    mount({ changedFiles, sync: { ...upToDate, ahead } });
+    expect(screen.getByRole("button", { name: label }).title).toBe(hint);
+  });
+
+  it("opens the publish dialog from the menu only when there is something to publish", async () => {
+    const { rerender } = mount();
+    await waitFor(() => expect(fake.listenerCount("menu:publish")).toBe(1));
+    menu("menu:publish");
+    expect(screen.queryByRole("dialog")).toBeNull();
+    rerender({ changedFiles: [{ rel_path: "a.md", code: " M" }] });
+    menu("menu:publish");
+    expect(screen.getByRole("dialog").textContent).toContain("Save changes to cloud");
+  });
+
+  it("syncs once from the menu or the button, and toasts the answer", async () => {
+    let answer: (s: SyncStatus | null) => void = () => {};
+    const refreshSync = vi.fn(() => new Promise<SyncStatus | null>((resolve) => (answer = resolve)));
+    mount({ refreshSync });
+    await waitFor(() => expect(fake.listenerCount("menu:sync")).toBe(1));
+    menu("menu:sync");
+    fireEvent.click(screen.getByRole("button", { name: "Sync with remote" }));
+    expect(refreshSync).toHaveBeenCalledTimes(1);
+    await act(async () => answer({ ...upToDate, behind: 2, ahead: 1 }));
+    expect(screen.getByRole("status").textContent).toContain("2 new commits to pull · 1 unpushed");
+    fireEvent.click(screen.getByRole("button", { name: "Sync with remote" }));
+    await act(async () => answer(null));
+    expect(screen.getByRole("status").textContent).toContain("Sync failed: could not run git");
+  });
+
+  it("removes its menu listeners when it goes", async () => {
+    const view = mount();
+    await waitFor(() => expect(fake.listenerCount("menu:sync")).toBe(1));
+    void view;
+    cleanup();
+    expect(fake.listenerCount("menu:sync")).toBe(0);
+    expect(fake.listenerCount("menu:publish")).toBe(0);
+  });
+});

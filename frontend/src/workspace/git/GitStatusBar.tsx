@@ -1,0 +1,242 @@
+import { GitBranch, RefreshCw, Upload } from "lucide-react";
+import { useCallback, useEffect, useRef, useState } from "react";
+import { git_last_commit, git_log } from "../../native/commands";
+import { listenMenu, MENU, subscription } from "../../native/events";
+import type { CommitInfo, GitStatusEntry, SyncStatus } from "../../native/types";
+import { Toast } from "../../ui/Toast";
+import { makeToast, type ToastRecord } from "../../ui/toastRecord";
+import { CommitHistoryPanel, type HistoryTab } from "./CommitHistoryPanel";
+import { fileStatusBadge } from "./fileStatusBadge";
+import { formatCommitDate } from "./formatCommitDate";
+import { plural } from "./listText";
+import { PublishDialog } from "./PublishDialog";
+import { SyncBadge } from "./SyncBadge";
+import { syncToast } from "./syncToast";
+
+export interface GitStatusBarProps {
+  projectRoot: string;
+  /** The project's newest commit. */
+  lastCommit: CommitInfo | null;
+  pagePath: string | null;
+  pageStatus: string | null;
+  pageHasDraft: boolean;
+  sync: SyncStatus | null;
+  changedFiles: GitStatusEntry[];
+  /** Saves every draft; false when one could not be saved (the toast has said why). */
+  persistDrafts: () => Promise<boolean>;
+  onPublished: () => void;
+  onPublishConflict: (files: string[]) => void;
+  /** A sync refresh with fetching; null when git could not be run. */
+  refreshSync: () => Promise<SyncStatus | null>;
+}
+
+const HISTORY_LIMIT = 30;
+const subject = (message: string) => message.split("\n", 1)[0];
+
+export function GitStatusBar(props: GitStatusBarProps) {
+  const { projectRoot, lastCommit, pagePath, pageStatus, pageHasDraft, sync, changedFiles } = props;
+  const [publishOpen, setPublishOpen] = useState(false);
+  const [historyOpen, setHistoryOpen] = useState(false);
+  const [tab, setTab] = useState<HistoryTab>("project");
+  const [entries, setEntries] = useState<CommitInfo[]>([]);
+  const [loading, setLoading] = useState(false);
+  const [pageCommit, setPageCommit] = useState<CommitInfo | null>(null);
+  const [syncing, setSyncing] = useState(false);
+  const [toast, setToast] = useState<ToastRecord | null>(null);
+  const syncingRef = useRef(false);
+  const root = useRef<HTMLDivElement>(null);
+
+  const ahead = sync?.ahead ?? 0;
+  const hasUpstream = Boolean(sync?.upstream);
+  const canPublish = changedFiles.length > 0 || ahead > 0;
+
+  // The page's own last commit; an answer for a page that is no longer shown is dropped.
+  useEffect(() => {
+    if (!pagePath) {
+      setPageCommit(null);
+      return;
+    }
+    let current = true;
+    git_last_commit(projectRoot, pagePath).then(
+      (commit) => current && setPageCommit(commit),
+      // The page area keeps what it showed; the history panel reports its own failures.
+      () => {},
+    );
+    return () => {
+      current = false;
+    };
+  }, [projectRoot, pagePath]);
+
+  useEffect(() => {
+    if (!historyOpen) return;
+    let current = true;
+    setLoading(true);
+    git_log(projectRoot, tab === "file" && pagePath ? pagePath : undefined, HISTORY_LIMIT)
+      .then(
+        (list) => current && setEntries(list),
+        // An unreadable history shows as "No history".
+        () => current && setEntries([]),
+      )
+      .finally(() => current && setLoading(false));
+    return () => {
+      current = false;
+    };
+  }, [historyOpen, tab, projectRoot, pagePath]);
+
+  useEffect(() => {
+    if (!historyOpen) return;
+    const onKey = (event: KeyboardEvent) => event.key === "Escape" && setHistoryOpen(false);
+    const onPress = (event: MouseEvent) => {
+      if (root.current && !root.current.contains(event.target as Node)) setHistoryOpen(false);
+    };
+    window.addEventListener("keydown", onKey);
+    window.addEventListener("mousedown", onPress);
+    return () => {
+      window.removeEventListener("keydown", onKey);
+      window.removeEventListener("mousedown", onPress);
+    };
+  }, [historyOpen]);
+
+  const toggleHistory = (which: HistoryTab) => {
+    if (historyOpen && tab === which) {
+      setHistoryOpen(false);
+      return;
+    }
+    setTab(which);
+    setHistoryOpen(true);
+  };
+
+  const refreshSync = props.refreshSync;
+  const runSync = useCallback(async () => {
+    if (syncingRef.current) return;
+    syncingRef.current = true;
+    setSyncing(true);
+    try {
+      setToast(syncToast(await refreshSync()));
+    } catch {
+      // The refresh answers null for a failure; a throw means the same.
+      setToast(syncToast(null));
+    } finally {
+      syncingRef.current = false;
+      setSyncing(false);
+    }
+  }, [refreshSync]);
+
+  // The menu reaches the bar directly: the owner of the publish dialog decides what it does.
+  const menu = useRef({ publish: () => {}, sync: () => {} });
+  menu.current = {
+    publish: () => canPublish && setPublishOpen(true),
+    sync: () => void runSync(),
+  };
+  useEffect(() => {
+    const offPublish = subscription(() => listenMenu(MENU.publish, () => menu.current.publish()));
+    const offSync = subscription(() => listenMenu(MENU.sync, () => menu.current.sync()));
+    return () => {
+      offPublish();
+      offSync();
+    };
+  }, []);
+
+  const badge = pageStatus ? fileStatusBadge(pageStatus) : null;
+  const syncHint = sync?.fetch_error ? `Last sync failed: ${sync.fetch_error}` : syncing ? "Syncing…" : "Sync";
+  const count = changedFiles.length;
+
+  return (
+    <div ref={root} className="relative shrink-0">
+      <CommitHistoryPanel
+        open={historyOpen}
+        tab={tab}
+        pagePath={pagePath}
+        entries={entries}
+        loading={loading}
+        onTab={(next) => setTab(next)}
+        onClose={() => setHistoryOpen(false)}
+      />
+      <footer className="flex h-7 items-center gap-2 border-t border-zinc-200 bg-zinc-50 px-2 text-xs text-zinc-600 dark:border-zinc-800 dark:bg-zinc-950 dark:text-zinc-400">
+        <button
+          type="button"
+          aria-label="Page history"
+          disabled={!pagePath || !pageCommit}
+          title={pagePath ? "Show this file's history" : "No doc selected"}
+          onClick={() => toggleHistory("file")}
+          className="flex h-full min-w-0 flex-1 items-center gap-2 rounded px-1 text-left enabled:hover:bg-zinc-200/60 dark:enabled:hover:bg-zinc-800"
+        >
+          {pageHasDraft && (
+            <span title="Unsaved draft — press ⌘S to save" className="rounded-full bg-amber-100 px-1.5 text-[10px] font-medium text-amber-800 dark:bg-amber-900/60 dark:text-amber-200">
+              Draft
+            </span>
+          )}
+          {badge && <span role="img" aria-label={badge.label} title={badge.label} className={`h-2 w-2 shrink-0 rounded-full ${badge.dotClass}`} />}
+          {pagePath && pageCommit ? (
+            <>
+              <span className="shrink-0 font-mono">{pageCommit.short_sha}</span>
+              <span className="min-w-0 truncate">{subject(pageCommit.message)}</span>
+              <span className="hidden shrink-0 lg:inline">· {pageCommit.author}</span>
+              <span className="shrink-0">· {formatCommitDate(pageCommit.date)}</span>
+            </>
+          ) : (
+            !pagePath && <span>No doc selected</span>
+          )}
+        </button>
+        <span className="h-3.5 w-px bg-zinc-300 dark:bg-zinc-700" aria-hidden />
+        <button
+          type="button"
+          aria-label="Project history"
+          disabled={!lastCommit}
+          title={sync?.upstream ? `${sync.branch} ⇄ ${sync.upstream}` : "Show project history"}
+          onClick={() => toggleHistory("project")}
+          className="flex h-full shrink-0 items-center gap-1.5 rounded px-1 enabled:hover:bg-zinc-200/60 dark:enabled:hover:bg-zinc-800"
+        >
+          <GitBranch size={12} aria-hidden />
+          {sync ? (
+            <>
+              <span className="max-w-[120px] truncate">{sync.branch}</span>
+              <SyncBadge sync={sync} />
+            </>
+          ) : lastCommit ? (
+            <span className="font-mono">{lastCommit.short_sha}</span>
+          ) : (
+            <span>—</span>
+          )}
+        </button>
+        {canPublish && (
+          <button
+            type="button"
+            title={count > 0 ? `Save ${count} change${plural(count)} to cloud` : `Push ${ahead} commit${plural(ahead)} to cloud`}
+            onClick={() => setPublishOpen(true)}
+            className="inline-flex h-5 shrink-0 items-center gap-1 rounded bg-sky-600 px-2 font-medium text-white hover:bg-sky-500"
+          >
+            <Upload size={11} aria-hidden />
+            {count > 0 ? `Publish ${count}` : `Push ${ahead}`}
+          </button>
+        )}
+        <button
+          type="button"
+          aria-label="Sync with remote"
+          title={syncHint}
+          disabled={syncing}
+          onClick={() => void runSync()}
+          className="shrink-0 rounded p-1 enabled:hover:bg-zinc-200/60 disabled:opacity-60 dark:enabled:hover:bg-zinc-800"
+        >
+          <RefreshCw size={12} className={syncing ? "animate-spin" : ""} aria-hidden />
+        </button>
+      </footer>
+      <PublishDialog
+        open={publishOpen}
+        projectRoot={projectRoot}
+        files={changedFiles}
+        ahead={ahead}
+        hasUpstream={hasUpstream}
+        persistDrafts={props.persistDrafts}
+        onConflict={props.onPublishConflict}
+        onClose={() => setPublishOpen(false)}
+        onSuccess={(text) => {
+          setToast(makeToast(text, "success"));
+          props.onPublished();
+        }}
+        onError={(text) => setToast(makeToast(text, "error"))}
+      />
+      <Toast toast={toast} onRemove={() => setToast(null)} />
+    </div>
+  );
+}

@@ -1,0 +1,155 @@
+// @vitest-environment jsdom
+import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { setBridgeForTests } from "../../native/bridge";
+import type { GitStatusEntry } from "../../native/types";
+import { createFakeBridge, type FakeBridge } from "../../test/fakeBridge";
+import { PublishDialog, type PublishDialogProps } from "./PublishDialog";
+
+let fake: FakeBridge;
+const changed: GitStatusEntry[] = [{ rel_path: "index.md", code: " M" }];
+
+beforeEach(() => {
+  fake = createFakeBridge("project-1");
+  setBridgeForTests(fake);
+  fake.handle("git_commit", "abc1234");
+  fake.handle("git_push", "ok");
+  fake.handle("git_pull", "Fast-forward");
+});
+afterEach(() => {
+  cleanup();
+  setBridgeForTests(undefined);
+});
+
+function mount(patch: Partial<PublishDialogProps> = {}) {
+  const props: PublishDialogProps = {
+    open: true,
+    projectRoot: "/p",
+    files: changed,
+    ahead: 0,
+    hasUpstream: true,
+    persistDrafts: vi.fn(async () => true),
+    onConflict: vi.fn(),
+    onClose: vi.fn(),
+    onSuccess: vi.fn(),
+    onError: vi.fn(),
+    ...patch,
+  };
+  const view = render(<PublishDialog {...props} />);
+  return { props, rerender: (next: Partial<PublishDialogProps>) => view.rerender(<PublishDialog {...props} {...next} />) };
+}
+
+const mainButton = (name: string) => screen.getByRole("button", { name });
+const message = () => screen.getByPlaceholderText("What changed?") as HTMLTextAreaElement;
+
+describe("PublishDialog", () => {
+  it("publishes with the automatic message and closes", async () => {
+    const { props } = mount();
+    expect(message().value).toBe("Update index.md");
+    fireEvent.click(mainButton("Publish"));
+    await waitFor(() => expect(props.onSuccess).toHaveBeenCalledWith("Published abc1234"));
+    expect(props.persistDrafts).toHaveBeenCalled();
+    expect(fake.callsOf("git_commit")).toEqual([{ projectRoot: "/p", message: "Update index.md" }]);
+    expect(props.onClose).toHaveBeenCalled();
+  });
+
+  it("saves the drafts, then refuses an emptied message without committing", async () => {
+    const { props } = mount();
+    fireEvent.change(message(), { target: { value: "   " } });
+    fireEvent.click(mainButton("Publish"));
+    await waitFor(() => expect(props.onError).toHaveBeenCalledWith("Commit message is empty."));
+    expect(props.persistDrafts).toHaveBeenCalled();
+    expect(fake.callsOf("git_commit")).toEqual([]);
+    expect(props.onClose).not.toHaveBeenCalled();
+  });
+
+  it("stops before git when the drafts could not be saved, leaving the save's own toast", async () => {
+    const { props } = mount({ persistDrafts: vi.fn(async () => false) });
+    fireEvent.click(mainButton("Publish"));
+    await waitFor(() => expect((mainButton("Publish") as HTMLButtonElement).disabled).toBe(false));
+    expect(fake.callsOf("git_commit")).toEqual([]);
+    expect(props.onError).not.toHaveBeenCalled();
+    expect(props.onClose).not.toHaveBeenCalled();
+  });
+
+  it("commits locally without an upstream", async () => {
+    const { props } = mount({ hasUpstream: false });
+    expect(screen.getByText("No cloud branch configured — will commit locally only.")).toBeTruthy();
+    fireEvent.click(mainButton("Publish"));
+    await waitFor(() => expect(props.onSuccess).toHaveBeenCalledWith("Committed abc1234 locally (no upstream to push)"));
+    expect(fake.callsOf("git_push")).toEqual([]);
+  });
+
+  it("keeps what was typed when the run's own save refreshes the file list", async () => {
+    let finishSave: () => void = () => {};
+    const persistDrafts = vi.fn(() => new Promise<boolean>((resolve) => (finishSave = () => resolve(true))));
+    const { props, rerender } = mount({ persistDrafts });
+    fireEvent.change(message(), { target: { value: "Rewrite the welcome page" } });
+    fireEvent.click(mainButton("Publish"));
+    await waitFor(() => expect(persistDrafts).toHaveBeenCalled());
+    rerender({ persistDrafts, files: [...changed, { rel_path: "02-new.md", code: "??" }] });
+    await act(async () => finishSave());
+    await waitFor(() => expect(props.onSuccess).toHaveBeenCalled());
+    expect(fake.callsOf("git_commit")).toEqual([{ projectRoot: "/p", message: "Rewrite the welcome page" }]);
+  });
+
+  it("starts one run for a double click", async () => {
+    const { props } = mount();
+    fireEvent.click(mainButton("Publish"));
+    fireEvent.click(mainButton("Publish"));
+    await waitFor(() => expect(props.onSuccess).toHaveBeenCalledTimes(1));
+    expect(fake.callsOf("git_commit")).toHaveLength(1);
+  });
+
+  it("offers to pull first after a rejected push, then publishes", async () => {
+    fake.handle("git_push", () => Promise.reject(JSON.stringify({ kind: "push_rejected" })));
+    const { props, rerender } = mount();
+    fireEvent.click(mainButton("Publish"));
+    await screen.findByText(/We saved your commit locally/);
+    // The committed change leaves the file list; the strip stays.
+    rerender({ files: [], ahead: 1 });
+    expect(screen.getByRole("alert")).toBeTruthy();
+    fake.handle("git_push", "ok");
+    fireEvent.click(mainButton("Pull then publish"));
+    await waitFor(() => expect(props.onSuccess).toHaveBeenCalledWith("Published abc1234"));
+    expect(fake.callsOf("git_pull")).toHaveLength(1);
+    expect(fake.callsOf("git_commit")).toHaveLength(1);
+  });
+
+  it("hands a conflict of the retry's pull to the conflict list", async () => {
+    fake.handle("git_push", () => Promise.reject(JSON.stringify({ kind: "push_rejected" })));
+    fake.handle("git_pull", () => Promise.reject(JSON.stringify({ kind: "merge_conflict", files: ["index.md"] })));
+    const { props } = mount();
+    fireEvent.click(mainButton("Publish"));
+    fireEvent.click(await screen.findByRole("button", { name: "Pull then publish" }));
+    await waitFor(() => expect(props.onConflict).toHaveBeenCalledWith(["index.md"]));
+    expect(props.onClose).toHaveBeenCalled();
+  });
+
+  it("reports a push that cannot reach the cloud after the commit, and closes", async () => {
+    fake.handle("git_push", () => Promise.reject(JSON.stringify({ kind: "network", message: "fatal: Could not read from remote repository." })));
+    const { props } = mount();
+    fireEvent.click(mainButton("Publish"));
+    await waitFor(() =>
+      expect(props.onError).toHaveBeenCalledWith("Pushed locally only — cloud is unreachable: fatal: Could not read from remote repository."),
+    );
+    expect(props.onClose).toHaveBeenCalled();
+  });
+
+  it("describes a failed commit instead of showing its JSON", async () => {
+    fake.handle("git_commit", () => Promise.reject(JSON.stringify({ kind: "other", message: "no changes to commit" })));
+    const { props } = mount();
+    fireEvent.click(mainButton("Publish"));
+    await waitFor(() => expect(props.onError).toHaveBeenCalledWith("Git error: no changes to commit"));
+  });
+
+  it.each([
+    [[], 0, "Nothing to publish", "Publish", true],
+    [[], 3, "Push 3 commits to cloud", "Push", false],
+    [[], 1, "Push 1 commit to cloud", "Push", false],
+  ])("with files %j and ahead %i reads %j", (files, ahead, title, button, disabled) => {
+    mount({ files, ahead });
+    expect(screen.getByRole("heading").textContent).toBe(title);
+    expect((mainButton(button) as HTMLButtonElement).disabled).toBe(disabled);
+  });
+});

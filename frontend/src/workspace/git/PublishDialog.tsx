@@ -1,0 +1,207 @@
+import { ArrowDownToLine, LoaderCircle, TriangleAlert, Upload, X } from "lucide-react";
+import { useEffect, useRef, useState } from "react";
+import type { GitStatusEntry } from "../../native/types";
+import { autoCommitMessage } from "./autoCommitMessage";
+import { closeButton, overlay, panel, primaryButton, secondaryButton } from "./dialogStyles";
+import { fileStatusBadge } from "./fileStatusBadge";
+import { plural } from "./listText";
+import { runPublish, runPullThenPublish, type PublishOutcome, type PublishPhase } from "./publishFlow";
+import { useDismiss } from "./useDismiss";
+
+export interface PublishDialogProps {
+  open: boolean;
+  projectRoot: string;
+  files: GitStatusEntry[];
+  ahead: number;
+  hasUpstream: boolean;
+  persistDrafts: () => Promise<boolean>;
+  onConflict: (files: string[]) => void;
+  onClose: () => void;
+  onSuccess: (text: string) => void;
+  onError: (text: string) => void;
+}
+
+const PHASE_TEXT: Record<PublishPhase, string> = {
+  idle: "",
+  saving: "Saving local edits…",
+  committing: "Recording change…",
+  pulling: "Pulling cloud changes…",
+  pushing: "Uploading to cloud…",
+  done: "Done",
+};
+
+/** A commit made before a rejected push; the retry only pushes. */
+interface Rejected {
+  hash: string | null;
+}
+
+export function PublishDialog(props: PublishDialogProps) {
+  const { open, projectRoot, files, ahead, hasUpstream } = props;
+  const automatic = autoCommitMessage(files);
+  const [message, setMessage] = useState(automatic);
+  const [phase, setPhaseState] = useState<PublishPhase>("idle");
+  const [rejected, setRejected] = useState<Rejected | null>(null);
+  // Read synchronously: a second click in the same frame must not start a second run, and a
+  // file list refreshed by the run's own save must not reset the dialog under it.
+  const phaseRef = useRef<PublishPhase>("idle");
+  const rejectedRef = useRef<Rejected | null>(null);
+  const wasOpen = useRef(false);
+  const box = useRef<HTMLDivElement>(null);
+
+  const setPhase = (next: PublishPhase) => {
+    phaseRef.current = next;
+    setPhaseState(next);
+  };
+  const setRejectedBoth = (next: Rejected | null) => {
+    rejectedRef.current = next;
+    setRejected(next);
+  };
+
+  useEffect(() => {
+    const opening = open && !wasOpen.current;
+    wasOpen.current = open;
+    if (!open) return;
+    if (!opening && (phaseRef.current !== "idle" || rejectedRef.current)) return;
+    setMessage(automatic);
+    setPhase("idle");
+    setRejectedBoth(null);
+  }, [open, automatic]);
+
+  const nothingToCommit = files.length === 0;
+  const pushOnly = nothingToCommit && ahead > 0;
+  const canAct = phase === "idle" && (!nothingToCommit || pushOnly);
+  const idle = phase === "idle";
+
+  useDismiss(box, open && idle, props.onClose);
+
+  const finish = (outcome: PublishOutcome) => {
+    switch (outcome.type) {
+      case "success":
+        props.onSuccess(outcome.text);
+        props.onClose();
+        break;
+      case "error":
+        props.onError(outcome.text);
+        if (outcome.close) props.onClose();
+        break;
+      case "rejected":
+        setRejectedBoth({ hash: outcome.hash });
+        break;
+      case "conflict":
+        props.onConflict(outcome.files);
+        props.onClose();
+        break;
+      case "reported":
+        break;
+    }
+    setPhase("idle");
+  };
+
+  const act = () => {
+    if (phaseRef.current !== "idle") return;
+    const current = rejectedRef.current;
+    if (current) {
+      setPhase("pulling");
+      void runPullThenPublish(projectRoot, current.hash, setPhase).then(finish);
+      return;
+    }
+    if (!canAct) return;
+    setPhase(files.length > 0 ? "saving" : "pushing");
+    void runPublish({
+      projectRoot,
+      hasFiles: files.length > 0,
+      hasUpstream,
+      message,
+      persistDrafts: props.persistDrafts,
+      onPhase: setPhase,
+    }).then(finish);
+  };
+
+  if (!open) return null;
+
+  const title = !nothingToCommit
+    ? "Save changes to cloud"
+    : pushOnly
+      ? `Push ${ahead} commit${plural(ahead)} to cloud`
+      : "Nothing to publish";
+  const footText = idle && !rejected ? (hasUpstream ? "" : "No cloud branch configured — will commit locally only.") : PHASE_TEXT[phase];
+  const mainLabel = rejected ? "Pull then publish" : pushOnly ? "Push" : "Publish";
+  const busy = phase !== "idle" && phase !== "done";
+
+  return (
+    <div className={`${overlay} items-end justify-center pb-12`}>
+      <div ref={box} role="dialog" aria-modal="true" aria-labelledby="publish-title" className={`${panel} w-[480px] max-w-[90vw]`}>
+        <div className="flex items-center gap-2 border-b border-zinc-200 px-4 py-3 dark:border-zinc-800">
+          <Upload size={16} className="text-sky-600 dark:text-sky-400" aria-hidden />
+          <h2 id="publish-title" className="flex-1 font-semibold">
+            {title}
+          </h2>
+          <button type="button" aria-label="Close" disabled={!idle} onClick={props.onClose} className={closeButton}>
+            <X size={14} aria-hidden />
+          </button>
+        </div>
+        <div className="space-y-3 px-4 py-3">
+          {nothingToCommit ? (
+            <p className="text-zinc-600 dark:text-zinc-400">
+              {pushOnly
+                ? `${ahead} previously committed change${plural(ahead)} ${ahead === 1 ? "is" : "are"} waiting to push to the cloud.`
+                : "Everything is already saved to the cloud — nothing to publish."}
+            </p>
+          ) : (
+            <>
+              <div>
+                <div className="mb-1 text-xs font-medium text-zinc-500">Changes ({files.length})</div>
+                <ul className="max-h-32 overflow-y-auto rounded-md border border-zinc-200 dark:border-zinc-800">
+                  {files.map((file) => {
+                    const badge = fileStatusBadge(file.code);
+                    return (
+                      <li key={file.rel_path} className="flex items-center gap-2 px-2 py-1 text-xs">
+                        <span title={badge.label} className={`h-2 w-2 shrink-0 rounded-full ${badge.dotClass}`} />
+                        <span className="min-w-0 flex-1 truncate font-mono">{file.rel_path}</span>
+                        <span className="text-zinc-500">{badge.label}</span>
+                      </li>
+                    );
+                  })}
+                </ul>
+              </div>
+              <label className="block">
+                <span className="mb-1 block text-xs font-medium text-zinc-500">Message</span>
+                <textarea
+                  rows={2}
+                  value={message}
+                  placeholder="What changed?"
+                  disabled={!idle}
+                  onChange={(event) => setMessage(event.target.value)}
+                  className="w-full resize-none rounded-md border border-zinc-300 bg-transparent px-2 py-1 text-sm outline-none focus:border-sky-500 disabled:opacity-60 dark:border-zinc-700"
+                />
+              </label>
+            </>
+          )}
+          {rejected && (
+            <div role="alert" className="flex gap-2 rounded-md border border-amber-300 bg-amber-50 px-3 py-2 text-amber-900 dark:border-amber-800 dark:bg-amber-950/50 dark:text-amber-100">
+              <TriangleAlert size={16} className="mt-0.5 shrink-0" aria-hidden />
+              <span>
+                Cloud has new changes you don't have yet. We saved your commit locally — pull the cloud changes first,
+                then we'll publish.
+              </span>
+            </div>
+          )}
+        </div>
+        <div className="flex items-center gap-2 border-t border-zinc-200 px-4 py-3 dark:border-zinc-800">
+          <span className="flex-1 text-xs text-zinc-500">{footText}</span>
+          <button type="button" disabled={!idle} onClick={props.onClose} className={secondaryButton}>
+            Cancel
+          </button>
+          <button type="button" disabled={!(idle && (rejected || canAct))} onClick={act} className={primaryButton}>
+            {busy ? (
+              <LoaderCircle size={14} className="animate-spin" aria-hidden />
+            ) : (
+              rejected && <ArrowDownToLine size={14} aria-hidden />
+            )}
+            {mainLabel}
+          </button>
+        </div>
+      </div>
+    </div>
+  );
+}

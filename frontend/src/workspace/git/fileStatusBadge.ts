@@ -1,0 +1,19 @@
+// The label and dot colour of a git status code (index and working-tree characters), shared by
+// the page tree, the status bar and the publish dialog.
+
+export type FileStatusKind = "untracked" | "added" | "deleted" | "renamed" | "modified" | "other";
+
+export interface FileStatusBadge {
+  kind: FileStatusKind;
+  label: string;
+  dotClass: string;
+}
+
+export function fileStatusBadge(code: string): FileStatusBadge {
+  if (code === "??") return { kind: "untracked", label: "Untracked", dotClass: "bg-sky-500" };
+  if (code.includes("A")) return { kind: "added", label: "Added", dotClass: "bg-emerald-500" };
+  if (code.includes("D")) return { kind: "deleted", label: "Deleted", dotClass: "bg-rose-500" };
+  if (code.includes("R")) return { kind: "renamed", label: "Renamed", dotClass: "bg-violet-500" };
+  if (code.includes("M")) return { kind: "modified", label: "Modified", dotClass: "bg-amber-500" };
+  return { kind: "other", label: code.trim() || "Changed", dotClass: "bg-zinc-500" };
+}

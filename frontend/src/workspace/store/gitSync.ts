@@ -1,0 +1,244 @@
+// The project window's git work beyond the status bar: publishing together with a pull, setting
+// files outside the docs aside or including them, the merge in progress with its conflict list
+// and resolve step. DOM-free; the workspace store is the host: it keeps the drafts and the merge
+// state, runs the refreshes and shows the toasts.
+import {
+  git_add,
+  git_commit,
+  git_commit_merge,
+  git_pull,
+  git_push,
+  git_stash_pop,
+  git_stash_push,
+  git_status,
+  write_doc,
+} from "../../native/commands";
+import type { GitStatusEntry, SyncStatus } from "../../native/types";
+import { errorText } from "../../shared/errorText";
+import type { ToastKind } from "../../ui/toastRecord";
+import { autoCommitMessage } from "../git/autoCommitMessage";
+import { unresolvedMarkersText } from "../git/conflictMarkers";
+import { gitErrorText } from "../git/gitError";
+import { runGitWork } from "../git/gitWork";
+import { plural } from "../git/listText";
+import type { PullIntent } from "../git/pullFlow";
+import { ReportedError } from "../git/reportedError";
+
+export const STASH_MESSAGE = "Docs app: held while syncing";
+export const STASH_KEPT_TEXT =
+  "Sync done, but your outside files couldn't be put back automatically. They're saved in a git stash — pop it from the terminal when ready.";
+const DOCS_PREFIX = ".project/docs/";
+
+/** The merge and pull-dialog fields of the workspace state that these operations change. */
+export interface GitMergeFields {
+  conflictingFiles: string[];
+  resolved: string[];
+  conflictListOpen: boolean;
+  pullDialogOpen: boolean;
+}
+
+export interface GitSyncHost {
+  projectRoot: string;
+  displayName: string;
+  /** Writes every draft; false after its own "Save failed for …" toast. */
+  saveAllDrafts(): Promise<boolean>;
+  refreshStatus(): Promise<void>;
+  refreshSync(fetch: boolean): Promise<SyncStatus | null>;
+  reloadDocs(): Promise<void>;
+  toast(message: string, kind: ToastKind, duration?: number): void;
+  notify(title: string, body: string, force: boolean): void;
+  merge(): GitMergeFields;
+  setMerge(patch: Partial<GitMergeFields>): void;
+  /** The page shown now, with the text on screen (its draft, else its saved text). */
+  currentPage(): { path: string; text: string } | null;
+  /** A page was written by the resolve step: its draft is gone, the text is its saved text. */
+  pageWritten(path: string, text: string): void;
+  /** Shows the page in the rich editor, edit mode on. */
+  openForResolving(path: string): void;
+}
+
+export type GitSync = ReturnType<typeof createGitSync>;
+
+export function createGitSync(host: GitSyncHost) {
+  const root = host.projectRoot;
+  let resolving = false;
+
+  const saveDrafts = async () => {
+    if (!(await host.saveAllDrafts())) throw new ReportedError("The drafts could not be saved.");
+  };
+
+  const statusOrNothing = (): Promise<GitStatusEntry[]> =>
+    git_status(root).catch((error: unknown) => {
+      // Counted as no changes, as a refresh does; the commit that follows would find none either.
+      console.warn("git status failed before a commit:", errorText(error));
+      return [];
+    });
+
+  const afterGitWork = async () => {
+    await Promise.allSettled([host.refreshStatus(), host.refreshSync(false), host.reloadDocs()]);
+  };
+
+  const refreshAll = () => void afterGitWork();
+
+  const startMerge = (files: string[]) => host.setMerge({ conflictingFiles: files, resolved: [], conflictListOpen: true });
+
+  const publishAndPull = () =>
+    runGitWork(async () => {
+      await saveDrafts();
+      const changes = await statusOrNothing();
+      if (changes.length > 0) await git_commit(root, autoCommitMessage(changes));
+      await git_pull(root);
+      await git_push(root);
+      await afterGitWork();
+      return "Published and pulled";
+    });
+
+  const setAsideAndContinue = (files: string[], intent: PullIntent) =>
+    runGitWork(async () => {
+      await saveDrafts();
+      const stashed = await git_stash_push(root, files, STASH_MESSAGE);
+      let failure: unknown = null;
+      try {
+        if (intent === "publishAndPull") {
+          const changes = await statusOrNothing();
+          if (changes.length > 0) await git_commit(root, autoCommitMessage(changes));
+          await git_pull(root);
+          if (changes.length > 0) await git_push(root);
+        } else {
+          await git_pull(root);
+        }
+      } catch (error) {
+        failure = error;
+      }
+      if (stashed) {
+        try {
+          await git_stash_pop(root);
+        } catch (error) {
+          // git keeps a stash whose pop failed; nothing here ever drops it.
+          host.toast(STASH_KEPT_TEXT, "error", 0);
+          failure = new ReportedError(gitErrorText(error), error);
+        }
+      }
+      await afterGitWork();
+      if (failure !== null) throw failure;
+      return intent === "publishAndPull"
+        ? "Published, pulled, and your outside files are back"
+        : "Pulled — your outside files are back where you left them";
+    });
+
+  const includeAndPublish = (files: string[]) =>
+    runGitWork(async () => {
+      await saveDrafts();
+      await git_add(root, files);
+      const automatic = autoCommitMessage(await statusOrNothing());
+      const one = files.length === 1;
+      const message = automatic
+        ? `${automatic} (+ ${one ? `include ${files[0]}` : `include ${files.length} outside files`})`
+        : one
+          ? `Include ${files[0]}`
+          : `Include ${files.length} outside files`;
+      await git_commit(root, message);
+      await git_pull(root);
+      await git_push(root);
+      await afterGitWork();
+      return "Included and published";
+    });
+
+  const commitMerge = async () => {
+    let answer: string;
+    try {
+      answer = await git_commit_merge(root);
+    } catch (error) {
+      host.toast(`Merge commit failed: ${gitErrorText(error)}`, "error");
+      return;
+    }
+    host.setMerge({ conflictingFiles: [], resolved: [], conflictListOpen: false });
+    const text = answer ? `Merge committed (${answer})` : "Merge committed";
+    host.toast(text, "success");
+    host.notify(host.displayName, text, false);
+    refreshAll();
+  };
+
+  const markCurrentResolved = async () => {
+    const page = host.currentPage();
+    if (!page || !host.merge().conflictingFiles.includes(page.path) || resolving) return;
+    // A page that still holds marker lines would be staged as resolved with the markers in it.
+    const markers = unresolvedMarkersText(page.path, page.text);
+    if (markers) {
+      host.toast(`Resolve failed: ${markers}`, "error");
+      return;
+    }
+    resolving = true;
+    try {
+      await runGitWork(async () => {
+        try {
+          await write_doc(root, page.path, page.text);
+        } catch (error) {
+          host.toast(`Resolve failed: ${errorText(error)}`, "error");
+          return;
+        }
+        try {
+          await git_add(root, [DOCS_PREFIX + page.path]);
+        } catch (error) {
+          host.toast(`Resolve failed: ${gitErrorText(error)}`, "error");
+          return;
+        }
+        host.pageWritten(page.path, page.text);
+        const { conflictingFiles, resolved: before } = host.merge();
+        const resolved = before.includes(page.path) ? before : [...before, page.path];
+        host.setMerge({ resolved });
+        if (conflictingFiles.every((file) => resolved.includes(file))) {
+          await commitMerge();
+        } else {
+          host.toast(`${page.path} resolved (${resolved.length}/${conflictingFiles.length})`, "success");
+          host.setMerge({ conflictListOpen: true });
+        }
+      });
+    } finally {
+      resolving = false;
+    }
+  };
+
+  return {
+    publishAndPull,
+    setAsideAndContinue,
+    includeAndPublish,
+    markCurrentResolved,
+
+    closePullDialog: () => host.setMerge({ pullDialogOpen: false }),
+    openConflictList: () => host.setMerge({ conflictListOpen: true }),
+    closeConflictList: () => host.setMerge({ conflictListOpen: false }),
+
+    pullSucceeded(text: string) {
+      host.toast(text, "success");
+      host.notify(host.displayName, text, false);
+      refreshAll();
+    },
+    pullConflict(files: string[]) {
+      startMerge(files);
+      host.setMerge({ pullDialogOpen: false });
+      host.notify(host.displayName, `${files.length} file${plural(files.length)} need conflict resolution`, true);
+      void host.refreshStatus();
+    },
+    publishConflict(files: string[]) {
+      startMerge(files);
+      void host.refreshStatus();
+    },
+    published() {
+      void host.refreshStatus();
+      void host.refreshSync(true);
+    },
+    resolveFile(path: string) {
+      host.openForResolving(path);
+      host.setMerge({ conflictListOpen: false });
+    },
+    discarded(text: string) {
+      host.setMerge({ conflictingFiles: [], resolved: [], conflictListOpen: false });
+      host.toast(text, "success");
+      refreshAll();
+    },
+    error(text: string) {
+      host.toast(text, "error");
+    },
+  };
+}

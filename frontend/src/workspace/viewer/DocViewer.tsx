@@ -1,0 +1,99 @@
+import { Pencil } from "lucide-react";
+import { useEffect, useMemo, useState } from "react";
+import { MarkdownView } from "../../markdown/MarkdownView";
+import type { DocEntry } from "../../native/types";
+import { PageIcon, parseFrontMatter, resolvePageIcon } from "../pageText";
+import { sketchBlockTexts } from "./codeBlocks";
+import { bannerSource, DocBody, docBodyComponents, type DocBodyContext } from "./docBodyComponents";
+import { DocPager } from "./DocPager";
+import type { SketchImportResolver } from "./sketchImports";
+import { requestHeadingScroll, scrollToPendingHeading } from "./scrollToHeading";
+import { useSketchImports } from "./useSketchImports";
+import "./prose.css";
+
+export interface DocViewerProps {
+  projectRoot: string;
+  /** The page's docs-relative path. */
+  relPath: string;
+  /** The page's title from the page list. */
+  title: string;
+  /** The draft when there is one, else the saved text. */
+  text: string;
+  hasDraft: boolean;
+  previous: DocEntry | null;
+  next: DocEntry | null;
+  onNavigate: (relPath: string) => void;
+  importResolver?: SketchImportResolver | null;
+}
+
+/** One page as the reader sees it: banner, icon and title, the rendered body, the pager. */
+export function DocViewer({
+  projectRoot,
+  relPath,
+  title,
+  text,
+  hasDraft,
+  previous,
+  next,
+  onNavigate,
+  importResolver,
+}: DocViewerProps) {
+  const { fields, body } = useMemo(() => parseFrontMatter(text), [text]);
+  const resolvedImports = useSketchImports(importResolver, relPath, text);
+  const [scrollRequest, setScrollRequest] = useState(0);
+
+  useEffect(() => scrollToPendingHeading(relPath), [relPath, text, scrollRequest]);
+
+  const context = useMemo<DocBodyContext>(
+    () => ({
+      projectRoot,
+      docPath: relPath,
+      sketchBlocks: sketchBlockTexts(body),
+      resolvedImports,
+      onOpenPage: (path, fragment) => {
+        requestHeadingScroll(path, fragment);
+        onNavigate(path);
+        if (path === relPath) setScrollRequest((n) => n + 1);
+      },
+    }),
+    [projectRoot, relPath, body, resolvedImports, onNavigate],
+  );
+
+  const heading = fields.title || title;
+  const banner = fields.banner;
+  return (
+    <div className="doc-viewer">
+      {banner && (
+        <div className="h-64 w-full overflow-hidden">
+          <img
+            src={bannerSource(projectRoot, banner)}
+            alt={heading}
+            className="h-full w-full object-cover"
+            style={{ objectPosition: fields.bannerPosition || "50% 50%" }}
+          />
+        </div>
+      )}
+      <article className={`mx-auto max-w-[48rem] px-8 pb-10 ${banner ? "pt-8" : "pt-10"}`}>
+        <header className="mb-6 flex items-center gap-3">
+          <PageIcon name={resolvePageIcon(fields.icon)} size={28} className="shrink-0" />
+          <h1 className="min-w-0 flex-1 text-3xl font-bold tracking-tight">{heading}</h1>
+          {hasDraft && (
+            <span
+              title="Unsaved draft — press ⌘S to save"
+              className="inline-flex shrink-0 items-center gap-1 rounded-full border border-amber-300 bg-amber-50 px-2 py-0.5 text-xs font-medium text-amber-800 dark:border-amber-800 dark:bg-amber-950/50 dark:text-amber-200"
+            >
+              <Pencil size={12} aria-hidden />
+              Draft
+            </span>
+          )}
+        </header>
+        <DocBody.Provider value={context}>
+          <MarkdownView markdown={body} components={docBodyComponents} className="prose-doc" />
+        </DocBody.Provider>
+        <div className="mt-16">
+          <DocPager previous={previous} next={next} onNavigate={onNavigate} />
+        </div>
+      </article>
+    </div>
+  );
+}

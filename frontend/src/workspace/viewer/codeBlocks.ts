@@ -1,0 +1,61 @@
+// Which code blocks of a page are drawn as something other than code, and the sketch blocks'
+// shared imports.
+import type { Element, ElementContent } from "hast";
+
+export type SpecialBlock =
+  | { kind: "mermaid" }
+  | { kind: "bpmn" }
+  | { kind: "sketch"; page: string | undefined };
+
+/** The kind of a code element from its language classes, or null for ordinary code. */
+export function specialBlockKind(className: string | undefined): SpecialBlock | null {
+  for (const name of (className ?? "").split(/\s+/)) {
+    if (name === "language-mermaid") return { kind: "mermaid" };
+    if (name === "language-bpmn") return { kind: "bpmn" };
+    if (name === "language-fendra") return { kind: "sketch", page: undefined };
+    if (name.startsWith("language-fendra:")) return { kind: "sketch", page: name.slice("language-fendra:".length) };
+  }
+  return null;
+}
+
+function classText(element: Element): string {
+  const value = element.properties?.className;
+  return Array.isArray(value) ? value.join(" ") : typeof value === "string" ? value : "";
+}
+
+/**
+ * A `pre` whose only child is a diagram or sketch code element is not drawn: that child is drawn
+ * in its place. Answers the child when that is so.
+ */
+export function unwrappedCodeChild(pre: Element | undefined): Element | null {
+  if (!pre || pre.children.length !== 1) return null;
+  const only = pre.children[0];
+  if (only.type !== "element" || only.tagName !== "code") return null;
+  return specialBlockKind(classText(only)) ? only : null;
+}
+
+/** All nested text of a code element joined, less one trailing line feed. */
+export function codeSource(node: Element | undefined): string {
+  const collect = (items: ElementContent[]): string =>
+    items.map((item) => (item.type === "text" ? item.value : item.type === "element" ? collect(item.children) : "")).join("");
+  const text = node ? collect(node.children) : "";
+  return text.endsWith("\n") ? text.slice(0, -1) : text;
+}
+
+/** The texts of the sketch blocks in a body, in order. */
+export function sketchBlockTexts(body: string): string[] {
+  const texts: string[] = [];
+  for (const match of body.matchAll(/^```fendra(?::[^\n`]*)?\n([\s\S]*?)\n```/gm)) texts.push(match[1]);
+  return texts;
+}
+
+/**
+ * What one sketch block imports: the resolver's imports (when not empty), then every other
+ * sketch block of the page whose text differs from this one's, each as a sketch fence, joined by
+ * blank lines; undefined when there is nothing.
+ */
+export function sketchImportsFor(code: string, resolved: string, blocks: readonly string[]): string | undefined {
+  const parts = resolved ? [resolved] : [];
+  for (const other of blocks) if (other !== code) parts.push("```fendra\n" + other + "\n```");
+  return parts.length > 0 ? parts.join("\n\n") : undefined;
+}
