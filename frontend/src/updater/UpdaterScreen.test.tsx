@@ -7,7 +7,7 @@ import { stubSystemScheme } from "../test/matchMedia";
 import { UpdaterScreen } from "./UpdaterScreen";
 
 let fake: FakeBridge;
-const offer = { version: "0.3.9", currentVersion: "0.3.8", date: null, body: "Faster start." };
+const offer = { version: "0.3.9", currentVersion: "0.3.8", date: null, body: "## New\n\n- Faster start.\n\n| a |\n|---|\n| b |" };
 
 beforeEach(() => {
   vi.useFakeTimers();
@@ -59,9 +59,13 @@ describe("UpdaterScreen", () => {
   ])("%s on an offered update records it as skipped and closes", async (_, put_off) => {
     fake.updateOffer = offer;
     await mount();
-    expect(screen.getByRole("heading").textContent).toBe("Update to 0.3.9");
+    expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("Update to 0.3.9");
     expect(screen.getByText("You're on 0.3.8")).toBeTruthy();
-    expect(screen.getByTestId("release-notes").textContent).toBe("Faster start.");
+    const notes = screen.getByTestId("release-notes");
+    expect(notes.querySelector("h2")?.textContent).toBe("New");
+    expect(notes.querySelector("li")?.textContent).toBe("Faster start.");
+    // Without the GitHub extensions a pipe table stays text.
+    expect(notes.querySelector("table")).toBeNull();
     put_off();
     expect(localStorage.getItem("fendra-docs-skip-version")).toBe("0.3.9");
     expect(closes()).toBe(1);
