@@ -4,7 +4,8 @@ import { defineConfig } from "vitest/config";
 // (frontend/e2e/run.sh sets up the display). Specs share one display, so they run one at a time.
 export default defineConfig({
   test: {
-    include: ["e2e/**/*.e2e.ts"],
+    // VD_WEBVIEW_BENCH=1 runs the benchmarks in the real web view instead of the checks.
+    include: process.env.VD_WEBVIEW_BENCH ? ["e2e/**/*.bench.ts"] : ["e2e/**/*.e2e.ts"],
     environment: "node",
     testTimeout: 90_000,
     hookTimeout: 90_000,

@@ -214,6 +214,9 @@ describe("a real key press", () => {
            if (event.ctrlKey && event.key.toLowerCase() === "s") {
              window.__keyCounts.keys += 1;
              if (window.__preventSave) event.preventDefault();
+             // The project workspace saves on Ctrl+S itself; standing it aside here leaves
+             // the key to the menu, as a page that does not handle it would.
+             else event.stopImmediatePropagation();
            }
          }, true);
          await window.__bridge.listen("menu:save", () => { window.__keyCounts.saves += 1; });

@@ -1,5 +1,6 @@
 // The pages of the reading-view project: a rich page, a long page with a heading to link to,
 // diagrams, and a page of hostile content.
+import { execFileSync } from "node:child_process";
 import { chmodSync, mkdirSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { makePng } from "./png";
@@ -26,7 +27,7 @@ export const BPMN_XML = `<?xml version="1.0" encoding="UTF-8"?>
 
 const bpmn = (start: string, task: string) => BPMN_XML.replace("TASK_NAME_START", start).replace("TASK_NAME", task);
 
-export const BROKEN_MERMAID = "graph TD\n  A[Broken --> \n  ((((";
+export const BROKEN_MERMAID = "graph TD\n  A --> B --> ]]]";
 export const FIXED_MERMAID = "graph TD\n  Fixed[Fixed now] --> Works";
 
 const filler = (n: number, what: string) =>
@@ -88,7 +89,11 @@ ${filler(40, "After")}
 }
 
 export function diagramsPage(brokenMermaid: string): string {
-  return `# Diagrams
+  return `---
+title: Diagrams
+---
+
+A flow and a process.
 
 \`\`\`mermaid
 graph LR
@@ -105,7 +110,9 @@ ${brokenMermaid}
 `;
 }
 
-export const HOSTILE_PAGE = `# Hostile
+export const HOSTILE_PAGE = `---
+title: Hostile
+---
 
 <script>window.__pwned = "script"; window.__bridge.invoke("hostile_probe", {});</script>
 
@@ -133,11 +140,12 @@ ${bpmn("&lt;img src=x onerror=&quot;window.__pwned='bpmn-label'&quot;&gt;", "&lt
 \`\`\`
 `;
 
-/** Writes the project; answers its root. */
+/** Writes the project (a git working tree, as projects are); answers its root. */
 export function makeReadingProject(parent: string, remoteImage: string): string {
   const root = join(parent, "handbook");
   const docs = join(root, ".project/docs");
   mkdirSync(join(docs, "_assets"), { recursive: true });
+  execFileSync("git", ["init", "-q", root]);
   writeFileSync(join(docs, "index.md"), indexPage(remoteImage));
   writeFileSync(join(docs, "01-setup.md"), setupPage());
   writeFileSync(join(docs, "02-diagrams.md"), diagramsPage(BROKEN_MERMAID));

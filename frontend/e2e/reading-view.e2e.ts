@@ -6,7 +6,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import type { WebDriver } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { type AppSession, inPage, screenshot, startApp, waitFor } from "./harness";
+import { type AppSession, inPage, inPageAsync, screenshot, startApp, waitFor } from "./harness";
 import { makePng } from "./png";
 import { diagramsPage, FIXED_MERMAID, makeReadingProject } from "./reading-fixtures";
 
@@ -47,6 +47,25 @@ async function pageTo(title: string) {
 async function clickLink(text: string) {
   const link = await app.driver.findElement({ xpath: `//div[contains(@class,'prose-doc')]//a[normalize-space()='${text}']` });
   await link.click();
+}
+
+/** Reloads the window with a theme stored and waits for the new page to show the handbook. */
+async function reloadWithTheme(theme: "light" | "dark") {
+  await js("window.__beforeReload = true; localStorage.setItem('docs-app:theme', arguments[0]); location.reload();", theme);
+  await waitFor(() => js<boolean>("return window.__beforeReload === undefined"), "the reloaded page");
+  await showPage("Team handbook");
+}
+
+/** Waits until the banner's picture is decoded and two frames have been drawn since. */
+async function bannerDrawn() {
+  await inPageAsync(
+    app.driver,
+    `const b = document.querySelector('[data-testid=doc-banner]');
+     const img = new Image();
+     img.src = /^url\\("(.*)"\\)$/.exec(b.style.backgroundImage)[1];
+     await img.decode();
+     await new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));`,
+  );
 }
 
 async function imageLoaded(selector: string): Promise<boolean> {
@@ -93,6 +112,7 @@ afterAll(async () => {
 
 describe("a rich page", () => {
   it("renders GitHub-flavoured Markdown with highlighted code", async () => {
+    await waitFor(() => js<boolean>("return document.querySelector('.doc-viewer header svg') !== null"), "the page icon");
     const shown = await js<Record<string, unknown>>(`
       const body = document.querySelector('.prose-doc');
       return {
@@ -116,10 +136,18 @@ describe("a rich page", () => {
   });
 
   it("shows the banner and a picture from _assets, and a remote picture over http", async () => {
-    await waitFor(() => imageLoaded(".doc-viewer img[alt='Team handbook']"), "the banner to load");
-    expect(await js<string>("return document.querySelector(\".doc-viewer img[alt='Team handbook']\").style.objectPosition")).toBe(
-      "50% 30%",
+    const banner = await js<{ image: string; position: string }>(`
+      const b = document.querySelector('[data-testid=doc-banner]');
+      return { image: b.style.backgroundImage, position: b.style.backgroundPosition };`);
+    expect(banner.position).toBe("50% 30%");
+    const bannerUrl = /^url\("(.*)"\)$/.exec(banner.image)?.[1] ?? "";
+    expect(bannerUrl).toMatch(/^asset:\/\/localhost\/.*_assets%2Fbanner\.png$/);
+    const loads = await inPage<boolean>(
+      app.driver,
+      "const img = new Image(); img.onload = () => done(img.naturalWidth === 960); img.onerror = () => done(false); img.src = arguments[0];",
+      bannerUrl,
     );
+    expect(loads).toBe(true);
     await waitFor(() => imageLoaded(".prose-doc img[alt='a local picture']"), "the local picture to load");
     await waitFor(() => imageLoaded(".prose-doc img[alt='a remote picture']"), "the remote picture to load");
     expect(remoteHits).toBeGreaterThan(0);
@@ -127,14 +155,14 @@ describe("a rich page", () => {
 
   it("looks right in light and dark", async () => {
     await js("document.querySelector('.doc-viewer').scrollIntoView();");
+    await bannerDrawn();
     await screenshot(app.driver, "reading-view-light");
-    await js("localStorage.setItem('docs-app:theme', 'dark'); location.reload();");
-    await showPage("Team handbook");
-    await waitFor(() => imageLoaded(".doc-viewer img[alt='Team handbook']"), "the banner to load again");
+    await reloadWithTheme("dark");
+    await waitFor(() => imageLoaded(".prose-doc img[alt='a local picture']"), "the pictures to load again");
+    await bannerDrawn();
     expect(await js<boolean>("return document.documentElement.classList.contains('dark')")).toBe(true);
     await screenshot(app.driver, "reading-view-dark");
-    await js("localStorage.setItem('docs-app:theme', 'light'); location.reload();");
-    await showPage("Team handbook");
+    await reloadWithTheme("light");
   });
 
   it("hands a web link to the opener and leaves the window as it was", async () => {
@@ -186,26 +214,29 @@ describe("the pager", () => {
 
 describe("diagrams", () => {
   it("loads the diagram modules only for a page that has diagrams, from the app's own files", async () => {
+    // The on-demand imports announce the files they load as preload links of the page's head.
     const loadedModules = () =>
-      js<string[]>(`return performance.getEntriesByType('resource').map((e) => e.name)
-        .filter((n) => /mermaid|NavigatedViewer|bpmn-js/.test(n));`);
+      js<string[]>(`return Array.from(document.head.querySelectorAll('link')).map((l) => l.href)
+        .filter((n) => /mermaid|NavigatedViewer|bpmn-js|diagram-js/.test(n));`);
     expect(await loadedModules()).toEqual([]);
     await pageTo("Diagrams");
-    await waitFor(() => js<boolean>("return document.querySelector('[data-testid=mermaid-diagram] svg') !== null"), "the mermaid diagram");
-    await waitFor(() => js<boolean>("return document.querySelector('[data-testid=bpmn-diagram][data-ready=true] svg') !== null"), "the BPMN diagram");
+    await waitFor(() => js<boolean>("return document.querySelector('[data-testid=mermaid-diagram] .diagram-svg > svg') !== null"), "the mermaid diagram");
+    await waitFor(() => js<boolean>("return document.querySelector('[data-testid=bpmn-diagram][data-ready=true] .djs-container svg') !== null"), "the BPMN diagram");
     const modules = await loadedModules();
     expect(modules.some((n) => /^verdalune-app:\/\/localhost\/assets\/mermaid\.core-.*\.js$/.test(n))).toBe(true);
-    expect(modules.some((n) => /^verdalune-app:\/\/localhost\/assets\/NavigatedViewer-.*\.js$/.test(n))).toBe(true);
+    expect(modules.some((n) => /^verdalune-app:\/\/localhost\/assets\/bpmn-js-.*\.css$/.test(n))).toBe(true);
+    expect(await js<boolean>("return document.querySelector('[data-testid=bpmn-diagram] .djs-container').textContent.includes('Review')")).toBe(true);
+    await js("document.querySelector('[data-testid=bpmn-diagram]').scrollIntoView({ block: 'center' });");
     await screenshot(app.driver, "reading-view-diagrams");
   });
 
   it("shows a broken mermaid block's error and draws it once the block is fixed", async () => {
     const errorText = () => js<string | null>("const a = document.querySelector('[role=alert]'); return a ? a.textContent : null;");
     await waitFor(async () => (await errorText())?.startsWith("Failed to render mermaid diagram: "), "the error box");
-    expect(await errorText()).toContain("((((");
+    expect(await errorText()).toContain("]]]");
     writeFileSync(join(root, ".project/docs/02-diagrams.md"), diagramsPage(FIXED_MERMAID));
     await waitFor(
-      () => js<number>("return document.querySelectorAll('[data-testid=mermaid-diagram] svg').length").then((n) => n === 2),
+      () => js<number>("return document.querySelectorAll('[data-testid=mermaid-diagram] .diagram-svg > svg').length").then((n) => n === 2),
       "the fixed diagram",
     );
     expect(await errorText()).toBeNull();
@@ -235,7 +266,7 @@ describe("diagrams", () => {
 
   it("shows a diagram over the whole window and closes it with Escape", async () => {
     await (await app.driver.findElement({ css: "[data-testid=mermaid-diagram] button[aria-label=Fullscreen]" })).click();
-    await waitFor(() => js<boolean>("return document.querySelector('[data-testid=fullscreen-overlay] svg') !== null"), "the overlay");
+    await waitFor(() => js<boolean>("return document.querySelector('[data-testid=fullscreen-overlay] .diagram-svg > svg') !== null"), "the overlay");
     const covers = await js<boolean>(`
       const r = document.querySelector('[data-testid=fullscreen-overlay]').getBoundingClientRect();
       return r.left === 0 && r.top === 0 && r.width === window.innerWidth && r.height === window.innerHeight

@@ -11,9 +11,17 @@ const draw = (markdown: string, options: { gfm?: boolean; highlight?: boolean } 
 describe("MarkdownView", () => {
   it("shows raw HTML as text and runs none of it", () => {
     const html = draw('<script>window.ran = 1</script>\n\nA <img src="x" onerror="window.ran = 2"> b <u>under</u>\n');
-    expect(html.querySelector("script, img, u")).toBeNull();
+    expect(html.querySelector("script, img")).toBeNull();
     expect(html.textContent).toContain("<script>window.ran = 1</script>");
     expect(html.textContent).toContain('<img src="x" onerror="window.ran = 2">');
+  });
+
+  it("draws the rich editor's <u> pairs as underline and no other tag", () => {
+    const html = draw("a <u>under *lined*</u> b <U>caps</U> <u>open only\n\n<u onclick=\"x\">attr</u> <b>bold</b>\n");
+    expect([...html.querySelectorAll("u")].map((u) => u.innerHTML)).toEqual(["under <em>lined</em>", "caps"]);
+    expect(html.querySelector("b, [onclick]")).toBeNull();
+    expect(html.textContent).toContain("<u>open only");
+    expect(html.textContent).toContain('<u onclick="x">attr</u> <b>bold</b>');
   });
 
   it("gives every heading an identifier, numbering repeats across levels, afresh per rendering", () => {

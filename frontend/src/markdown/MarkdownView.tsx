@@ -5,6 +5,7 @@ import rehypeHighlight from "rehype-highlight";
 import rehypeSlug from "rehype-slug";
 import remarkGfm from "remark-gfm";
 import type { PluggableList } from "unified";
+import { remarkUnderline } from "./remarkUnderline";
 import { filterUrl } from "./urlFilter";
 
 export interface MarkdownViewProps {
@@ -30,11 +31,12 @@ export function markdownPlugins(gfm: boolean, highlight: boolean): {
 } {
   const rehypePlugins: PluggableList = [rehypeSlug];
   if (highlight) rehypePlugins.push([rehypeHighlight, highlightOptions]);
-  return { remarkPlugins: gfm ? [remarkGfm] : [], rehypePlugins };
+  return { remarkPlugins: gfm ? [remarkGfm, remarkUnderline] : [remarkUnderline], rehypePlugins };
 }
 
 /**
- * Raw HTML in the text is shown as text; link and image addresses pass `filterUrl`; every heading
+ * Raw HTML in the text is shown as text (but for the <u> pairs the rich editor writes for
+ * underline); link and image addresses pass `filterUrl`; every heading
  * gets an identifier from a slugger that starts afresh for each rendering.
  */
 export function MarkdownView({ markdown, gfm = true, highlight = true, components, className }: MarkdownViewProps) {

@@ -6,7 +6,7 @@ import { CliUpdateDialog } from "../start/cloud/CliUpdateDialog";
 import { ProjectPicker } from "../start/ProjectPicker";
 import { getThemeSnapshot, setThemeMode } from "../theme/themeStore";
 import { useThemeMode } from "../theme/useThemeMode";
-import { WorkspacePlaceholder } from "../workspace/WorkspacePlaceholder";
+import { ProjectWorkspace } from "../workspace/ProjectWorkspace";
 import { afterTwoFrames } from "./afterFrames";
 import { REQUIRED_CLI_VERSION } from "./cliVersion";
 import { openAppLink } from "./externalLinks";
@@ -111,7 +111,7 @@ export function AppShell({ projectPath }: { projectPath: string | null }) {
   }
   return (
     <>
-    <WorkspacePlaceholder
+    <ProjectWorkspace
       key={project.root}
       project={project}
       onLeave={() => void leave()}

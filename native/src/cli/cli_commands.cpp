@@ -8,18 +8,19 @@
 namespace vd {
 namespace {
 
-// A row for a command without arguments that runs to its end on the calling thread.
-CommandSpec simple_row(std::string name, std::function<Result<Json>()> run) {
+// A row for a command without arguments that runs the tool or npm, on a worker of its own.
+CommandSpec worker_row(std::string name, std::function<Result<Json>()> run) {
     return {
         std::move(name),
         {},
-        SyncHandler([run = std::move(run)](const CommandArgs&, CommandContext&) { return run(); })};
+        SyncHandler([run = std::move(run)](const CommandArgs&, CommandContext&) { return run(); }),
+        RunsOn::Worker};
 }
 
 }  // namespace
 
 void register_cli_commands(CommandTable& table) {
-    table.add(simple_row("cli_npm_status", [] { return Result<Json>(npm_status()); }));
+    table.add(worker_row("cli_npm_status", [] { return Result<Json>(npm_status()); }));
     table.add({"cli_install_node",
                {},
                TaskHandler([](const CommandArgs&, CommandContext& context,
@@ -32,16 +33,17 @@ void register_cli_commands(CommandTable& table) {
                               std::shared_ptr<Completion> done) {
                    start_cli_install(context.events, std::move(done));
                })});
-    table.add(simple_row("cli_version", [] { return Result<Json>(cli_version()); }));
-    table.add(simple_row("cli_whoami", [] { return Result<Json>(cli_whoami()); }));
-    table.add(simple_row("cli_login", [] { return cli_login(); }));
-    table.add(simple_row("cli_logout", [] { return cli_logout(); }));
-    table.add(simple_row("cli_repo_list", [] { return cli_repo_list(); }));
+    table.add(worker_row("cli_version", [] { return Result<Json>(cli_version()); }));
+    table.add(worker_row("cli_whoami", [] { return Result<Json>(cli_whoami()); }));
+    table.add(worker_row("cli_login", [] { return cli_login(); }));
+    table.add(worker_row("cli_logout", [] { return cli_logout(); }));
+    table.add(worker_row("cli_repo_list", [] { return cli_repo_list(); }));
     table.add({"cli_repo_clone",
                {{"repoId", ArgKind::Text}, {"parentDir", ArgKind::Text}},
                SyncHandler([](const CommandArgs& args, CommandContext&) {
                    return cli_repo_clone(args.text(0), args.text(1));
-               })});
+               }),
+               RunsOn::Worker});
 }
 
 }  // namespace vd

@@ -20,7 +20,15 @@ ProcessSpec tool_command(std::vector<std::string> args, std::string working_dir 
     spec.working_dir = std::move(working_dir);
     if (auto path = runtime_search_path())
         spec.env.push_back(*std::move(path));
+    // The tool talks to the cloud: a silent server must not keep the command waiting for ever.
+    spec.time_limit = std::chrono::seconds(settings().network_time_limit_seconds);
     return spec;
+}
+
+std::string time_limit_failure(const char* what) {
+    return std::string(what) + " did not finish within the network time limit of " +
+           time_limit_text(std::chrono::seconds(settings().network_time_limit_seconds)) +
+           " and was stopped";
 }
 
 std::string trimmed(const std::string& bytes) {
@@ -29,6 +37,8 @@ std::string trimmed(const std::string& bytes) {
 
 // The trimmed standard error of a failed run, or `fallback` when it printed nothing.
 std::string failure_text(const ProcessOutput& run, const char* fallback) {
+    if (run.timed_out)
+        return time_limit_failure(fallback);
     std::string text = trimmed(run.err);
     return text.empty() ? std::string(fallback) : text;
 }
@@ -64,6 +74,8 @@ Json cli_whoami() {
             return Json{{"status", "not_installed"}};
         return Json{{"status", "error"}, {"message", "spawn failed: " + run.error().text()}};
     }
+    if (run->timed_out)
+        return Json{{"status", "error"}, {"message", time_limit_failure("whoami")}};
     return account_status_from_whoami(lossy_utf8(run->out), lossy_utf8(run->err), run->success());
 }
 
@@ -83,6 +95,8 @@ Result<Json> cli_logout() {
     auto run = run_process(tool_command({"logout"}));
     if (!run)
         return fail("logout failed: " + run.error().text());
+    if (run->timed_out)
+        return fail(time_limit_failure("logout"));
     if (!run->success())
         return fail(trimmed(run->err));
     return cli_whoami();

@@ -18,6 +18,7 @@ Settings& mutable_settings() {
         .help_url = "https://verdalune.cloud/docs",
         .issues_url = "https://verdalune.cloud/issues",
         .node_download_page_url = "https://nodejs.org/en/download",
+        .network_time_limit_seconds = 600,
     };
     return values;
 }
@@ -25,6 +26,17 @@ Settings& mutable_settings() {
 void override_from(const char* name, std::string& value) {
     if (const char* text = std::getenv(name); text != nullptr)
         value = text;
+}
+
+// A positive whole number of seconds; anything else leaves the default.
+void override_from(const char* name, unsigned& value) {
+    const char* text = std::getenv(name);
+    if (text == nullptr || *text == '\0')
+        return;
+    char* end = nullptr;
+    const unsigned long parsed = std::strtoul(text, &end, 10);
+    if (*end == '\0' && parsed > 0 && parsed <= 86400)
+        value = static_cast<unsigned>(parsed);
 }
 
 }  // namespace
@@ -44,6 +56,7 @@ void apply_setting_overrides_from_environment() {
     override_from("VERDALUNE_HELP_URL", s.help_url);
     override_from("VERDALUNE_ISSUES_URL", s.issues_url);
     override_from("VERDALUNE_NODE_DOWNLOAD_PAGE_URL", s.node_download_page_url);
+    override_from("VERDALUNE_NETWORK_TIME_LIMIT_SECONDS", s.network_time_limit_seconds);
 }
 
 }  // namespace vd

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <numeric>
 #include <optional>
+#include <set>
 
 #include "common/paths.hpp"
 #include "common/text.hpp"
@@ -97,9 +98,10 @@ class Mover {
                  const Texts& texts) {
         std::vector<std::optional<std::pair<std::string, std::optional<std::string>>>> temps(
             order.size());
+        const std::vector<std::string> final_stems = final_names(folder, order);
         for (size_t i = 0; i < order.size(); ++i) {
             const Placement& entry = order[i];
-            const std::string final_stem = position_prefix(i + 1) + "-" + entry.bare;
+            const std::string& final_stem = final_stems[i];
             const std::string page_now = journal.current(entry.page);
             if (page_now == join_path(folder, final_stem + ".md"))
                 continue;  // already where it belongs
@@ -126,7 +128,7 @@ class Mover {
         for (size_t i = 0; i < order.size(); ++i) {
             if (!temps[i])
                 continue;
-            const std::string final_stem = position_prefix(i + 1) + "-" + order[i].bare;
+            const std::string& final_stem = final_stems[i];
             if (auto done = journal.rename(temps[i]->first, join_path(folder, final_stem + ".md"));
                 !done)
                 return fail("final rename failed: " + done.error().text());
@@ -137,6 +139,34 @@ class Mover {
             }
         }
         return ok_status();
+    }
+
+    // The stems `order` takes in `folder`: 01-…, 02-… in order, except that a number is passed
+    // over where the name it gives is already taken by something that is not one of these pages'
+    // own child folders (a folder without a page, say). Taking that name would hand the folder
+    // and its pages to a page they never belonged to, and deleting the page would delete them.
+    std::vector<std::string> final_names(const std::string& folder,
+                                         const std::vector<Placement>& order) {
+        std::set<std::string> own_folders;
+        for (const Placement& entry : order) {
+            if (entry.child_folder)
+                own_folders.insert(journal.current(*entry.child_folder));
+        }
+        std::vector<std::string> stems;
+        size_t position = 1;
+        for (const Placement& entry : order) {
+            for (;; ++position) {
+                const std::string stem = position_prefix(position) + "-" + entry.bare;
+                const std::string path = join_path(folder, stem);
+                struct stat st {};
+                if (own_folders.contains(path) || ::lstat(path.c_str(), &st) != 0) {
+                    stems.push_back(stem);
+                    break;
+                }
+            }
+            ++position;
+        }
+        return stems;
     }
 
     // Puts everything back and says what could not be restored.
@@ -279,7 +309,7 @@ Result<Json> move_doc(const std::string& project_root, const std::string& src_re
 
     Mover mover(docs, nanoseconds_now());
     const std::string final_page =
-        join_path(*dest, position_prefix(slot + 1) + "-" + dest_order[slot].bare + ".md");
+        join_path(*dest, mover.final_names(*dest, dest_order)[slot] + ".md");
     if (auto placed =
             mover.place(*dest, dest_order, "re",
                         {"temp rename sibling failed: ", "temp rename sibling dir failed: "});

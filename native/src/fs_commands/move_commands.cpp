@@ -11,7 +11,8 @@ void register_move_commands(CommandTable& table) {
                {{"projectRoot", K::Text}, {"relPath", K::Text}},
                SyncHandler([](const CommandArgs& a, CommandContext&) {
                    return delete_doc(a.text(0), a.text(1));
-               })});
+               }),
+               RunsOn::PageQueue});
     table.add({"move_doc",
                {{"projectRoot", K::Text},
                 {"srcRel", K::Text},
@@ -19,7 +20,8 @@ void register_move_commands(CommandTable& table) {
                 {"destPosition", K::Index}},
                SyncHandler([](const CommandArgs& a, CommandContext&) {
                    return move_doc(a.text(0), a.text(1), a.text(2), a.index(3));
-               })});
+               }),
+               RunsOn::PageQueue});
 }
 
 }  // namespace vd

@@ -19,12 +19,14 @@ void register_watch_commands(CommandTable& table) {
                SyncHandler([](const CommandArgs& args, CommandContext& context) -> Result<Json> {
                    return null_or_error(
                        watch_project(watcher_registry(), args.text(0), context.events));
-               })});
+               }),
+               RunsOn::PageQueue});
     table.add({"unwatch_project",
                {{"projectRoot", ArgKind::Text}},
                SyncHandler([](const CommandArgs& args, CommandContext&) -> Result<Json> {
                    return null_or_error(unwatch_project(watcher_registry(), args.text(0)));
-               })});
+               }),
+               RunsOn::PageQueue});
 }
 
 }  // namespace vd

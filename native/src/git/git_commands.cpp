@@ -39,17 +39,20 @@ void register_reading_commands(CommandTable& table) {
                    for (const GitStatusEntry& entry : *entries)
                        out.push_back(to_json(entry));
                    return out;
-               })});
+               }),
+               RunsOn::GitQueue});
     table.add({"git_sync_status",
                {{"projectRoot", ArgKind::Text}, {"fetch", ArgKind::Flag}},
                SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
                    return to_json(git_sync_status(a.text(0), a.flag(1)));
-               })});
+               }),
+               RunsOn::GitQueue});
     table.add({"git_merge_state",
                {{"projectRoot", ArgKind::Text}},
                SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
                    return to_json(git_merge_state(a.text(0)));
-               })});
+               }),
+               RunsOn::GitQueue});
     table.add({"git_log",
                {{"projectRoot", ArgKind::Text},
                 {"relPath", ArgKind::OptionalText},
@@ -60,7 +63,8 @@ void register_reading_commands(CommandTable& table) {
                    if (!commits)
                        return std::move(commits).error();
                    return commits_json(*commits);
-               })});
+               }),
+               RunsOn::GitQueue});
     table.add({"git_last_commit",
                {{"projectRoot", ArgKind::Text}, {"relPath", ArgKind::OptionalText}},
                SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
@@ -70,7 +74,8 @@ void register_reading_commands(CommandTable& table) {
                    if (commits->empty())
                        return Json(nullptr);
                    return serialize_commit_info(commits->front());
-               })});
+               }),
+               RunsOn::GitQueue});
 }
 
 void register_changing_commands(CommandTable& table) {
@@ -78,43 +83,51 @@ void register_changing_commands(CommandTable& table) {
                {{"projectRoot", ArgKind::Text}, {"message", ArgKind::Text}},
                SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
                    return answer(git_commit(a.text(0), a.text(1)));
-               })});
+               }),
+               RunsOn::GitQueue});
     table.add({"git_commit_merge",
                {{"projectRoot", ArgKind::Text}},
                SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
                    return answer(git_commit_merge(a.text(0)));
-               })});
+               }),
+               RunsOn::GitQueue});
     table.add({"git_push",
                {{"projectRoot", ArgKind::Text}},
                SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
                    return answer(git_push(a.text(0)));
-               })});
+               }),
+               RunsOn::GitQueue});
     table.add({"git_pull",
                {{"projectRoot", ArgKind::Text}},
                SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
                    return answer(git_pull(a.text(0)));
-               })});
+               }),
+               RunsOn::GitQueue});
     table.add({"git_add",
                {{"projectRoot", ArgKind::Text}, {"paths", ArgKind::TextList}},
                SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
                    return answer(git_add(a.text(0), a.text_list(1)));
-               })});
+               }),
+               RunsOn::GitQueue});
     table.add(
         {"git_stash_push",
          {{"projectRoot", ArgKind::Text}, {"paths", ArgKind::TextList}, {"message", ArgKind::Text}},
          SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
              return answer(git_stash_push(a.text(0), a.text_list(1), a.text(2)));
-         })});
+         }),
+         RunsOn::GitQueue});
     table.add({"git_stash_pop",
                {{"projectRoot", ArgKind::Text}},
                SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
                    return answer(git_stash_pop(a.text(0)));
-               })});
+               }),
+               RunsOn::GitQueue});
     table.add({"git_reset_to_remote",
                {{"projectRoot", ArgKind::Text}},
                SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
                    return answer(git_reset_to_remote(a.text(0)));
-               })});
+               }),
+               RunsOn::GitQueue});
 }
 
 }  // namespace

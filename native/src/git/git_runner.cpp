@@ -1,5 +1,8 @@
 #include "git/git_runner.hpp"
 
+#include <cstdlib>
+
+#include "common/settings.hpp"
 #include "common/text.hpp"
 #include "common/utf8.hpp"
 #include "git/git_classify.hpp"
@@ -51,6 +54,11 @@ ProcessSpec git_process_spec(const std::string& project_root, const std::vector<
         spec.args.insert(spec.args.end(), {"-c", "core.fsmonitor=false", "-c",
                                            "log.showSignature=false", "--no-optional-locks"});
     }
+    if (options.network) {
+        // Below 1 KB/s for a minute counts as a stall (git's own default waits for ever).
+        spec.args.insert(spec.args.end(),
+                         {"-c", "http.lowSpeedLimit=1000", "-c", "http.lowSpeedTime=60"});
+    }
     spec.args.insert(spec.args.end(), args.begin(), args.end());
 
     for (const char* name : kInheritedGitVariables)
@@ -62,17 +70,45 @@ ProcessSpec git_process_spec(const std::string& project_root, const std::vector<
     // An inherited "yes" would open an editor on the merge message of a diverged pull.
     spec.env.push_back({"GIT_MERGE_AUTOEDIT", "no"});
     spec.env.push_back({"LC_ALL", "C"});
+    if (options.network) {
+        // A command of the user's own (the environment's) wins; a configured core.sshCommand is
+        // looked for by the runner, which drops this default then.
+        if (std::getenv("GIT_SSH_COMMAND") == nullptr && std::getenv("GIT_SSH") == nullptr)
+            spec.env.push_back({"GIT_SSH_COMMAND", kNetworkSshCommand});
+        spec.time_limit = std::chrono::seconds(settings().network_time_limit_seconds);
+    }
     return spec;
 }
+
+std::string git_time_limit_text(const std::vector<std::string>& args) {
+    return "git " + joined(args) + " did not finish within the network time limit of " +
+           time_limit_text(std::chrono::seconds(settings().network_time_limit_seconds)) +
+           " and was stopped";
+}
+
+namespace {
+
+bool ssh_command_configured(const std::string& project_root) {
+    auto run =
+        run_process(git_process_spec(project_root, {"config", "--get", "core.sshCommand"}, kPoll));
+    return run && run->success() && !trim_whitespace(run->out).empty();
+}
+
+}  // namespace
 
 Result<GitOutput, SpawnError> run_git_captured(const std::string& project_root,
                                                const std::vector<std::string>& args,
                                                const GitRunOptions& options) {
-    auto finished = run_process(git_process_spec(project_root, args, options));
+    ProcessSpec spec = git_process_spec(project_root, args, options);
+    if (options.network && ssh_command_configured(project_root)) {
+        std::erase_if(spec.env,
+                      [](const EnvChange& change) { return change.name == "GIT_SSH_COMMAND"; });
+    }
+    auto finished = run_process(spec);
     if (!finished)
         return finished.error();
-    return GitOutput{finished->success() ? 0 : (finished->signal ? -1 : finished->exit_code),
-                     lossy_utf8(finished->out), lossy_utf8(finished->err)};
+    return GitOutput{finished->signal ? -1 : finished->exit_code, lossy_utf8(finished->out),
+                     lossy_utf8(finished->err), finished->timed_out};
 }
 
 Result<int, SpawnError> run_git_exit_code(const std::string& project_root,
@@ -91,6 +127,8 @@ Result<std::string> run_git(const std::string& project_root, const std::vector<s
     auto run = run_git_captured(project_root, args, options);
     if (!run)
         return fail("git failed to spawn: " + run.error().text());
+    if (run->timed_out)
+        return fail(git_time_limit_text(args));
     if (!run->success())
         return fail("git " + joined(args) + ": " + std::string(trim_whitespace(run->err)));
     return std::move(run->out);
@@ -102,6 +140,8 @@ Result<std::string, GitError> run_git_output(const std::string& project_root,
     auto run = run_git_captured(project_root, args, options);
     if (!run)
         return GitError::other("spawn failed: " + run.error().text());
+    if (run->timed_out)
+        return GitError::network(git_time_limit_text(args));
     if (!run->success())
         return classify_git_stderr(args, run->err);
     return std::move(run->out);

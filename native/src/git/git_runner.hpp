@@ -24,19 +24,32 @@ struct GitRunOptions {
     // Arguments after "--" are file names, never pathspec magic (":/", "*") that could reach
     // beyond the docs.
     bool literal_pathspecs = false;
+    // The run talks to a remote (fetch, pull, push): a stalled transfer is given up, ssh never
+    // asks and waits for a connection only so long, and the whole run has the network time
+    // limit, after which git and its helpers are killed.
+    bool network = false;
 };
 
 inline constexpr GitRunOptions kPoll{GitAccess::Poll, false};
 inline constexpr GitRunOptions kPollPaths{GitAccess::Poll, true};
 inline constexpr GitRunOptions kActionPaths{GitAccess::UserAction, true};
+inline constexpr GitRunOptions kPollNetwork{GitAccess::Poll, false, true};
+inline constexpr GitRunOptions kActionNetwork{GitAccess::UserAction, false, true};
+
+// The ssh command a network run uses when the user has configured none.
+inline constexpr const char* kNetworkSshCommand = "ssh -o ConnectTimeout=30 -o BatchMode=yes";
 
 // A finished run with both streams decoded as lossy UTF-8.
 struct GitOutput {
     int exit_code = -1;  // -1 when git was ended by a signal
     std::string out;
     std::string err;
-    bool success() const { return exit_code == 0; }
+    bool timed_out = false;  // stopped at the network time limit
+    bool success() const { return !timed_out && exit_code == 0; }
 };
+
+// What a run stopped at the network time limit fails with: names the command and the limit.
+std::string git_time_limit_text(const std::vector<std::string>& args);
 
 // The only place that decides git's command line and environment: "git -C <root>", the access
 // options, then `args`; inherited variables that would redirect git to another repository or

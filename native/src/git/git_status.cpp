@@ -73,7 +73,7 @@ SyncStatus git_sync_status(const std::string& project_root, bool fetch) {
     if (auto branch = run_git(project_root, {"rev-parse", "--abbrev-ref", "HEAD"}, kPoll))
         status.branch = std::string(trim_whitespace(*branch));
     if (fetch) {
-        auto fetched = run_git(project_root, {"fetch", "--quiet"}, kPoll);
+        auto fetched = run_git(project_root, {"fetch", "--quiet"}, kPollNetwork);
         status.fetched = fetched.ok();
         if (!fetched)
             status.fetch_error = fetched.error().text;

@@ -48,13 +48,29 @@ std::vector<std::string> outside_changes(const WorkingTree& tree) {
     return files;
 }
 
+// The developer's own edits to tracked files outside the docs: the working-tree side of an
+// entry. During a merge the merge's own changes sit in the index side and do not count.
+std::vector<std::string> outside_edits(const WorkingTree& tree) {
+    std::vector<std::string> files;
+    for (const PorcelainEntry& entry : tree.entries) {
+        if (entry.code.size() != 2 || entry.code == "??" || entry.code == "!!" ||
+            is_unmerged_code(entry.code) || entry.code[1] == ' ')
+            continue;
+        if (!under_docs(entry.path, tree.prefix))
+            add_paths(entry, tree.prefix, files);
+    }
+    return files;
+}
+
 }  // namespace
 
 Result<std::string, GitError> git_push(const std::string& project_root) {
     const std::vector<std::string> args = {"push"};
-    auto run = run_git_captured(project_root, args);
+    auto run = run_git_captured(project_root, args, kActionNetwork);
     if (!run)
         return git_failure::push_spawn(run.error().text());
+    if (run->timed_out)
+        return GitError::network(git_time_limit_text(args));
     if (!run->success())
         return classify_git_stderr(args, run->err);
     // git writes its push report to standard error.
@@ -66,7 +82,7 @@ Result<std::string, GitError> git_pull(const std::string& project_root) {
         if (std::vector<std::string> files = files_in_the_way(*tree); !files.empty())
             return git_failure::pull_blocked(std::move(files));
     }
-    auto fast_forward = run_git_output(project_root, {"pull", "--ff-only"});
+    auto fast_forward = run_git_output(project_root, {"pull", "--ff-only"}, kActionNetwork);
     if (fast_forward)
         return first_output_line(*fast_forward);
     if (fast_forward.error().kind == GitErrorKind::MergeConflict)
@@ -74,7 +90,7 @@ Result<std::string, GitError> git_pull(const std::string& project_root) {
     if (fast_forward.error().kind != GitErrorKind::Diverged)
         return std::move(fast_forward).error();
 
-    auto merge = run_git_output(project_root, {"pull", "--no-rebase"});
+    auto merge = run_git_output(project_root, {"pull", "--no-rebase"}, kActionNetwork);
     if (merge)
         return first_output_line(*merge);
     return conflicts_or(project_root, std::move(merge).error());
@@ -82,7 +98,7 @@ Result<std::string, GitError> git_pull(const std::string& project_root) {
 
 Result<std::string, GitError> git_reset_to_remote(const std::string& project_root) {
     // Fetch and find the upstream first: offline or without an upstream nothing is lost.
-    if (auto fetched = run_git_output(project_root, {"fetch", "--quiet"}); !fetched)
+    if (auto fetched = run_git_output(project_root, {"fetch", "--quiet"}, kActionNetwork); !fetched)
         return std::move(fetched).error();
     auto upstream = run_git_output(
         project_root, {"rev-parse", "--abbrev-ref", "--symbolic-full-name", "@{upstream}"});
@@ -91,6 +107,13 @@ Result<std::string, GitError> git_reset_to_remote(const std::string& project_roo
     const std::string name(trim_whitespace(*upstream));
     if (name.empty())
         return GitError::no_upstream();
+
+    // Refuse before aborting a merge: the abort alone would drop the pages resolved so far.
+    auto before = read_working_tree(project_root);
+    if (!before)
+        return GitError::other(before.error().text);
+    if (std::vector<std::string> files = outside_edits(*before); !files.empty())
+        return git_failure::reset_blocked(std::move(files));
 
     (void)run_git_exit_code(project_root, {"merge", "--abort"});
 

@@ -213,6 +213,46 @@ std::string describe_found_value(const Json& value) {
     return "unit value";
 }
 
+namespace {
+
+// Argument keys whose texts name files or folders (a folder name or an asset's file name
+// becomes one part of a path).
+bool names_a_path(std::string_view key) {
+    static constexpr std::string_view kPathKeys[] = {
+        "path",   "paths",         "projectRoot", "relPath",  "parentRel", "parentDocRel",
+        "srcRel", "destParentRel", "parentDir",   "filename", "name",      "entry",
+    };
+    for (std::string_view path_key : kPathKeys) {
+        if (key == path_key)
+            return true;
+    }
+    return false;
+}
+
+bool text_holds_nul(const std::string& text) {
+    return text.find('\0') != std::string::npos;
+}
+
+bool holds_nul(const ArgValue& value) {
+    if (const auto* text = std::get_if<std::string>(&value))
+        return text_holds_nul(*text);
+    if (const auto* list = std::get_if<std::vector<std::string>>(&value)) {
+        for (const std::string& text : *list) {
+            if (text_holds_nul(text))
+                return true;
+        }
+        return false;
+    }
+    if (const auto* entry = std::get_if<Json>(&value)) {
+        auto path = entry->find("path");
+        return path != entry->end() && path->is_string() &&
+               text_holds_nul(path->get_ref<const std::string&>());
+    }
+    return false;
+}
+
+}  // namespace
+
 Result<ArgValue> read_command_arg(const std::variant<Json, std::vector<std::uint8_t>>& args,
                                   std::string_view command, const ArgSpec& spec) {
     const std::string name(command);
@@ -239,6 +279,10 @@ Result<ArgValue> read_command_arg(const std::variant<Json, std::vector<std::uint
     auto converted = convert(*value, spec);
     if (!converted)
         return failure(converted.error());
+    // The file system reads a path only up to its first NUL: the rest of the text would be
+    // silently dropped, and a root such as "<folder>\0/../x" would name the folder itself.
+    if (names_a_path(spec.key) && holds_nul(converted.value()))
+        return failure(kNulInPathCause);
     return std::move(converted).value();
 }
 

@@ -11,6 +11,10 @@
 
 namespace vd {
 
+// The cause a path argument holding a NUL character is refused with.
+inline constexpr const char* kNulInPathCause =
+    "the path holds a NUL character, which no file or folder name can contain";
+
 // How a JSON value is named in the readers' error texts ("integer `5`", "string \"a\"", "map").
 std::string describe_found_value(const Json& value);
 

@@ -18,11 +18,51 @@ const CommandSpec* CommandTable::find(std::string_view name) const {
     return nullptr;
 }
 
+std::string_view runs_on_name(RunsOn runs) {
+    switch (runs) {
+        case RunsOn::MainThread:
+            return "main thread";
+        case RunsOn::PageQueue:
+            return "page queue";
+        case RunsOn::GitQueue:
+            return "git queue";
+        case RunsOn::Worker:
+            return "worker";
+    }
+    return "main thread";
+}
+
 std::string command_not_found_text(std::string_view name) {
     return "Command " + std::string(name) + " not found";
 }
 
-bool command_dispatcher(const CommandTable& table, CallRecord call, EventSink& events) {
+std::string command_lane(const CommandSpec& row, const CommandArgs& args) {
+    if (row.runs != RunsOn::PageQueue && row.runs != RunsOn::GitQueue)
+        return {};
+    for (size_t i = 0; i < row.args.size(); ++i) {
+        if (row.args[i].key == "projectRoot" && row.args[i].kind == ArgKind::Text)
+            return std::string(runs_on_name(row.runs)) + ":" + args.text(i);
+    }
+    return {};
+}
+
+namespace {
+
+// Nothing may escape into the event loop or a worker thread: an unexpected exception becomes the
+// call's error text.
+template <class Run>
+void answer_guarded(Completion& completion, Run&& run) {
+    try {
+        run();
+    } catch (const std::exception& error) {
+        completion.reject(std::string("internal error: ") + error.what());
+    }
+}
+
+}  // namespace
+
+bool command_dispatcher(const CommandTable& table, CallRecord call, EventSink& events,
+                        CommandQueues* queues) {
     const CommandSpec* row = table.find(call.name);
     if (row == nullptr)
         return false;
@@ -37,19 +77,32 @@ bool command_dispatcher(const CommandTable& table, CallRecord call, EventSink& e
         }
         values.push_back(std::move(value).value());
     }
-    const CommandArgs args(std::move(values));
+    CommandArgs args(std::move(values));
+
+    const auto* sync = std::get_if<SyncHandler>(&row->handler);
+    if (sync != nullptr && row->runs != RunsOn::MainThread && queues != nullptr) {
+        const std::string lane = command_lane(*row, args);
+        // The job owns copies of all it reads: the call record is gone by the time it runs.
+        auto job = [handler = *sync, args = std::move(args), caller = call.caller,
+                    completion = call.completion, &events]() {
+            CommandContext context{events, caller};
+            answer_guarded(*completion, [&] { completion->answer(handler(args, context)); });
+        };
+        if (lane.empty())
+            queues->post_independent(std::move(job));
+        else
+            queues->post(lane, std::move(job));
+        return true;
+    }
+
     CommandContext context{events, call.caller};
-    // Nothing may escape into the event loop that called us: an unexpected exception becomes the
-    // call's error text.
-    try {
-        if (const auto* sync = std::get_if<SyncHandler>(&row->handler)) {
+    answer_guarded(*call.completion, [&] {
+        if (sync != nullptr) {
             call.completion->answer((*sync)(args, context));
         } else {
             std::get<TaskHandler>(row->handler)(args, context, call.completion);
         }
-    } catch (const std::exception& error) {
-        call.completion->reject(std::string("internal error: ") + error.what());
-    }
+    });
     return true;
 }
 

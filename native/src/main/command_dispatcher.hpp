@@ -1,16 +1,23 @@
 #pragma once
 
+#include "main/command_queues.hpp"
 #include "main/command_types.hpp"
 
 namespace vd {
 
 // Routes one call to its row of `table`: reads the arguments in the row's order (the first
-// failing reader answers), runs the command and answers through the call's completion handle.
-// Returns false, without answering, for a name that is not a command; the bridge then rejects the
-// call with "Command {} not found".
-bool command_dispatcher(const CommandTable& table, CallRecord call, EventSink& events);
+// failing reader answers), runs the command where its row says and answers through the call's
+// completion handle. Without `queues` every command runs inline, which tests of single commands
+// rely on. Returns false, without answering, for a name that is not a command; the bridge then
+// rejects the call with "Command {} not found".
+bool command_dispatcher(const CommandTable& table, CallRecord call, EventSink& events,
+                        CommandQueues* queues = nullptr);
 
 // The text the bridge rejects an unknown command with.
 std::string command_not_found_text(std::string_view name);
+
+// The lane a queued command of `row` runs on: its queue kind and its project root. Empty for a
+// command that runs beside everything else.
+std::string command_lane(const CommandSpec& row, const CommandArgs& args);
 
 }  // namespace vd

@@ -107,11 +107,24 @@ using SyncHandler = std::function<Result<Json>(const CommandArgs&, CommandContex
 using TaskHandler =
     std::function<void(const CommandArgs&, CommandContext&, std::shared_ptr<Completion>)>;
 
+// Where a command's work runs. The main thread only dispatches, answers and raises events; work
+// that runs a child process, touches the network or grows with the project goes elsewhere.
+enum class RunsOn {
+    MainThread,  // quick work, or work on the windows
+    PageQueue,   // the project's page queue: pages, assets and moves, one at a time
+    GitQueue,    // the project's git queue: one git command at a time
+    Worker,      // a thread of its own (the command-line tool, the network)
+};
+
 struct CommandSpec {
     std::string name;
     std::vector<ArgSpec> args;
     std::variant<SyncHandler, TaskHandler> handler;
+    RunsOn runs = RunsOn::MainThread;
 };
+
+// "main thread", "page queue", "git queue", "worker".
+std::string_view runs_on_name(RunsOn runs);
 
 // The program's command table. Each subsystem adds its rows; names are unique.
 class CommandTable {

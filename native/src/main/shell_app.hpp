@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "main/command_queues.hpp"
 #include "main/command_types.hpp"
 #include "main/deep_link.hpp"
 #include "main/shell_events.hpp"
@@ -54,7 +55,8 @@ class Shell : public WindowActions, public WebWindowHost {
     Json list_app_windows();
     // A file below a docs root that is not a page: opened with its default application, or
     // revealed in the file manager when opening it would run it.
-    Result<Json> open_local_file(const std::string& path);
+    // Answers through `done`, from a worker when the file manager is asked.
+    void open_local_file(const std::string& path, std::shared_ptr<Completion> done);
 
     EventHub& events() { return events_; }
     GtkApplication* gtk_application() const { return app_.gtk(); }
@@ -91,6 +93,8 @@ class Shell : public WindowActions, public WebWindowHost {
     Result<WebWindow*> create_window(const std::string& label, const std::string& address,
                                      const WindowKind& kind);
     WebWindow* find(std::string_view label) const;
+    // Whether the window of `label` is still the one that had `serial` when a call was made.
+    bool window_is_current(const std::string& label, unsigned long serial) const;
     std::string page_url(const std::string& relative) const;
     void setup();
     void accept_later_launches();
@@ -117,6 +121,7 @@ class Shell : public WindowActions, public WebWindowHost {
     GuiApp app_;
     std::unique_ptr<WebContext> context_;
     CommandTable table_;
+    CommandQueues queues_;
     EventHub events_;
     DesktopNotifier notifier_;
     DeepLinkFacility links_;

@@ -3,6 +3,7 @@
 #include "main/command_dispatcher.hpp"
 #include "main/shell_app.hpp"
 #include "main/web_rules.hpp"
+#include "main/window_completion.hpp"
 #include "main/window_label.hpp"
 #include "platform/gui/clipboard.hpp"
 #include "platform/gui/folder_dialog.hpp"
@@ -60,18 +61,30 @@ void Shell::invoke(WebWindow& window, BridgeMessage message, std::shared_ptr<Bri
     call.name = message.name;
     call.args = std::move(message.args);
     call.caller = CallerWindow{window.label(), window.page_address()};
-    // Task commands answer from a worker; the answer crosses to the main loop before WebKit
-    // sees it. The reply is held by the completion only, so it lives until answered.
-    call.completion = std::make_shared<Completion>([reply](const Result<Json>& outcome) {
-        if (on_main_thread()) {
-            reply->answer(outcome);
-        } else {
-            run_on_main([reply, outcome] { reply->answer(outcome); });
-        }
+    // Queued and task commands answer from a worker; the answer crosses to the main loop before
+    // WebKit sees it, behind the events the command raised. A window closed meanwhile (or
+    // replaced by a new one of the same label) gets nothing: its page is gone. The reply is held
+    // by the completion only, so it lives until answered.
+    const std::string label = window.label();
+    const unsigned long serial = serials_[&window];
+    call.completion = window_completion({
+        .window_open = [this, label, serial] { return window_is_current(label, serial); },
+        .answer = [reply](const Result<Json>& outcome) { reply->answer(outcome); },
+        .drop = [reply] { reply->discard(); },
+        .on_main = [] { return on_main_thread(); },
+        .post_to_main = [](std::function<void()> work) { run_on_main(std::move(work)); },
     });
     const std::string name = call.name;
-    if (!command_dispatcher(table_, std::move(call), events_))
+    if (!command_dispatcher(table_, std::move(call), events_, &queues_))
         reply->reject(command_not_found_text(name));
+}
+
+bool Shell::window_is_current(const std::string& label, unsigned long serial) const {
+    const WebWindow* window = find(label);
+    if (window == nullptr)
+        return false;
+    auto it = serials_.find(window);
+    return it != serials_.end() && it->second == serial;
 }
 
 void Shell::facility(WebWindow& window, const BridgeMessage& message,

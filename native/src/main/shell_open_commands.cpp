@@ -1,4 +1,6 @@
 // The opener's command: files inside a docs root that pages link to, handed to the desktop.
+#include <thread>
+
 #include "fs_commands/reveal.hpp"
 #include "main/local_file_open.hpp"
 #include "main/shell_app.hpp"
@@ -6,33 +8,43 @@
 
 namespace vd {
 
-Result<Json> Shell::open_local_file(const std::string& path) {
+void Shell::open_local_file(const std::string& path, std::shared_ptr<Completion> done) {
     auto plan = plan_local_file_open(path);
-    if (!plan)
-        return fail("open " + path + ": " + plan.error().text);
+    if (!plan) {
+        done->reject("open " + path + ": " + plan.error().text);
+        return;
+    }
     if (plan->action == LocalFileAction::Reveal) {
         if (options_.automation) {
             recorded_revealed_.push_back(plan->path);
-            return Json(nullptr);
+            done->resolve(nullptr);
+            return;
         }
-        return reveal_path(plan->path);
+        // Asking the file manager waits on the session bus for up to seconds; the window must not.
+        std::thread([file = plan->path, done = std::move(done)] {
+            done->answer(reveal_path(file));
+        }).detach();
+        return;
     }
     const std::string uri = file_uri(plan->path);
     if (options_.automation) {
         recorded_opened_.push_back(uri);
-        return Json(nullptr);
+        done->resolve(nullptr);
+        return;
     }
     auto opened = open_with_default_handler(uri);
-    if (!opened)
-        return std::move(opened).error();
-    return Json(nullptr);
+    if (opened)
+        done->resolve(nullptr);
+    else
+        done->reject(opened.error().text);
 }
 
 void register_opener_commands(CommandTable& table, Shell& shell) {
     table.add({"open_local_file",
                {{"path", ArgKind::Text}},
-               SyncHandler([&shell](const CommandArgs& args, CommandContext&) {
-                   return shell.open_local_file(args.text(0));
+               TaskHandler([&shell](const CommandArgs& args, CommandContext&,
+                                    std::shared_ptr<Completion> done) {
+                   shell.open_local_file(args.text(0), std::move(done));
                })});
 }
 

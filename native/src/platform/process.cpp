@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <thread>
 
 #include "common/os_error.hpp"
@@ -189,12 +191,31 @@ Result<ProcessOutput, SpawnError> run_process(const ProcessSpec& spec) {
     std::string* sinks[2] = {&output.out, &output.err};
     int open_streams = 2;
     char buffer[65536];
+    using Clock = std::chrono::steady_clock;
+    const std::optional<Clock::time_point> deadline =
+        spec.time_limit ? std::optional(Clock::now() + *spec.time_limit) : std::nullopt;
     while (open_streams > 0) {
-        if (::poll(fds, 2, -1) < 0) {
+        int wait_ms = -1;
+        if (deadline) {
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now()).count();
+            if (left <= 0) {
+                // The group, not the child alone: git leaves the network to helpers of its own
+                // (git-remote-https, ssh) that would otherwise keep the pipes open.
+                ::kill(-child.pid(), SIGKILL);
+                output.timed_out = true;
+                break;
+            }
+            wait_ms = static_cast<int>(std::min<long long>(left, 60'000));
+        }
+        const int ready = ::poll(fds, 2, wait_ms);
+        if (ready < 0) {
             if (errno == EINTR)
                 continue;
             break;
         }
+        if (ready == 0)
+            continue;
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || fds[i].revents == 0)
                 continue;
@@ -213,6 +234,18 @@ Result<ProcessOutput, SpawnError> run_process(const ProcessSpec& spec) {
     output.exit_code = code;
     output.signal = signal;
     return output;
+}
+
+std::string time_limit_text(std::chrono::milliseconds limit) {
+    const long long seconds = std::chrono::duration_cast<std::chrono::seconds>(limit).count();
+    auto counted = [](long long n, const char* unit) {
+        return std::to_string(n) + " " + unit + (n == 1 ? "" : "s");
+    };
+    if (seconds >= 60 && seconds % 60 == 0)
+        return counted(seconds / 60, "minute");
+    if (seconds >= 1)
+        return counted(seconds, "second");
+    return counted(limit.count(), "millisecond");
 }
 
 Result<Unit, SpawnError> spawn_detached(const ProcessSpec& spec) {

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ struct ProcessSpec {
     std::vector<std::string> args;
     std::string working_dir;  // empty: the program's current folder
     std::vector<EnvChange> env;
+    // run_process ends the child's whole process group when it runs longer than this.
+    std::optional<std::chrono::milliseconds> time_limit = std::nullopt;
 };
 
 struct SpawnError {
@@ -37,11 +40,14 @@ struct ProcessOutput {
     int signal = 0;
     std::string out;
     std::string err;
-    bool success() const { return signal == 0 && exit_code == 0; }
+    bool timed_out = false;  // ended by run_process at the spec's time limit
+    bool success() const { return !timed_out && signal == 0 && exit_code == 0; }
 };
 
 // Runs the child with standard input from /dev/null and both output streams captured
-// concurrently (a child filling one pipe never blocks on the other), and waits for it.
+// concurrently (a child filling one pipe never blocks on the other), and waits for it. A child
+// still running at the spec's time limit is killed with everything it started (its process
+// group: each child leads a session of its own) and answers `timed_out`.
 Result<ProcessOutput, SpawnError> run_process(const ProcessSpec& spec);
 
 enum class ChildStream { Pipe, Null };
@@ -75,6 +81,9 @@ Result<ChildProcess, SpawnError> spawn_process(const ProcessSpec& spec, ChildStr
 // Starts a child that outlives the call (a sign-in that opens a browser); a background reaper
 // waits for it, so it never stays a zombie.
 Result<Unit, SpawnError> spawn_detached(const ProcessSpec& spec);
+
+// "10 minutes", "1 minute", "90 seconds": a limit as error texts name it.
+std::string time_limit_text(std::chrono::milliseconds limit);
 
 // The environment a child of `spec` gets, as NAME=value texts.
 std::vector<std::string> child_environment(const std::vector<EnvChange>& changes);

@@ -18,7 +18,8 @@ void register_project_commands(CommandTable& table) {
                    if (!info)
                        return std::move(info).error();
                    return to_json(*info);
-               })});
+               }),
+               RunsOn::PageQueue});
 }
 
 }  // namespace vd

@@ -160,11 +160,15 @@ TEST(RepoClone, RefusesBeforeRunningTheTool) {
         EXPECT_EQ(error_of("cli_repo_clone", {{"repoId", id}, {"parentDir", parent.path()}}),
                   "malformed repo id: " + id);
     }
-    for (const std::string& dir :
-         {parent / "a-file", parent / "missing", parent.path() + std::string("\0x", 2)}) {
+    for (const std::string& dir : {parent / "a-file", parent / "missing"}) {
         EXPECT_EQ(error_of("cli_repo_clone", {{"repoId", "acme/docs"}, {"parentDir", dir}}),
                   "Target folder doesn't exist: " + dir);
     }
+    // A folder text with a NUL is refused before anything looks at it.
+    EXPECT_EQ(error_of("cli_repo_clone", {{"repoId", "acme/docs"},
+                                          {"parentDir", parent.path() + std::string("\0x", 2)}}),
+              "invalid args `parentDir` for command `cli_repo_clone`: the path holds a NUL "
+              "character, which no file or folder name can contain");
     EXPECT_FALSE(path_exists(home / "tool-args"));
 }
 

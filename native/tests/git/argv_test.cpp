@@ -65,6 +65,10 @@ const std::string kTreeStatus = P + "[status][--porcelain][-z] literal=";
 const std::string kUpstream =
     "[rev-parse][--abbrev-ref][--symbolic-full-name][@{upstream}] literal=";
 const std::string kStashRef = A + "[rev-parse][--verify][--quiet][refs/stash] literal=";
+// Before each run that talks to a remote: whether the user set an ssh command of their own.
+const std::string kSshProbe = P + "[config][--get][core.sshCommand] literal=";
+// A run that talks to a remote gives up a stalled transfer.
+const std::string N = "[-c][http.lowSpeedLimit=1000][-c][http.lowSpeedTime=60]";
 
 struct ArgvCase {
     const char* command;
@@ -79,8 +83,9 @@ TEST_F(FakeGit, ExactCommandLinesAndACleanEnvironment) {
          {P + "[status][--porcelain=v1][-z][-uall][--][.project/docs] literal=1"}},
         {"git_sync_status",
          R"({"projectRoot":"/p","fetch":true})",
-         {P + "[rev-parse][--abbrev-ref][HEAD] literal=", P + "[fetch][--quiet] literal=",
-          P + kUpstream, P + "[rev-list][--count][origin/main..HEAD][--][.project/docs] literal=1",
+         {P + "[rev-parse][--abbrev-ref][HEAD] literal=", kSshProbe,
+          P + N + "[fetch][--quiet] literal=", P + kUpstream,
+          P + "[rev-list][--count][origin/main..HEAD][--][.project/docs] literal=1",
           P + "[rev-list][--count][HEAD..origin/main][--][.project/docs] literal=1"}},
         {"git_merge_state",
          R"({"projectRoot":"/p"})",
@@ -104,8 +109,10 @@ TEST_F(FakeGit, ExactCommandLinesAndACleanEnvironment) {
         {"git_add",
          R"({"projectRoot":"/p","paths":["a b.md","-f",":/x"]})",
          {A + "[add][--][a b.md][-f][:/x] literal=1"}},
-        {"git_push", R"({"projectRoot":"/p"})", {A + "[push] literal="}},
-        {"git_pull", R"({"projectRoot":"/p"})", {kTreeStatus, A + "[pull][--ff-only] literal="}},
+        {"git_push", R"({"projectRoot":"/p"})", {kSshProbe, A + N + "[push] literal="}},
+        {"git_pull",
+         R"({"projectRoot":"/p"})",
+         {kTreeStatus, kSshProbe, A + N + "[pull][--ff-only] literal="}},
         {"git_stash_push",
          R"({"projectRoot":"/p","paths":["x y"],"message":"  "})",
          {kStashRef,
@@ -116,8 +123,9 @@ TEST_F(FakeGit, ExactCommandLinesAndACleanEnvironment) {
         {"git_stash_pop", R"({"projectRoot":"/p"})", {A + "[stash][pop] literal="}},
         {"git_reset_to_remote",
          R"({"projectRoot":"/p"})",
-         {A + "[fetch][--quiet] literal=", A + kUpstream, A + "[merge][--abort] literal=",
-          kTreeStatus, A + "[reset][--hard][origin/main] literal="}},
+         {kSshProbe, A + N + "[fetch][--quiet] literal=", A + kUpstream, kTreeStatus,
+          A + "[merge][--abort] literal=", kTreeStatus,
+          A + "[reset][--hard][origin/main] literal="}},
     };
     for (const ArgvCase& c : cases)
         EXPECT_EQ(runs(c.command, json(c.args)), c.runs) << c.command << " " << c.args;

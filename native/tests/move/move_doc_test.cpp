@@ -31,6 +31,24 @@ class MoveDoc : public DocsProject {
     }
 };
 
+// A folder without a page of its own ("07-loose") keeps its pages: renumbering "loose.md" to
+// position 7 once named it "07-loose.md", which made the folder its sub-pages, and deleting the
+// page then deleted them.
+TEST_F(MoveDoc, RenumberingNeverNamesAPageAfterAFolderThatIsNotItsOwn) {
+    pages({"01-a.md", "02-b.md", "03-c.md", "04-d.md", "05-e.md", "06-other.md", "loose.md",
+           "07-loose/01-p.md"});
+    EXPECT_EQ(moved_to("06-other.md", "", 0), "01-other.md");
+    const Tree after = snapshot(docs);
+    EXPECT_EQ(after.count("07-loose.md"), 0u);
+    ASSERT_EQ(after.count("08-loose.md"), 1u);
+    EXPECT_EQ(after.at("08-loose.md"), "content of loose.md");
+    EXPECT_EQ(after.at("07-loose/01-p.md"), "content of 07-loose/01-p.md");
+    auto removed = run("delete_doc", {{"relPath", "08-loose.md"}});
+    ASSERT_TRUE(removed) << removed.error().text;
+    EXPECT_EQ(*removed, Json::array({"08-loose.md"}));
+    EXPECT_TRUE(path_exists(docs + "/07-loose/01-p.md"));
+}
+
 TEST_F(MoveDoc, ReorderWithinAFolder) {
     struct Case {
         const char* src;
@@ -270,12 +288,12 @@ TEST_F(MoveDoc, RefusalsChangeNothing) {
 }
 
 TEST_F(MoveDoc, FailureInTheMiddleIsUndone) {
-    // A folder without a page stands where 01-a's child folder must go: the final rename fails.
-    pages({"01-a.md", "01-a/01-sub.md", "02-b.md", "02-a/", "02-a/stray.txt"});
+    // A folder named like a page file stands where 01-a.md must go: the final rename fails.
+    pages({"01-a.md", "01-a/01-sub.md", "02-b.md", "02-a.md/", "02-a.md/stray.txt"});
     const Tree before = snapshot(docs);
     EXPECT_EQ(
         error_of("move_doc", {{"srcRel", "02-b.md"}, {"destParentRel", ""}, {"destPosition", 0}}),
-        "final rename dir failed: File exists (os error 17)");
+        "final rename failed: File exists (os error 17)");
     EXPECT_EQ(snapshot(docs), before);
 }
 

@@ -10,6 +10,7 @@
 #include "common/paths.hpp"
 #include "common/text.hpp"
 #include "docs/docs_fixture.hpp"
+#include "fs_commands/doc_move.hpp"
 #include "fs_commands/doc_order.hpp"
 #include "move/tree_snapshot.hpp"
 
@@ -90,6 +91,14 @@ class MoveProperty : public DocsProject {
             if (depth < 2 && pick(3) == 0)
                 build(rel + name.substr(0, name.size() - 3) + "/", depth + 1);
         }
+        // A folder without a page of its own, named as a renumbered page could be named.
+        if (pick(2) == 0) {
+            char loose[64];
+            std::snprintf(loose, sizeof loose, "%02zu-%s/01-p%d.md", 1 + pick(count + 1),
+                          kBares[pick(std::size(kBares))], counter);
+            if (!path_exists(docs + "/" + rel + loose))
+                files({{rel + loose, "page #" + std::to_string(++counter)}});
+        }
     }
 
     std::vector<std::string> pages_of(const Tree& tree) {
@@ -101,7 +110,8 @@ class MoveProperty : public DocsProject {
         return out;
     }
 
-    // Every folder touched by a move is numbered 01, 02, ... in page order, index.md aside.
+    // Every folder touched by a move is numbered 01, 02, ... in page order, index.md aside; a
+    // number is passed over only where it would name the page after a folder that is not its own.
     void expect_numbered(const std::string& folder_rel) {
         const std::string folder = folder_rel.empty() ? docs : docs + "/" + folder_rel;
         std::vector<std::string> stems;
@@ -112,10 +122,42 @@ class MoveProperty : public DocsProject {
         }
         std::sort(stems.begin(), stems.end(),
                   [](const auto& a, const auto& b) { return doc_path_less(a, b); });
-        for (size_t i = 0; i < stems.size(); ++i) {
+        size_t position = 1;
+        for (const std::string& stem : stems) {
+            const std::string bare(strip_order_prefix(stem));
+            for (;; ++position) {
+                char prefix[24];
+                std::snprintf(prefix, sizeof prefix, "%02zu-", position);
+                if (prefix + bare == stem || !path_exists(folder + "/" + prefix + bare))
+                    break;
+            }
             char prefix[24];
-            std::snprintf(prefix, sizeof prefix, "%02zu-", i + 1);
-            EXPECT_TRUE(starts_with(stems[i], prefix)) << folder_rel << ": " << stems[i];
+            std::snprintf(prefix, sizeof prefix, "%02zu-", position);
+            EXPECT_EQ(stem, prefix + bare) << folder_rel;
+            ++position;
+        }
+    }
+
+    // Pages that had no sub-pages gain none but the moved page's: no page adopts a folder.
+    void expect_no_adoption(const Tree& before, const Tree& after, const std::string& src) {
+        // New pages of one title share their text; only pages told apart by it are followed.
+        std::map<std::string, std::string> page_by_content;
+        const Contents all = file_contents(before);
+        for (const auto& [rel, content] : before) {
+            if (content != "<dir>" && ends_with(rel, ".md") && all.count(content) == 1)
+                page_by_content[content] = rel;
+        }
+        const std::string src_stem = src.substr(0, src.size() - 3);
+        Contents moved = contents_under(before, src_stem);
+        moved.insert(before.at(src));
+        for (const auto& [rel, content] : after) {
+            if (content == "<dir>" || !ends_with(rel, ".md"))
+                continue;
+            const std::string was = page_by_content[content];
+            if (was.empty() || before.count(was.substr(0, was.size() - 3) + "/"))
+                continue;  // it had a folder of its own already
+            for (const std::string& sub : contents_under(after, rel.substr(0, rel.size() - 3)))
+                EXPECT_TRUE(moved.count(sub)) << rel << " took in " << sub;
         }
     }
 
@@ -152,6 +194,7 @@ class MoveProperty : public DocsProject {
             EXPECT_EQ(contents_under(after, answer.substr(0, answer.size() - 3)),
                       contents_under(before, stem));
             expect_numbered(folder_of(answer));
+            expect_no_adoption(before, after, src);
         } else if (kind < 8 && !pages.empty()) {
             const std::string parent = pages[pick(pages.size())];
             SCOPED_TRACE("create_subpage of " + parent);

@@ -123,6 +123,16 @@ describe("GitStatusBar", () => {
     expect(screen.getByRole("status").textContent).toContain("Sync failed: could not run git");
   });
 
+  it("refreshes after a publish that committed but could not push", async () => {
+    fake.handle("git_commit", "abc1234");
+    fake.handle("git_push", () => Promise.reject(JSON.stringify({ kind: "network", message: "offline" })));
+    const { props } = mount({ changedFiles: [{ rel_path: "a.md", code: " M" }] });
+    fireEvent.click(screen.getByRole("button", { name: "Publish 1" }));
+    fireEvent.click(screen.getByRole("button", { name: "Publish" }));
+    await waitFor(() => expect(screen.getByRole("status").textContent).toContain("Pushed locally only — cloud is unreachable: offline"));
+    expect(props.onPublished).toHaveBeenCalled();
+  });
+
   it("removes its menu listeners when it goes", async () => {
     const view = mount();
     await waitFor(() => expect(fake.listenerCount("menu:sync")).toBe(1));

@@ -234,7 +234,12 @@ export function GitStatusBar(props: GitStatusBarProps) {
           setToast(makeToast(text, "success"));
           props.onPublished();
         }}
-        onError={(text) => setToast(makeToast(text, "error"))}
+        onError={(text) => {
+          setToast(makeToast(text, "error"));
+          // A run that failed at the push has still committed: the refresh shows the change gone
+          // from the list and the commit waiting to be pushed.
+          props.onPublished();
+        }}
       />
       <Toast toast={toast} onRemove={() => setToast(null)} />
     </div>

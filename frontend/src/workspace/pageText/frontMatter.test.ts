@@ -108,6 +108,9 @@ describe("serializeFrontMatter over the page it was read from", () => {
     ["a byte-order mark and no blank line after the block", "\uFEFF---\ntitle: A\n---\nB"],
     ["an empty block", "---\n---\nBody"],
     ["dashes that run on after the closing line", "---\ntitle: A\n-----\nB"],
+    ["a field on the opening line", "---title: A\r\n---"],
+    ["an indented first field", "---\n title: A\n---"],
+    ["a byte-order mark inside the block", "---\uFEFFtitle: A\n---"],
   ])("gives %s back unchanged when nothing changed", (_name, text) => {
     const { fields, body } = parseFrontMatter(text);
     expect(serializeFrontMatter(fields, body, text)).toBe(text);
@@ -121,6 +124,7 @@ describe("serializeFrontMatter over the page it was read from", () => {
         const { fields, body } = parseFrontMatter(text);
         expect(serializeFrontMatter(fields, body, text)).toBe(text);
       }),
+      { numRuns: 3000 },
     );
   });
 

@@ -130,14 +130,26 @@ export function serializeFrontMatter(fields: FrontMatterFields, body: string, so
   const wanted = (name: string) =>
     Object.prototype.hasOwnProperty.call(fields, name) ? (fields[name] ?? "") : "";
 
-  const parsed = layout.lines.map(readFieldLine);
+  // The reader trims the block, so the first line with text counts without its indentation.
+  const leading = /^[ \t\r\n]+/;
+  const firstWithText = layout.openingRest.trim() === "" ? layout.lines.findIndex((line) => line.trim() !== "") : -1;
+  const parsed = layout.lines.map((line, index) => readFieldLine(index === firstWithText ? line.replace(leading, "") : line));
   const lastIndexOf = new Map<string, number>();
   parsed.forEach((field, index) => field && lastIndexOf.set(field.name, index));
   const current = new Map<string, string>();
+  // A field written on the opening line itself ("---title: A") counts, as the reader trims it.
+  const opening = readFieldLine(layout.openingRest.replace(leading, ""));
+  let openingRest = layout.openingRest;
+  if (opening) current.set(opening.name, opening.value);
   for (const [name, index] of lastIndexOf) current.set(name, parsed[index]!.value);
+  let removedAny = false;
+  if (opening && !lastIndexOf.has(opening.name) && current.get(opening.name) !== wanted(opening.name)) {
+    openingRest = layout.openingRest.endsWith("\r") ? "\r" : "";
+    current.delete(opening.name);
+    removedAny = true;
+  }
 
   const out: string[] = [];
-  let removedAny = false;
   let lastOwnedAt = -1;
   layout.lines.forEach((line, index) => {
     const field = parsed[index];
@@ -161,7 +173,7 @@ export function serializeFrontMatter(fields: FrontMatterFields, body: string, so
   out.splice(lastOwnedAt + 1, 0, ...addedOwned.map(line));
   out.push(...addedOthers.map(line));
 
-  if (removedAny && out.every((kept) => kept.trim() === "") && layout.openingRest.trim() === "") {
+  if (removedAny && out.every((kept) => kept.trim() === "") && openingRest.trim() === "") {
     return dropLeadingBreaks(body);
   }
   // A closing line with nothing after it (the end of the text, or more dashes) gets a line break
@@ -169,5 +181,5 @@ export function serializeFrontMatter(fields: FrontMatterFields, body: string, so
   const breakAfter =
     layout.closingBreak || (body === layout.body || body === "" ? "" : crlf ? "\r\n" : "\n");
   const block = out.map((kept) => `\n${kept}`).join("");
-  return `${layout.bom}---${layout.openingRest}${block}\n---${breakAfter}${body}`;
+  return `${layout.bom}---${openingRest}${block}\n---${breakAfter}${body}`;
 }

@@ -109,13 +109,13 @@ describe("DocViewer page", () => {
   });
 
   it("draws the banner from the docs tree, centred unless the page says otherwise", () => {
-    const banner = () => screen.getByAltText("Banner page");
+    const banner = () => screen.getByRole("img", { name: "Banner page" });
     show("---\ntitle: Banner page\nbanner: _assets/top.jpg\n---\nx\n");
-    expect(banner().getAttribute("src")).toBe(asset("_assets/top.jpg"));
-    expect(banner().style.objectPosition).toBe("50% 50%");
+    expect(banner().style.backgroundImage).toBe(`url("${asset("_assets/top.jpg")}")`);
+    expect(banner().style.backgroundPosition).toBe("50% 50%");
     cleanup();
     show("---\ntitle: Banner page\nbanner: _assets/top.jpg\nbannerPosition: 20% 80%\n---\nx\n");
-    expect(banner().style.objectPosition).toBe("20% 80%");
+    expect(banner().style.backgroundPosition).toBe("20% 80%");
   });
 
   it("draws diagram and sketch blocks without the pre around them, other code inside it", async () => {
@@ -124,12 +124,14 @@ describe("DocViewer page", () => {
     expect(container.querySelector("pre [data-testid=mermaid-diagram]")).toBeNull();
     expect(container.querySelector("[data-testid=mermaid-diagram]")).not.toBeNull();
     const pres = [...container.querySelectorAll(".prose-doc pre")];
-    expect(pres.map((pre) => pre.querySelector("code")?.className)).toEqual(["language-fendra", "hljs language-ts"]);
+    expect(pres.map((pre) => pre.querySelector("code")?.className)).toEqual(["hljs language-ts"]);
     expect(pres.every((pre) => pre.parentElement?.tagName !== "PRE")).toBe(true);
+    const sketch = container.querySelector(".prose-doc .sketch-frame");
+    expect(sketch?.parentElement?.tagName).not.toBe("PRE");
   });
 
   it("selects the page of a link and scrolls to its heading once that page shows", () => {
-    vi.useFakeTimers();
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "requestAnimationFrame", "cancelAnimationFrame", "Date"] });
     try {
       const scrolled: string[] = [];
       Element.prototype.scrollIntoView = function (this: Element) {
@@ -138,11 +140,11 @@ describe("DocViewer page", () => {
       const { onNavigate } = show("[go](other.md#second-part)\n");
       fireEvent.click(screen.getByText("go"));
       expect(onNavigate).toHaveBeenCalledWith("guide/other.md");
-      act(() => vi.advanceTimersByTime(100));
+      act(() => vi.advanceTimersByTime(200));
       expect(scrolled).toEqual([]);
       cleanup();
       show("## First\n\n## Second part\n", { relPath: "guide/other.md" });
-      act(() => vi.advanceTimersByTime(100));
+      act(() => vi.advanceTimersByTime(200));
       expect(scrolled).toEqual(["second-part"]);
     } finally {
       vi.useRealTimers();

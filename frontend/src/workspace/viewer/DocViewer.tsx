@@ -3,7 +3,7 @@ import { useEffect, useMemo, useState } from "react";
 import { MarkdownView } from "../../markdown/MarkdownView";
 import type { DocEntry } from "../../native/types";
 import { PageIcon, parseFrontMatter, resolvePageIcon } from "../pageText";
-import { sketchBlockTexts } from "./codeBlocks";
+import { pageSketchImports, sketchBlockTexts } from "./codeBlocks";
 import { bannerSource, DocBody, docBodyComponents, type DocBodyContext } from "./docBodyComponents";
 import { DocPager } from "./DocPager";
 import type { SketchImportResolver } from "./sketchImports";
@@ -48,8 +48,7 @@ export function DocViewer({
     () => ({
       projectRoot,
       docPath: relPath,
-      sketchBlocks: sketchBlockTexts(body),
-      resolvedImports,
+      sketchImports: pageSketchImports(resolvedImports, sketchBlockTexts(body)),
       onOpenPage: (path, fragment) => {
         requestHeadingScroll(path, fragment);
         onNavigate(path);
@@ -64,14 +63,17 @@ export function DocViewer({
   return (
     <div className="doc-viewer">
       {banner && (
-        <div className="h-64 w-full overflow-hidden">
-          <img
-            src={bannerSource(projectRoot, banner)}
-            alt={heading}
-            className="h-full w-full object-cover"
-            style={{ objectPosition: fields.bannerPosition || "50% 50%" }}
-          />
-        </div>
+        // The picture covers the strip as its background, the focal point as its position.
+        <div
+          role="img"
+          aria-label={heading}
+          data-testid="doc-banner"
+          className="h-64 w-full bg-cover bg-no-repeat"
+          style={{
+            backgroundImage: `url("${bannerSource(projectRoot, banner)}")`,
+            backgroundPosition: fields.bannerPosition || "50% 50%",
+          }}
+        />
       )}
       <article className={`mx-auto max-w-[48rem] px-8 pb-10 ${banner ? "pt-8" : "pt-10"}`}>
         <header className="mb-6 flex items-center gap-3">

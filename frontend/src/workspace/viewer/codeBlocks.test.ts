@@ -1,6 +1,6 @@
 import type { Element } from "hast";
 import { describe, expect, it } from "vitest";
-import { codeSource, sketchBlockTexts, sketchImportsFor, specialBlockKind, unwrappedCodeChild } from "./codeBlocks";
+import { codeSource, sketchBlockTexts, pageSketchImports, specialBlockKind, unwrappedCodeChild } from "./codeBlocks";
 
 const code = (className: string[], text = "x\n"): Element => ({
   type: "element",
@@ -49,10 +49,8 @@ describe("code blocks", () => {
     const body = "```fendra\nbox a\n```\n\ntext\n\n```fendra:two\nbox b\n```\n\n```fendra\nbox a\n```\n\n```js\nno\n```\n";
     const blocks = sketchBlockTexts(body);
     expect(blocks).toEqual(["box a", "box b", "box a"]);
-    expect(sketchImportsFor("box a", "", blocks)).toBe("```fendra\nbox b\n```");
-    expect(sketchImportsFor("box b", "```fendra\nlib\n```", blocks)).toBe(
-      "```fendra\nlib\n```\n\n```fendra\nbox a\n```\n\n```fendra\nbox a\n```",
-    );
-    expect(sketchImportsFor("only", "", ["only"])).toBeUndefined();
+    expect(pageSketchImports("", blocks)).toEqual(["```fendra\nbox a\n```", "```fendra\nbox b\n```"]);
+    expect(pageSketchImports("```fendra\nlib\n```", ["box b"])).toEqual(["```fendra\nlib\n```", "```fendra\nbox b\n```"]);
+    expect(pageSketchImports("", [])).toEqual([]);
   });
 });

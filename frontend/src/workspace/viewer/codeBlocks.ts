@@ -50,12 +50,12 @@ export function sketchBlockTexts(body: string): string[] {
 }
 
 /**
- * What one sketch block imports: the resolver's imports (when not empty), then every other
- * sketch block of the page whose text differs from this one's, each as a sketch fence, joined by
- * blank lines; undefined when there is nothing.
+ * What the sketch blocks of a page may use: the resolver's imports (when not empty), then every
+ * sketch block of the page as a sketch fence. One list serves every block of the page, so its
+ * components are parsed once for the page (a block's own components in it change nothing).
  */
-export function sketchImportsFor(code: string, resolved: string, blocks: readonly string[]): string | undefined {
-  const parts = resolved ? [resolved] : [];
-  for (const other of blocks) if (other !== code) parts.push("```fendra\n" + other + "\n```");
-  return parts.length > 0 ? parts.join("\n\n") : undefined;
+export function pageSketchImports(resolved: string, blocks: readonly string[]): string[] {
+  const texts = resolved ? [resolved] : [];
+  for (const block of new Set(blocks)) texts.push("```fendra\n" + block + "\n```");
+  return texts;
 }

@@ -8,16 +8,15 @@ import { openExternal } from "../../shell/externalLinks";
 import { assetAddress, docFilePath } from "../pageText";
 import { BpmnDiagram } from "./diagrams/BpmnDiagram";
 import { MermaidDiagram } from "./diagrams/MermaidDiagram";
-import { codeSource, sketchImportsFor, specialBlockKind, unwrappedCodeChild } from "./codeBlocks";
+import { codeSource, specialBlockKind, unwrappedCodeChild } from "./codeBlocks";
 import { imageSource, linkTarget } from "./docLinks";
 import { SketchBlock } from "./SketchBlock";
 
 export interface DocBodyContext {
   projectRoot: string;
   docPath: string;
-  /** The texts of the page's sketch blocks, and the resolver's imports for the page. */
-  sketchBlocks: readonly string[];
-  resolvedImports: string;
+  /** What every sketch block of the page may use, as sketch fences. */
+  sketchImports: readonly string[];
   /** Selects a page; `fragment` names the heading to scroll to once it shows. */
   onOpenPage: (path: string, fragment: string) => void;
 }
@@ -25,8 +24,7 @@ export interface DocBodyContext {
 export const DocBody = createContext<DocBodyContext>({
   projectRoot: "",
   docPath: "",
-  sketchBlocks: [],
-  resolvedImports: "",
+  sketchImports: [],
   onOpenPage: () => {},
 });
 
@@ -73,7 +71,7 @@ function DocPre({ node, children, ...rest }: ComponentProps<"pre"> & ExtraProps)
 }
 
 function DocCode({ node, className, children, ...rest }: ComponentProps<"code"> & ExtraProps) {
-  const { sketchBlocks, resolvedImports } = useContext(DocBody);
+  const { sketchImports } = useContext(DocBody);
   const special = specialBlockKind(className);
   if (!special)
     return (
@@ -84,7 +82,7 @@ function DocCode({ node, className, children, ...rest }: ComponentProps<"code"> 
   const source = codeSource(node);
   if (special.kind === "mermaid") return <MermaidDiagram source={source} />;
   if (special.kind === "bpmn") return <BpmnDiagram xml={source} />;
-  return <SketchBlock code={source} page={special.page} imports={sketchImportsFor(source, resolvedImports, sketchBlocks)} />;
+  return <SketchBlock code={source} page={special.page} imports={sketchImports} />;
 }
 
 export const docBodyComponents: Components = { a: DocLink, img: DocImage, pre: DocPre, code: DocCode };

@@ -1,9 +1,12 @@
 // After a link selects a page, the heading it names is scrolled to the top once that page shows.
 // The page text arrives some time after the selection, and the workspace restores the page's own
-// scroll position first, so the scroll waits for the heading and is retried for a short while.
+// scroll offset two animation frames after it has read the page; so the scroll waits for the
+// heading to be there, for a third frame and then 60 ms, and is tried again whenever the text
+// changes for a short while after the click.
 
 const SCROLL_DELAY_MS = 60;
 const GIVE_UP_MS = 3000;
+const FRAMES_TO_WAIT = 3;
 
 let pending: { path: string; fragment: string; until: number } | null = null;
 
@@ -12,9 +15,8 @@ export function requestHeadingScroll(path: string, fragment: string): void {
 }
 
 /**
- * Called whenever the shown page or its text changes: scrolls to the pending heading of that page
- * 60 ms later, for a few seconds after the link was followed (the text shown first may still be
- * the previous page's). Answers a cancel function for the timer.
+ * Called whenever the shown page or its text changes: scrolls to the pending heading of that page.
+ * Answers a cancel function.
  */
 export function scrollToPendingHeading(path: string): () => void {
   const wanted = pending;
@@ -23,10 +25,17 @@ export function scrollToPendingHeading(path: string): () => void {
     pending = null;
     return () => {};
   }
-  const timer = window.setTimeout(() => {
-    const heading = document.getElementById(wanted.fragment);
-    if (!heading) return;
-    heading.scrollIntoView({ behavior: "smooth", block: "start" });
-  }, SCROLL_DELAY_MS);
-  return () => window.clearTimeout(timer);
+  let frame = 0;
+  let timer = 0;
+  let framesLeft = FRAMES_TO_WAIT;
+  const scroll = () => document.getElementById(wanted.fragment)?.scrollIntoView({ behavior: "smooth", block: "start" });
+  const nextFrame = () => {
+    if (--framesLeft > 0) frame = requestAnimationFrame(nextFrame);
+    else timer = window.setTimeout(scroll, SCROLL_DELAY_MS);
+  };
+  frame = requestAnimationFrame(nextFrame);
+  return () => {
+    cancelAnimationFrame(frame);
+    window.clearTimeout(timer);
+  };
 }

@@ -43,6 +43,16 @@ void BridgeReply::send(const Json& envelope) {
     webkit_script_message_reply_return_value(reply_, value.get());
     webkit_script_message_reply_unref(reply_);
     reply_ = nullptr;
+    // The last reference of this reply may go on a worker; the context is let go here, on the
+    // main thread.
+    context_ = GObjectPtr<JSCContext>();
+}
+
+void BridgeReply::discard() {
+    if (reply_ == nullptr)
+        return;
+    webkit_script_message_reply_unref(std::exchange(reply_, nullptr));
+    context_ = GObjectPtr<JSCContext>();
 }
 
 void BridgeReply::resolve(const Json& value) {

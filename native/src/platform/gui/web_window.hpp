@@ -29,6 +29,8 @@ class BridgeReply {
     void resolve(const Json& value);
     void reject(const std::string& error_text);
     void answer(const Result<Json>& outcome);
+    // Lets go of a call whose page is gone, without answering it.
+    void discard();
 
   private:
     void send(const Json& envelope);

@@ -329,9 +329,9 @@ describe("components", () => {
     ["a taken name", { name: "tile2" }, 'Component "tile2" already exists'],
     ["an invalid parameter", { name: "tile", params: ["ok", "no-dash"] }, 'Component "tile" has invalid param "no-dash" (must match /^[A-Za-z_][A-Za-z0-9_]*$/)'],
     ["a parameter twice", { name: "tile", params: ["a", " a "] }, 'Component "tile" has duplicate param "a"'],
-  ])("createComponent refuses %s", (_name, spec, message) => {
+  ])("createComponent refuses %s", (_name, request, message) => {
     const { editor } = editorOf(LIB);
-    expect(() => editor.createComponent(spec)).toThrow(new ComponentMutationError(message));
+    expect(() => editor.createComponent(request)).toThrow(new ComponentMutationError(message));
     expect(editor.doc.components).toHaveLength(1);
   });
 
@@ -466,11 +466,11 @@ arrow a b`);
     [{ ids: ["a"], name: "box" }, 'Component name "box" collides with a built-in element type'],
     [{ ids: ["a"], name: "pair" }, 'A component named "pair" already exists'],
     [{ ids: ["inner"], name: "x" }, `Cannot promote: item "inner" is not a top-level element on the current page (nested items can't be lifted in v1)`],
-  ])("promote refuses %j", (spec, message) => {
+  ])("promote refuses %j", (request, message) => {
     const { editor } = editorOf(`${TWO_BOXES}\nrow 0 0 auto auto\n  element box#inner 0 0 1 1 ""\nend`);
     editor.createComponent({ name: "pair" });
     const code = editor.code;
-    expect(() => editor.promoteToComponent(spec)).toThrow(new ComponentMutationError(message));
+    expect(() => editor.promoteToComponent(request)).toThrow(new ComponentMutationError(message));
     expect(editor.code).toBe(code);
   });
 
@@ -509,10 +509,10 @@ describe("read-only and layout", () => {
     const passes: number[] = [];
     const layout = { isReady: () => ready, apply: (doc: SketchDoc) => passes.push(doc.pages.length) };
     const { editor } = editorOf("```fendra\ncomponent tile2\n  element box 0 0 10 10 \"\"\nend\n```\n\n```fendra\nelement box#a 0 0 1 1 \"\"\n```", { layout });
-    editor.move(["a"], 1, 1);
+    editor.setLabel("a", "x");
     expect(passes).toEqual([]);
     ready = true;
-    editor.move(["a"], 1, 1);
+    editor.setLabel("a", "y");
     editor.enterComponentEditMode("tile2");
     expect(passes).toEqual([1, 2]);
     const drawn: string[] = [];

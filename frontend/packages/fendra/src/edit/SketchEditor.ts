@@ -293,7 +293,9 @@ export class SketchEditor {
     if (found.length === 0) return;
     const before = this.beforeText(commit);
     for (const item of found) placeItem(item, coord(item.x + dx), coord(item.y + dy));
-    this.changed(before, commit);
+    // Moving a top-level item translates everything layout gave it, which placeItem already did,
+    // so a drag step pays for no layout pass.
+    this.changed(before, commit, false);
   }
 
   resize(id: string, edge: ResizeEdge, dx: number, dy: number, origin: Box, options: Commit = {}): void {
@@ -487,17 +489,17 @@ export class SketchEditor {
     else this.hints.set(name, hint);
   }
 
-  createComponent(spec: { name: string; params?: readonly string[]; body?: SketchItem[] }): ComponentDef {
+  createComponent(request: { name: string; params?: readonly string[]; body?: SketchItem[] }): ComponentDef {
     if (this.isReadonly) throw new Error("editor is readonly");
-    checkComponentName(spec.name);
-    const params = cleanParams(spec.name, spec.params ?? []);
-    if (this.componentTaken(spec.name)) throw new ComponentMutationError(`Component "${spec.name}" already exists`);
+    checkComponentName(request.name);
+    const params = cleanParams(request.name, request.params ?? []);
+    if (this.componentTaken(request.name)) throw new ComponentMutationError(`Component "${request.name}" already exists`);
     const body: SketchItem[] =
-      spec.body && spec.body.length > 0
-        ? spec.body.map((i) => cloneItem(i))
+      request.body && request.body.length > 0
+        ? request.body.map((i) => cloneItem(i))
         : [{ id: "c0", type: "box", x: 0, y: 0, ...DEFAULT_BODY_BOX, label: "", attrs: {} }];
     const before = this.beforeText(true);
-    const def: ComponentDef = { name: spec.name, params, body };
+    const def: ComponentDef = { name: request.name, params, body };
     this.current.components.push(def);
     this.changed(before);
     return def;
@@ -603,18 +605,18 @@ export class SketchEditor {
     this.reparseAndCommit(before);
   }
 
-  promoteToComponent(spec: { ids: readonly string[]; name: string; params?: readonly string[] }): {
+  promoteToComponent(request: { ids: readonly string[]; name: string; params?: readonly string[] }): {
     instanceId: string;
     componentName: string;
   } {
     if (this.isReadonly) throw new Error("editor is readonly");
     if (this.editing) throw new Error("Cannot promote to component while editing a component body");
-    if (spec.ids.length === 0) throw new ComponentMutationError("Cannot promote: no items selected");
-    checkComponentName(spec.name);
-    if (this.componentTaken(spec.name)) throw new ComponentMutationError(takenNameMessage(spec.name));
+    if (request.ids.length === 0) throw new ComponentMutationError("Cannot promote: no items selected");
+    checkComponentName(request.name);
+    if (this.componentTaken(request.name)) throw new ComponentMutationError(takenNameMessage(request.name));
     const page = this.currentPage;
     const taken = this.allIds();
-    const plan = planPromotion(page, spec.ids, spec.name, spec.params, firstFreeId(spec.name, taken));
+    const plan = planPromotion(page, request.ids, request.name, request.params, firstFreeId(request.name, taken));
     const before = this.beforeText(true);
     const touched = new Set<string>();
     for (const item of page.elements) {
@@ -625,11 +627,11 @@ export class SketchEditor {
     this.current.components.push(plan.def);
     page.elements.push(plan.call);
     if (!this.reparse(before)) throw new Error(this.lastRefusal ?? "Cannot promote the selection");
-    const first = this.instances(spec.name)[0];
+    const first = this.instances(request.name)[0];
     this.selected = new Set(first ? [first.id] : []);
     this.emitSelect();
     this.changed(before);
-    return { instanceId: first?.id ?? plan.call.id, componentName: spec.name };
+    return { instanceId: first?.id ?? plan.call.id, componentName: request.name };
   }
 
   enterComponentEditMode(name: string): void {
@@ -775,9 +777,9 @@ export class SketchEditor {
   }
 
   /** After the tree changed: the body being edited, the layout, the text; then the commit. */
-  private changed(before: string | undefined, commit = true): void {
+  private changed(before: string | undefined, commit = true, layout = true): void {
     this.syncEditingBody();
-    this.relayout();
+    if (layout) this.relayout();
     this.textCache = undefined;
     if (!commit) return;
     const after = this.code;

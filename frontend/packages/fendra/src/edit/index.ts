@@ -13,4 +13,4 @@ export { ComponentMutationError } from "./componentErrors";
 export { EditHistory, DEFAULT_HISTORY_LIMIT } from "./history";
 export { setDefaultSketchLayout, getDefaultSketchLayout, type SketchLayout } from "./layoutEngine";
 export type { SketchEditorEvents, SketchEditorEvent } from "./events";
-export { itemBox, type PlacedItem } from "./items";
+export type { PlacedItem } from "./items";

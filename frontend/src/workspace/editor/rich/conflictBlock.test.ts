@@ -41,7 +41,7 @@ describe("finding conflict regions", () => {
   });
 });
 
-describe("conflict blocks in the editor", () => {
+describe("conflict blocks in the editor", { timeout: 30_000 }, () => {
   let editor: Editor;
   beforeEach(() => {
     editor = createTestEditor();

@@ -8,6 +8,7 @@ import { imageRules, writeImageSources } from "./image";
 import { listRules } from "./lists";
 import { NO_PAGE, type PageContext } from "./pageContext";
 import { softBreakRules } from "./softBreak";
+import { joinSplitMarks } from "./splitMarks";
 import { starterKitRules } from "./starterKit";
 import { tableRules } from "./table";
 import { taskItemRules } from "./taskItem";
@@ -86,6 +87,7 @@ export function blockToMarkdown(block: Node, page: PageContext, uploads: Readonl
   const holder = block.ownerDocument!.createElement("div");
   holder.appendChild(block.cloneNode(true));
   writeImageSources(holder, page, uploads);
+  joinSplitMarks(holder);
   // A line break's shown blank would be written as a trailing blank before it.
   for (const span of Array.from(holder.querySelectorAll("span[data-soft-break]"))) span.textContent = "";
   return turndown().turndown(holder);

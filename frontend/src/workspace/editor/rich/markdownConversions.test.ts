@@ -10,7 +10,7 @@ import { createTestEditor, tripThrough } from "./roundTripHarness";
 const editor = createTestEditor();
 afterAll(() => editor.destroy());
 
-describe("Markdown written back after opening a page", () => {
+describe("Markdown written back after opening a page", { timeout: 30_000 }, () => {
   // [what, page text, written back]
   const cases: [string, string, string][] = [
     ["an ATX heading", "## Setup", "## Setup"],
@@ -25,8 +25,7 @@ describe("Markdown written back after opening a page", () => {
     ["text that looks like HTML", "a < b and \\<div>", "a < b and \\<div>"],
     ["text that looks like an entity", "\\&copy; stays", "\\&copy; stays"],
     ["a word with underscores", "snake_case_name", "snake_case_name"],
-    // The editor keeps marks in one order; the split emphasis reads the same.
-    ["nested emphasis", "*a **b** c* and ***both***", "*a* ***b*** *c* and ***both***"],
+    ["nested emphasis", "*a **b** c* and ***both***", "*a **b** c* and ***both***"],
     ["emphasis inside strong", "**a *b* c**", "**a *b* c**"],
     ["emphasis with underscores", "_em_ and __strong__", "*em* and **strong**"],
     ["strikethrough", "~~gone~~", "~~gone~~"],
@@ -81,7 +80,7 @@ describe("Markdown written back after opening a page", () => {
   });
 });
 
-describe("what reaches the editor", () => {
+describe("what reaches the editor", { timeout: 30_000 }, () => {
   it("never carries live HTML from the page: raw tags are text of kept blocks", () => {
     const html = markdownToEditorHtml('<img src="x" onerror="alert(1)">\n\nand <img src=y onerror=alert(2)> inline');
     const doc = new DOMParser().parseFromString(html, "text/html");

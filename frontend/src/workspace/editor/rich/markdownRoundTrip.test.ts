@@ -78,7 +78,7 @@ describe("the Markdown round trip over the CommonMark and GFM extension examples
   });
 });
 
-describe("repeated trips", () => {
+describe("repeated trips", { timeout: 60_000 }, () => {
   const page = [
     "# Guide",
     "",

@@ -30,9 +30,9 @@ const press = (label: string, times = 1) => {
 describe("DiagramFrame", () => {
   it("zooms by the buttons and the wheel within 0.2 and 8, and Reset returns to 1", () => {
     render(<DiagramFrame svg="<svg></svg>" />);
-    press("Zoom in", 20);
+    press("Zoom in", 13);
     expect(frameScale()).toBe(8);
-    press("Zoom out", 40);
+    press("Zoom out", 22);
     expect(frameScale()).toBeCloseTo(0.2);
     press("Reset");
     expect(frameScale()).toBe(1);
@@ -47,7 +47,8 @@ describe("DiagramFrame", () => {
     expect(frameScale()).toBeCloseTo(1.1);
     act(() => void expect(wheel({ deltaY: 1 })).toBe(false));
     expect(frameScale()).toBeCloseTo(1.1);
-  });
+    // Many clicks: slow when the whole suite shares the machine.
+  }, 20_000);
 
   it("pans by dragging and resets the offset", () => {
     render(<DiagramFrame svg="<svg></svg>" />);

@@ -19,7 +19,7 @@ export interface FendraRenderDetail {
   page: SketchPage | undefined;
 }
 
-const STYLE = ":host { display: block; } canvas { display: block; max-width: 100%; height: auto; } .problem { font: 12px system-ui, sans-serif; color: #b91c1c; margin: 4px 0 0; white-space: pre-wrap; } .problem:empty { display: none; }";
+const STYLE = ":host { display: block; } canvas { display: block; max-width: 100%; height: auto; } canvas[hidden] { display: none; } .problem { font: 12px system-ui, sans-serif; color: #b91c1c; margin: 4px 0 0; white-space: pre-wrap; } .problem:empty { display: none; }";
 
 // Node (the parser's tests, the linter) loads this module without a DOM; the class is only ever
 // constructed where custom elements exist.
@@ -33,11 +33,13 @@ export class FendraView extends ElementBase {
   private readonly renderer: SketchRenderer;
   private importsProperty: ImportTexts;
   private importDefs: { key: ImportTexts; defs: ComponentDef[] } | undefined;
+  private componentsProperty: readonly ComponentDef[] | undefined;
   private lastDocument: SketchDoc | undefined;
   /** Bumped by every render and by disconnection; a render that finds it changed stops. */
   private generation = 0;
   private renderQueued = false;
   private fetching: AbortController | undefined;
+  private stopWatchingRatio: (() => void) | undefined;
 
   constructor() {
     super();
@@ -48,6 +50,9 @@ export class FendraView extends ElementBase {
     this.canvas.width = DEFAULT_VIEW_WIDTH;
     this.canvas.height = DEFAULT_VIEW_HEIGHT;
     this.canvas.setAttribute("part", "canvas");
+    // Until something is drawn there is nothing to show; a sketch that never parsed shows only
+    // its reason, not an empty frame.
+    this.canvas.hidden = true;
     this.problem = document.createElement("p");
     this.problem.className = "problem";
     this.problem.setAttribute("part", "problem");
@@ -57,6 +62,14 @@ export class FendraView extends ElementBase {
   }
 
   connectedCallback(): void {
+    // A host may have set `imports` before the element was defined; that value hides the
+    // accessor until it is taken over here.
+    if (Object.prototype.hasOwnProperty.call(this, "imports")) {
+      const early = (this as { imports?: ImportTexts }).imports;
+      delete (this as { imports?: ImportTexts }).imports;
+      this.importsProperty = early;
+    }
+    this.watchPixelRatio();
     this.requestRender();
   }
 
@@ -65,6 +78,8 @@ export class FendraView extends ElementBase {
     this.renderQueued = false;
     this.fetching?.abort();
     this.fetching = undefined;
+    this.stopWatchingRatio?.();
+    this.stopWatchingRatio = undefined;
   }
 
   attributeChangedCallback(): void {
@@ -84,9 +99,36 @@ export class FendraView extends ElementBase {
     if (this.isConnected) this.requestRender();
   }
 
+  /**
+   * Finished component definitions in scope, in place of import texts to parse: hosts that show
+   * many sketches sharing one set of components parse that set once.
+   */
+  get importedComponents(): readonly ComponentDef[] | undefined {
+    return this.componentsProperty;
+  }
+
+  set importedComponents(value: readonly ComponentDef[] | undefined) {
+    this.componentsProperty = value;
+    if (this.isConnected) this.requestRender();
+  }
+
   /** The last document that was drawn. */
   get document(): SketchDoc | undefined {
     return this.lastDocument;
+  }
+
+  /** Moved to a screen of another density, the sketch is drawn again at that density. */
+  private watchPixelRatio(): void {
+    this.stopWatchingRatio?.();
+    this.stopWatchingRatio = undefined;
+    if (typeof window === "undefined" || typeof window.matchMedia !== "function") return;
+    const query = window.matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+    const changed = () => {
+      this.watchPixelRatio();
+      this.requestRender();
+    };
+    query.addEventListener("change", changed, { once: true });
+    this.stopWatchingRatio = () => query.removeEventListener("change", changed);
   }
 
   /** Several attribute changes in one turn give one render. */
@@ -110,9 +152,12 @@ export class FendraView extends ElementBase {
     const text = await this.sourceText(stale);
     if (text === undefined || stale()) return;
     const imports = this.imports;
+    const given = this.componentsProperty;
     let doc: SketchDoc;
     try {
-      doc = parseSketch(text, { raw: shouldParseRaw(text, imports), imports });
+      doc = given?.length
+        ? parseSketch(text, { imports, importedComponents: given })
+        : parseSketch(text, { raw: shouldParseRaw(text, imports), imports });
     } catch (error) {
       if (!(error instanceof FendraParseError)) throw error;
       // The canvas keeps its last drawing; the message says why nothing new appears.
@@ -122,7 +167,7 @@ export class FendraView extends ElementBase {
     await initYoga();
     if (stale()) return;
     try {
-      applyFlexLayout(doc, { components: this.importedDefs(imports) });
+      applyFlexLayout(doc, { components: given?.length ? [...given, ...this.importedDefs(imports)] : this.importedDefs(imports) });
     } catch (error) {
       // The engine has been replaced by then; the next render of any sketch gets a fresh one.
       console.error("fendra-view: layout failed", error);
@@ -147,6 +192,7 @@ export class FendraView extends ElementBase {
     this.canvas.style.width = `${plan.width}px`;
     this.lastDocument = doc;
     const result = this.renderer.render(doc, { width: plan.width, height: plan.height, zoom: plan.zoom, pixelRatio: ratio, page, grid: true });
+    this.canvas.hidden = false;
     this.showProblem("");
     const detail: FendraRenderDetail = { doc, page: result.page };
     this.dispatchEvent(new CustomEvent("fendra-render", { detail, bubbles: true }));

@@ -1,0 +1,136 @@
+// Benchmark, not a test: the rich editor on a 1,500-line page in the real web view.
+//   VD_WEBVIEW_BENCH=1 e2e/run.sh          (after make program)
+// Prints, for real key presses, the time from each key press to the next animation frame (median
+// and 95th percentile) in the editor and in a plain text box of the same window, and the time to
+// load the page into the editor against parsing the same Markdown with marked alone.
+import { spawnSync } from "node:child_process";
+import { mkdirSync, mkdtempSync, realpathSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { By } from "selenium-webdriver";
+import { afterAll, beforeAll, it } from "vitest";
+import { type AppSession, inPageAsync, invokeOk, startApp, switchToLabel, waitFor } from "./harness";
+
+function longPage(): string {
+  const lines: string[] = ["# Reference", ""];
+  let section = 0;
+  while (lines.length < 1500) {
+    section++;
+    lines.push(`## Section ${section}`, "", `Text with **bold**, \`code\`, [a link](other.md#s${section}) and ~~old~~ words.`);
+    lines.push("A second line of the same paragraph, long enough to wrap in a narrow window now and then.", "");
+    lines.push("| key | value |", "|---|---|", "| a | 1 |", "| b | 2 |", "", "- [x] done", "- [ ] open", "");
+    lines.push("```ts", `const value${section} = compute(${section});`, "```", "");
+  }
+  return `${lines.slice(0, 1500).join("\n")}\n`;
+}
+
+let work: string;
+let root: string;
+let app: AppSession;
+
+beforeAll(async () => {
+  work = realpathSync(mkdtempSync(join(tmpdir(), "vd-bench-rich-")));
+  root = join(work, "bench");
+  mkdirSync(join(root, ".project/docs/_assets"), { recursive: true });
+  writeFileSync(join(root, ".project/docs/index.md"), `---\ntitle: Reference\n---\n\n${longPage()}`);
+  app = await startApp({ args: [root] });
+  const windows = await invokeOk<{ label: string }[]>(app.driver, "list_open_windows");
+  await switchToLabel(app.driver, windows[0].label);
+  await waitFor(() => inPageAsync<boolean>(app.driver, "return !!window.__workspaceStore?.getSnapshot().saved;"), "the page");
+});
+
+afterAll(async () => {
+  await app?.close();
+  rmSync(work, { recursive: true, force: true });
+});
+
+const KEYS = 120;
+
+/** Records, for every key press from now on, the time to the next animation frame. */
+async function startRecording(): Promise<void> {
+  await inPageAsync(
+    app.driver,
+    `window.__frames = [];
+     window.__onBenchKey ??= (event) => {
+       const start = performance.now();
+       requestAnimationFrame(() => window.__frames.push(performance.now() - start));
+     };
+     window.removeEventListener("keydown", window.__onBenchKey, true);
+     window.addEventListener("keydown", window.__onBenchKey, true);`,
+  );
+}
+
+async function typeKeys(): Promise<number[]> {
+  const typed = spawnSync("xdotool", ["type", "--delay", "40", "x".repeat(KEYS)], { env: process.env });
+  if (typed.status !== 0) throw new Error("xdotool failed");
+  return waitFor(
+    () => inPageAsync<number[] | null>(app.driver, `return window.__frames.length >= ${KEYS} ? window.__frames : null;`),
+    "every key to be painted",
+    60_000,
+  );
+}
+
+function percentile(values: number[], p: number): number {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))];
+}
+
+async function focusWindow(): Promise<void> {
+  await invokeOk(app.driver, "open_project_window", { path: root });
+  await waitFor(() => inPageAsync<boolean>(app.driver, "return document.hasFocus();"), "the window to have the focus");
+}
+
+it("types into a 1,500-line page and loads it, against a text box and marked alone", { timeout: 300_000 }, async () => {
+  // Baseline: a plain text box in the same window.
+  await focusWindow();
+  await inPageAsync(
+    app.driver,
+    `const box = document.createElement("textarea");
+     box.id = "bench-box";
+     box.style.cssText = "position:fixed;top:0;left:0;width:200px;height:40px;z-index:9999";
+     document.body.appendChild(box);
+     box.focus();`,
+  );
+  await startRecording();
+  const baseline = await typeKeys();
+  await inPageAsync(app.driver, "document.getElementById('bench-box').remove();");
+
+  await inPageAsync(app.driver, "const store = window.__workspaceStore; store.setFlavour('rich'); if (!store.getSnapshot().editMode) store.toggleEdit();");
+  await waitFor(() => inPageAsync<boolean>(app.driver, "return !!window.__richEditorProbe;"), "the rich editor");
+  await focusWindow();
+  await app.driver.findElement(By.css(".ProseMirror h2:nth-of-type(20)")).click();
+  spawnSync("xdotool", ["key", "End"], { env: process.env });
+  await startRecording();
+  const editing = await typeKeys();
+
+  const load = await inPageAsync<{ marked: number; editor: number }>(
+    app.driver,
+    `const probe = window.__richEditorProbe;
+     const text = window.__workspaceStore.getSnapshot().saved.text;
+     const runs = { marked: [], editor: [] };
+     for (let i = 0; i < 5; i++) {
+       let start = performance.now();
+       probe.parseWithMarked(text);
+       runs.marked.push(performance.now() - start);
+       start = performance.now();
+       probe.load(text + (i % 2 ? "" : " "));
+       runs.editor.push(performance.now() - start);
+     }
+     const median = (v) => v.sort((a, b) => a - b)[2];
+     return { marked: median(runs.marked), editor: median(runs.editor) };`,
+  );
+
+  const row = (name: string, frames: number[]) =>
+    `${name.padEnd(28)} median ${percentile(frames, 50).toFixed(1).padStart(6)} ms   p95 ${percentile(frames, 95).toFixed(1).padStart(6)} ms`;
+  console.log(
+    [
+      `Key press to next frame, ${KEYS} real key presses (frame budget 16.7 ms):`,
+      row("  plain text box (baseline)", baseline),
+      row("  rich editor, 1,500 lines", editing),
+      `  ratio median ${(percentile(editing, 50) / percentile(baseline, 50)).toFixed(2)}x, p95 ${(percentile(editing, 95) / percentile(baseline, 95)).toFixed(2)}x`,
+      "Loading the page (median of 5):",
+      `  marked alone (baseline)     ${load.marked.toFixed(1)} ms`,
+      `  into the rich editor        ${load.editor.toFixed(1)} ms   ratio ${(load.editor / load.marked).toFixed(1)}x`,
+    ].join("\n"),
+  );
+});

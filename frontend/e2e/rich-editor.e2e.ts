@@ -1,0 +1,205 @@
+// The rich editor in the real program: typing with real key presses, formatting from the toolbar
+// and from the keyboard, a link to another page, two pasted images stored in _assets, Ctrl+S,
+// and the file on disk compared byte for byte; then a page with a merge conflict.
+import { execFileSync, spawnSync } from "node:child_process";
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, realpathSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { dirname, join } from "node:path";
+import { By } from "selenium-webdriver";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { type AppSession, inPageAsync, invokeOk, screenshot, startApp, switchToLabel, waitFor } from "./harness";
+
+const PAGES: Record<string, string> = {
+  "index.md": "---\ntitle: Home\n---\n\n# Home\n",
+  "01-guide.md": "---\ntitle: Guide\n---\n\n# Guide\n",
+  "01-guide/01-setup.md": "---\ntitle: Setup\n---\n\n# Setup\n",
+};
+
+let work: string;
+let root: string;
+let docs: string;
+let app: AppSession;
+
+function writePage(rel: string, text: string): void {
+  const file = join(docs, rel);
+  mkdirSync(dirname(file), { recursive: true });
+  writeFileSync(file, text);
+}
+
+beforeAll(async () => {
+  work = realpathSync(mkdtempSync(join(tmpdir(), "vd-e2e-rich-")));
+  root = join(work, "handbook");
+  docs = join(root, ".project/docs");
+  mkdirSync(join(docs, "_assets"), { recursive: true });
+  for (const [rel, text] of Object.entries(PAGES)) writePage(rel, text);
+  // A project is a folder of a git working tree.
+  execFileSync("git", ["init", "-q", root]);
+  app = await startApp({ args: [root] });
+  const windows = await invokeOk<{ label: string }[]>(app.driver, "list_open_windows");
+  await switchToLabel(app.driver, windows[0].label);
+  await waitFor(() => inPageAsync<boolean>(app.driver, "return !!window.__workspaceStore;"), "the workspace");
+});
+
+afterAll(async () => {
+  await app?.close();
+  rmSync(work, { recursive: true, force: true });
+});
+
+async function store<T>(body: string, ...args: unknown[]): Promise<T> {
+  return inPageAsync<T>(app.driver, `const store = window.__workspaceStore; ${body}`, ...args);
+}
+
+/** Opens a page in the rich editor and gives it the keyboard focus, the cursor at its end. */
+async function editInRichText(path: string): Promise<void> {
+  await store("store.select(arguments[0]);", path);
+  await waitFor(
+    () => store<boolean>("const s = store.getSnapshot(); return s.saved && s.saved.path === arguments[0] && s.saved.state !== 'loading';", path),
+    `${path} to be read`,
+  );
+  await store("store.setFlavour('rich'); if (!store.getSnapshot().editMode) store.toggleEdit();");
+  await waitFor(() => inPageAsync<boolean>(app.driver, "return !!document.querySelector('.ProseMirror');"), "the rich editor");
+  // The window must hold the keyboard focus for the X server to send it keys.
+  await invokeOk(app.driver, "open_project_window", { path: root });
+  await waitFor(() => inPageAsync<boolean>(app.driver, "return document.hasFocus();"), "the window to have the focus");
+  await app.driver.findElement(By.css(".ProseMirror")).click();
+  key("ctrl+End");
+  await waitFor(
+    () => inPageAsync<boolean>(app.driver, "return document.activeElement === document.querySelector('.ProseMirror');"),
+    "the focus in the text",
+  );
+}
+
+function key(...keys: string[]): void {
+  const pressed = spawnSync("xdotool", ["key", "--clearmodifiers", ...keys], { env: process.env });
+  expect(pressed.status).toBe(0);
+}
+
+function type(text: string): void {
+  const typed = spawnSync("xdotool", ["type", "--delay", "15", text], { env: process.env });
+  expect(typed.status).toBe(0);
+}
+
+async function editorText(): Promise<string> {
+  return inPageAsync<string>(app.driver, "return document.querySelector('.ProseMirror').innerText;");
+}
+
+async function draftOf(path: string): Promise<string | null> {
+  return store<string | null>("return store.getSnapshot().drafts.get(arguments[0])?.text ?? null;", path);
+}
+
+async function clickButton(name: string): Promise<void> {
+  await app.driver.findElement(By.css(`button[aria-label="${name}"]`)).click();
+}
+
+describe("the rich editor", () => {
+  it("types, formats, links, pastes two images and saves the exact Markdown", async () => {
+    const page = "01-guide/01-setup.md";
+    await editInRichText(page);
+
+    key("Return");
+    type("Plain words then bold");
+    await waitFor(async () => (await editorText()).includes("then bold"), "the typed text");
+    key("shift+ctrl+Left");
+    await clickButton("Bold (⌘B)");
+    // Typing on after bold text stays bold, as in any word processor: Ctrl+B ends it.
+    key("End", "ctrl+b", "Return");
+    type("Italic by key: ");
+    key("ctrl+i");
+    type("slanted");
+    key("ctrl+i");
+    key("Return");
+    type("## Sub heading");
+    key("Return");
+    type("See ");
+    key("ctrl+k");
+    const search = await waitFor(() => app.driver.findElement(By.css('input[placeholder="Search docs…"]')), "the link dialog");
+    await search.sendKeys("Home");
+    await screenshot(app.driver, "rich-editor-link-dialog");
+    await app.driver.findElement(By.xpath("//div[@role='dialog']//button[.//span[text()='Home']]")).click();
+    key("Return");
+
+    // Two images on the clipboard at once, as a screenshot tool or a file manager puts them there.
+    await inPageAsync(
+      app.driver,
+      `const png = (colour) => new Promise((resolve) => {
+         const canvas = document.createElement("canvas");
+         canvas.width = 40; canvas.height = 24;
+         const context = canvas.getContext("2d");
+         context.fillStyle = colour; context.fillRect(0, 0, 40, 24);
+         canvas.toBlob(resolve, "image/png");
+       });
+       const data = new DataTransfer();
+       data.items.add(new File([await png("#0ea5e9")], "first shot.png", { type: "image/png" }));
+       data.items.add(new File([await png("#f59e0b")], "second.png", { type: "image/png" }));
+       const event = new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true });
+       document.querySelector(".ProseMirror").dispatchEvent(event);`,
+    );
+    const stored = await waitFor(() => {
+      const names = readdirSync(join(docs, "_assets")).sort();
+      return names.length === 2 ? names : null;
+    }, "both images in _assets");
+    expect(stored.map((name) => name.replace(/^\d{13}-/, ""))).toEqual(["first_shot.png", "second.png"]);
+    const byName = (suffix: string) => stored.find((name) => name.endsWith(suffix))!;
+    const body = [
+      "# Setup",
+      "",
+      "Plain words then **bold**",
+      "",
+      "Italic by key: *slanted*",
+      "",
+      "## Sub heading",
+      "",
+      "See [Home](../index.md)",
+      "",
+      `![first shot.png](../_assets/${byName("first_shot.png")})![second.png](../_assets/${byName("second.png")})`,
+    ].join("\n");
+    const expected = `---\ntitle: Setup\n---\n\n${body}\n`;
+    await waitFor(async () => (await draftOf(page)) === expected, "the draft to name both stored images", 15_000).catch(
+      async (error) => {
+        throw new Error(`${String(error)}\ndraft: ${JSON.stringify(await draftOf(page))}`);
+      },
+    );
+    await waitFor(
+      () => inPageAsync<boolean>(app.driver, "return [...document.querySelectorAll('.ProseMirror img[src]')].every((img) => img.complete && img.naturalWidth === 40);"),
+      "the pasted images to show from their files",
+    );
+    await screenshot(app.driver, "rich-editor-typed");
+
+    key("ctrl+s");
+    const file = join(docs, page);
+    await waitFor(() => readFileSync(file, "utf8") === expected, "the page to be saved").catch(() => {
+      throw new Error(`on disk: ${JSON.stringify(readFileSync(file, "utf8"))}\nexpected: ${JSON.stringify(expected)}`);
+    });
+    expect(readFileSync(file)).toEqual(Buffer.from(expected, "utf8"));
+    await waitFor(async () => (await draftOf(page)) === null, "the draft to be gone");
+  });
+
+  it("keeps the editor's own shortcuts inside the editor: Ctrl+B makes bold and leaves the sidebar", async () => {
+    await editInRichText("index.md");
+    const sidebar = () => store<boolean>("return store.getSnapshot().sidebarCollapsed;");
+    const before = await sidebar();
+    key("Return");
+    key("ctrl+b");
+    type("strong");
+    await waitFor(async () => (await draftOf("index.md"))?.endsWith("**strong**\n") ?? false, "bold text in the draft");
+    expect(await sidebar()).toBe(before);
+  });
+
+  it("shows a merge conflict as a block and keeps the chosen side's lines", async () => {
+    const page = "02-conflict.md";
+    const mine = "## Install\n\n-   run the setup\n-   restart";
+    writePage(page, `---\ntitle: Conflict\n---\n\nBefore\n\n<<<<<<< HEAD\n${mine}\n=======\n## Install\n\nDownload it.\n>>>>>>> origin/main\n\nAfter\n`);
+    await waitFor(() => store<boolean>("return store.getSnapshot().docs.some((d) => d.rel_path === arguments[0]);", page), "the new page in the tree");
+    await editInRichText(page);
+    await waitFor(() => inPageAsync<boolean>(app.driver, "return !!document.querySelector('.conflict-block');"), "the conflict block");
+    expect(await store<number>("return store.getSnapshot().openConflictBlocks;")).toBe(1);
+    await screenshot(app.driver, "rich-editor-conflict");
+    await app.driver.findElement(By.xpath("//button[text()='Keep mine']")).click();
+    await waitFor(() => store<number>("return store.getSnapshot().openConflictBlocks;").then((n) => n === 0), "no open conflict block");
+    key("ctrl+s");
+    const expected = `---\ntitle: Conflict\n---\n\nBefore\n\n${mine}\n\nAfter\n`;
+    await waitFor(() => readFileSync(join(docs, page), "utf8") === expected, "the resolved page on disk").catch(() => {
+      throw new Error(`on disk: ${JSON.stringify(readFileSync(join(docs, page), "utf8"))}`);
+    });
+  });
+});

@@ -1,0 +1,103 @@
+import { ArrowLeft, Eye, PanelLeft, PanelRight, Pencil } from "lucide-react";
+import { startWindowDrag } from "../shell/dragRegion";
+import { ThemeToggle } from "../theme/ThemeToggle";
+import { currentEntry, savedHeadings } from "./store/derived";
+import type { ProjectStore } from "./store/projectStore";
+import type { WorkspaceState } from "./store/workspaceState";
+
+interface Props {
+  state: WorkspaceState;
+  store: ProjectStore;
+  onLeave: () => void;
+}
+
+const ICON_BUTTON =
+  "inline-flex h-8 w-8 shrink-0 items-center justify-center rounded-md text-zinc-500 hover:bg-zinc-200/70 hover:text-zinc-900 disabled:opacity-40 disabled:hover:bg-transparent dark:text-zinc-400 dark:hover:bg-zinc-800 dark:hover:text-zinc-100";
+
+function editHint(hasEntry: boolean, editMode: boolean): string {
+  if (!hasEntry) return "Open a doc to edit";
+  return editMode ? "Switch to preview (⌘E)" : "Edit doc (⌘E)";
+}
+
+function rightPanelHint(editMode: boolean, collapsed: boolean, hasHeadings: boolean): string {
+  if (editMode) return collapsed ? "Show properties (⌘J)" : "Hide properties (⌘J)";
+  if (!hasHeadings) return "No headings in this doc";
+  return collapsed ? "Show on-this-page (⌘J)" : "Hide on-this-page (⌘J)";
+}
+
+export function WorkspaceHeader({ state, store, onLeave }: Props) {
+  const entry = currentEntry(state);
+  const hasHeadings = savedHeadings(state).length > 0;
+  return (
+    <header
+      onMouseDown={startWindowDrag}
+      className="relative flex h-11 shrink-0 items-center gap-1 border-b border-zinc-200 pr-2 select-none dark:border-zinc-800"
+      style={{ paddingLeft: "var(--traffic-light-w)" }}
+    >
+      <button
+        type="button"
+        onClick={() => store.guard("leave the project", onLeave)}
+        className="inline-flex items-center gap-1 rounded-md px-2 py-1 text-sm text-zinc-600 hover:bg-zinc-200/70 dark:text-zinc-300 dark:hover:bg-zinc-800"
+      >
+        <ArrowLeft size={14} aria-hidden />
+        Projects
+      </button>
+      <button
+        type="button"
+        aria-label="Toggle sidebar"
+        title={state.sidebarCollapsed ? "Show sidebar (⌘B)" : "Hide sidebar (⌘B)"}
+        onClick={() => store.toggleSidebar()}
+        className={ICON_BUTTON}
+      >
+        <PanelLeft size={16} aria-hidden />
+      </button>
+      <span className="pointer-events-none absolute inset-x-0 mx-auto w-fit max-w-[40%] truncate text-sm font-medium">
+        {state.project.display_name}
+      </span>
+      <div className="flex min-w-0 flex-1 items-center justify-end gap-1">
+        {state.editMode && entry && (
+          <div role="tablist" aria-label="Editor flavor" className="mr-2 flex rounded-md bg-zinc-200/70 p-0.5 text-xs dark:bg-zinc-800">
+            {(["rich", "markdown"] as const).map((flavour) => (
+              <button
+                key={flavour}
+                type="button"
+                role="tab"
+                aria-selected={state.flavour === flavour}
+                onClick={() => store.setFlavour(flavour)}
+                className={`rounded px-2 py-0.5 ${
+                  state.flavour === flavour ? "bg-white shadow-sm dark:bg-zinc-950" : "text-zinc-500 dark:text-zinc-400"
+                }`}
+              >
+                {flavour === "rich" ? "Rich Text" : "Markdown"}
+              </button>
+            ))}
+          </div>
+        )}
+        <span className="max-w-[28%] min-w-0 truncate font-mono text-[11px] text-zinc-400 dark:text-zinc-500" title={state.project.root}>
+          {state.project.root}
+        </span>
+        <button
+          type="button"
+          aria-label="Toggle edit mode"
+          title={editHint(entry !== null, state.editMode)}
+          disabled={!entry}
+          onClick={() => store.toggleEdit()}
+          className={ICON_BUTTON}
+        >
+          {state.editMode ? <Eye size={16} aria-hidden /> : <Pencil size={16} aria-hidden />}
+        </button>
+        <button
+          type="button"
+          aria-label="Toggle right panel"
+          title={rightPanelHint(state.editMode, state.rightPanelCollapsed, hasHeadings)}
+          disabled={!state.editMode && !hasHeadings}
+          onClick={() => store.toggleRightPanel()}
+          className={ICON_BUTTON}
+        >
+          <PanelRight size={16} aria-hidden />
+        </button>
+        <ThemeToggle />
+      </div>
+    </header>
+  );
+}

@@ -1,0 +1,204 @@
+import type { Editor } from "@tiptap/core";
+import { EditorContent, useEditor } from "@tiptap/react";
+import { useEffect, useMemo, useRef, useState } from "react";
+import type { DocEntry } from "../../../native/types";
+import { docAssetAddress, uploadImage } from "../../pageText";
+import { EditorToolbar } from "./EditorToolbar";
+import { exposeRichEditorForAutomation } from "./automationProbe";
+import { keepFileEdges } from "./fileEdges";
+import { ImageLibraryDialog } from "./ImageLibraryDialog";
+import { LinkDialog } from "./LinkDialog";
+import { editorExtensions } from "./editorExtensions";
+import { insertLink, linkAtSelection, removeLink, type LinkSelection } from "./linkTargets";
+import { markdownToEditorHtml } from "./markdownToEditorHtml";
+import { MarkdownWriter } from "./markdownWriter";
+import { pageContext } from "./pagePaths";
+import "../../viewer/prose.css";
+import "./richEditor.css";
+
+export interface RichEditorProps {
+  projectRoot: string;
+  /** The docs-relative path of the page; links and images are written relative to its folder. */
+  pagePath?: string;
+  /** The page's Markdown body (its front matter stays with the workspace). */
+  body: string;
+  banner: string | null;
+  bannerPosition: string | null;
+  docs: DocEntry[];
+  /** Every edit, as the new Markdown body. */
+  onChange: (body: string) => void;
+  onSave: () => void;
+  /** The number of merge-conflict blocks still open in the content. */
+  onConflictCount?: (count: number) => void;
+  onError: (message: string) => void;
+}
+
+/** Edit mode's rich-text flavour: the page body as formatted text, written back as Markdown. */
+export function RichEditor(props: RichEditorProps) {
+  const { projectRoot, pagePath = "", body, banner, bannerPosition, docs } = props;
+  const latest = useRef(props);
+  latest.current = props;
+  const page = useMemo(() => pageContext(projectRoot, pagePath), [projectRoot, pagePath]);
+  const pageRef = useRef(page);
+  const uploads = useRef(new Map<string, string>()).current;
+  // One writer per editor instance; a new page resets it.
+  const writer = useRef(new MarkdownWriter(page, uploads)).current;
+  // The body the editor was last filled from and the Markdown it wrote for it at that moment:
+  // until the user changes something, the workspace gets that body back, byte for byte.
+  const shown = useRef({ body: "", written: "" });
+  // The text the workspace and the editor last agreed on.
+  const reported = useRef(body);
+  const [link, setLink] = useState<LinkSelection | null>(null);
+  const [library, setLibrary] = useState(false);
+  const editorRef = useRef<Editor | null>(null);
+
+  const remember = (editor: Editor, text: string) => {
+    const written = writer.write(editor.state.doc);
+    shown.current = { body: text, written: written.markdown };
+    reported.current = text;
+    latest.current.onConflictCount?.(written.conflicts);
+  };
+
+  /** Replaces the content without it counting as an edit (and without an undo step). */
+  const fill = (editor: Editor, markdown: string) => {
+    editor
+      .chain()
+      .setMeta("addToHistory", false)
+      .setContent(markdownToEditorHtml(markdown, pageRef.current), { emitUpdate: false })
+      .run();
+    remember(editor, markdown);
+  };
+
+  const editor = useEditor(
+    {
+      extensions: editorExtensions({
+        toEditorHtml: (markdown) => markdownToEditorHtml(markdown, pageRef.current),
+        openLinkDialog: () => editorRef.current && setLink(linkAtSelection(editorRef.current)),
+        save: () => latest.current.onSave(),
+        imageDrop: {
+          upload: async (file) => {
+            const stored = await uploadImage(latest.current.projectRoot, file);
+            if (stored === null) throw new Error("not an image");
+            return stored;
+          },
+          page: () => pageRef.current,
+          uploads,
+          uploaded: () => {},
+          error: (message) => latest.current.onError(message),
+        },
+      }),
+      content: markdownToEditorHtml(body, page),
+      editorProps: {
+        attributes: { class: "prose-doc rich-editor-text mx-auto min-h-full max-w-[48rem] p-8 outline-none" },
+      },
+      onUpdate: ({ editor: changed }) => {
+        const written = writer.write(changed.state.doc);
+        const text =
+          written.markdown === shown.current.written ? shown.current.body : keepFileEdges(shown.current.body, written.markdown);
+        latest.current.onConflictCount?.(written.conflicts);
+        if (text === reported.current) return;
+        reported.current = text;
+        latest.current.onChange(text);
+      },
+    },
+    [],
+  );
+
+  // The workspace's own changes (another page, a re-read from disk, drafts dropped) reach the
+  // editor; its echo of the editor's own edits does not reset it.
+  useEffect(() => {
+    if (!editor) return;
+    if (editorRef.current !== editor) {
+      editorRef.current = editor;
+      remember(editor, body);
+      return;
+    }
+    const pageChanged = pageRef.current !== page;
+    pageRef.current = page;
+    if (pageChanged) writer.reset(page);
+    if (!pageChanged && body.trim() === reported.current.trim()) return;
+    if (!pageChanged && writer.write(editor.state.doc).markdown.trim() === body.trim()) {
+      reported.current = body;
+      return;
+    }
+    fill(editor, body);
+  }, [editor, body, page]);
+
+  useEffect(
+    () => () => {
+      for (const temporary of uploads.keys()) URL.revokeObjectURL(temporary);
+    },
+    [uploads],
+  );
+
+  useEffect(() => {
+    if (!editor) return;
+    return exposeRichEditorForAutomation({
+      editor,
+      load: (markdown) => fill(editor, markdown),
+    });
+  }, [editor]); // fill reads refs only
+
+  const insertImage = (path: string) => {
+    if (!editor) return;
+    editor
+      .chain()
+      .focus()
+      .insertContent({
+        type: "image",
+        attrs: { src: docAssetAddress(projectRoot, path), alt: path.split("/").pop() ?? path, relSrc: page.fromDocsPath(path) },
+      })
+      .run();
+    setLibrary(false);
+  };
+
+  return (
+    <div className="rich-editor relative min-h-full pb-32">
+      {banner ? (
+        <div className="h-64 w-full overflow-hidden select-none" contentEditable={false}>
+          <img
+            src={docAssetAddress(projectRoot, banner)}
+            alt=""
+            className="h-full w-full object-cover"
+            style={{ objectPosition: bannerPosition || "50% 50%" }}
+          />
+        </div>
+      ) : null}
+      <EditorContent editor={editor} className="min-h-full" />
+      {editor ? (
+        <EditorToolbar editor={editor} onLink={() => setLink(linkAtSelection(editor))} onImage={() => setLibrary(true)} />
+      ) : null}
+      {editor && link ? (
+        <LinkDialog
+          href={link.href}
+          label={link.label}
+          docs={docs}
+          onInsertPage={(target, label) => {
+            insertLink(editor, page.fromDocsPath(target.rel_path), label || target.title);
+            setLink(null);
+          }}
+          onInsertUrl={(href, label) => {
+            insertLink(editor, href, label);
+            setLink(null);
+          }}
+          onRemove={() => {
+            removeLink(editor);
+            setLink(null);
+          }}
+          onClose={() => {
+            setLink(null);
+            editor.commands.focus();
+          }}
+        />
+      ) : null}
+      {editor && library ? (
+        <ImageLibraryDialog
+          projectRoot={projectRoot}
+          onInsert={insertImage}
+          onError={(message) => latest.current.onError(message)}
+          onClose={() => setLibrary(false)}
+        />
+      ) : null}
+    </div>
+  );
+}

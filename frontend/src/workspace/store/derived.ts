@@ -1,0 +1,61 @@
+// Values the views derive from the workspace state; none of them is stored.
+import type { DocEntry } from "../../native/types";
+import { extractHeadings, type Heading } from "../pageText/headings";
+import type { WorkspaceState } from "./workspaceState";
+
+export function currentEntry(state: WorkspaceState): DocEntry | null {
+  return state.docs.find((entry) => entry.rel_path === state.selected) ?? null;
+}
+
+export function hasDraft(state: WorkspaceState): boolean {
+  return state.selected !== null && state.drafts.has(state.selected);
+}
+
+/** The selected page's text as its text has arrived: null while it loads (or for another path). */
+export function savedTextOfSelected(state: WorkspaceState): string | null {
+  const saved = state.saved;
+  if (!saved || saved.path !== state.selected || saved.state === "loading") return null;
+  return saved.text;
+}
+
+/** The draft when there is one, else the saved text; null until the page's text has arrived. */
+export function displayedText(state: WorkspaceState): string | null {
+  const saved = savedTextOfSelected(state);
+  if (saved === null) return null;
+  const draft = state.selected === null ? undefined : state.drafts.get(state.selected);
+  return draft ? draft.text : saved;
+}
+
+/** Whether the selected page can be edited: its text has arrived and was read without failure. */
+export function isEditable(state: WorkspaceState): boolean {
+  return state.saved !== null && state.saved.path === state.selected && state.saved.state === "ready";
+}
+
+export function pagerNeighbours(state: WorkspaceState): { previous: DocEntry | null; next: DocEntry | null } {
+  const pagesInOrder = state.docs.filter((entry) => !entry.is_dir);
+  const index = pagesInOrder.findIndex((entry) => entry.rel_path === state.selected);
+  if (index < 0) return { previous: null, next: null };
+  return { previous: pagesInOrder[index - 1] ?? null, next: pagesInOrder[index + 1] ?? null };
+}
+
+let headingsOf: { text: string; headings: Heading[] } | undefined;
+
+/** The headings of the saved text (not of a draft), as the right panel lists them. */
+export function savedHeadings(state: WorkspaceState): Heading[] {
+  const text = savedTextOfSelected(state) ?? "";
+  if (headingsOf?.text !== text) headingsOf = { text, headings: extractHeadings(text) };
+  return headingsOf.headings;
+}
+
+/** The window title's page part: the list title, "• " in front while the page has a draft. */
+export function pageTitle(state: WorkspaceState): string | null {
+  const entry = currentEntry(state);
+  if (!entry) return null;
+  return state.drafts.has(entry.rel_path) ? `• ${entry.title}` : entry.title;
+}
+
+export function rightPanelWidth(state: WorkspaceState): number {
+  if (state.rightPanelCollapsed || !currentEntry(state)) return 0;
+  if (!state.editMode && savedHeadings(state).length === 0) return 0;
+  return 240;
+}

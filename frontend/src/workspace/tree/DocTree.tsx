@@ -1,0 +1,163 @@
+import { Plus } from "lucide-react";
+import { useMemo, useRef, useState, type DragEvent, type MouseEvent } from "react";
+import type { DocEntry } from "../../native/types";
+import type { NewPageTarget } from "../store/projectStore";
+import { DeletePageDialog } from "./DeletePageDialog";
+import { DocTreeNode, type RowHandlers } from "./DocTreeNode";
+import { NewPageDialog } from "./NewPageDialog";
+import { TreeContextMenu } from "./TreeContextMenu";
+import { buildTree, dropZoneAt, isSelfOrDescendant, planDrop, type DropZone } from "./treeModel";
+
+export interface DocTreeProps {
+  docs: DocEntry[];
+  selected: string | null;
+  statusMap: ReadonlyMap<string, string>;
+  draftPaths: ReadonlySet<string>;
+  projectRoot: string;
+  onSelect: (relPath: string) => void;
+  /** Creates the page, reloads the tree and selects it; rejects with the error text. */
+  onCreatePage: (target: NewPageTarget, title: string) => Promise<unknown>;
+  /** Deletes the page or folder with everything below it; rejects with the error text. */
+  onDeletePage: (relPath: string) => Promise<void>;
+  onMove: (srcRel: string, destParentRel: string, destPosition: number) => void;
+  /** How many unsaved drafts a delete of this entry would discard. */
+  draftsRemovedBy: (entry: DocEntry) => number;
+}
+
+type Dialog =
+  | { kind: "new"; target: NewPageTarget; label: string }
+  | { kind: "delete"; entry: DocEntry; hasChildren: boolean }
+  | null;
+
+function newPageTarget(entry: DocEntry): { target: NewPageTarget; label: string } {
+  return { target: entry.is_dir ? { kind: "dir", entry } : { kind: "page", entry }, label: entry.title };
+}
+
+const DOC_DRAG_TYPE = "application/x-doc-rel";
+
+export function DocTree(props: DocTreeProps) {
+  const { docs, selected, statusMap, draftPaths, onSelect, onMove } = props;
+  const tree = useMemo(() => buildTree(docs), [docs]);
+  const [dialog, setDialog] = useState<Dialog>(null);
+  const [menu, setMenu] = useState<{ x: number; y: number; entry: DocEntry; hasChildren: boolean } | null>(null);
+  const dragging = useRef<string | null>(null);
+  const [indicator, setIndicator] = useState<{ id: string; zone: DropZone } | null>(null);
+  const latest = useRef({ docs, onSelect, onMove });
+  latest.current = { docs, onSelect, onMove };
+
+  const handlers = useMemo<RowHandlers>(() => {
+    const draggedEntry = () => latest.current.docs.find((entry) => entry.id === dragging.current) ?? null;
+    const zoneOf = (event: DragEvent, entry: DocEntry) => {
+      const rect = event.currentTarget.getBoundingClientRect();
+      return dropZoneAt(event.clientY - rect.top, rect.height, entry);
+    };
+    return {
+      onSelect: (relPath) => latest.current.onSelect(relPath),
+      onNewPage: (entry) => setDialog({ kind: "new", ...newPageTarget(entry) }),
+      onContextMenu: (event: MouseEvent, entry, hasChildren) => {
+        event.preventDefault();
+        setMenu({ x: event.clientX, y: event.clientY, entry, hasChildren });
+      },
+      onDragStart: (event, entry) => {
+        if (entry.is_dir) {
+          event.preventDefault();
+          return;
+        }
+        dragging.current = entry.id;
+        event.dataTransfer.setData(DOC_DRAG_TYPE, entry.rel_path);
+        event.dataTransfer.setData("text/plain", entry.title);
+        event.dataTransfer.effectAllowed = "move";
+      },
+      onDragOver: (event, entry) => {
+        if (dragging.current === null || isSelfOrDescendant(latest.current.docs, dragging.current, entry)) return;
+        event.preventDefault();
+        event.dataTransfer.dropEffect = "move";
+        const zone = zoneOf(event, entry);
+        setIndicator((shown) => (shown?.id === entry.id && shown.zone === zone ? shown : { id: entry.id, zone }));
+      },
+      onDragLeave: (event, entry) => {
+        const to = event.relatedTarget as Node | null;
+        if (to && event.currentTarget.contains(to)) return;
+        setIndicator((shown) => (shown?.id === entry.id ? null : shown));
+      },
+      onDrop: (event, entry) => {
+        const dragged = draggedEntry();
+        setIndicator(null);
+        dragging.current = null;
+        if (!dragged) return;
+        event.preventDefault();
+        const plan = planDrop(latest.current.docs, dragged, entry, zoneOf(event, entry));
+        if (plan) latest.current.onMove(dragged.rel_path, plan.destParentRel, plan.destPosition);
+      },
+      onDragEnd: () => {
+        dragging.current = null;
+        setIndicator(null);
+      },
+    };
+  }, []);
+
+  return (
+    <nav aria-label="Docs" className="flex h-full flex-col">
+      <div className="flex h-9 shrink-0 items-center justify-between px-3">
+        <span className="text-[11px] font-semibold tracking-wide text-zinc-500 uppercase dark:text-zinc-400">Docs</span>
+        <button
+          type="button"
+          title="New top-level page"
+          aria-label="New top-level page"
+          onClick={() => setDialog({ kind: "new", target: { kind: "top" }, label: "Top level" })}
+          className="flex h-6 w-6 items-center justify-center rounded text-zinc-500 hover:bg-zinc-200 hover:text-zinc-900 dark:hover:bg-zinc-800 dark:hover:text-zinc-100"
+        >
+          <Plus size={14} aria-hidden />
+        </button>
+      </div>
+      <ul role="tree" className="min-h-0 flex-1 overflow-y-auto px-1.5 pb-4">
+        {tree.map((node) => (
+          <DocTreeNode
+            key={node.entry.id}
+            node={node}
+            selected={selected}
+            statusMap={statusMap}
+            draftPaths={draftPaths}
+            indicator={indicator}
+            handlers={handlers}
+          />
+        ))}
+      </ul>
+      {menu && (
+        <TreeContextMenu
+          x={menu.x}
+          y={menu.y}
+          isDir={menu.entry.is_dir}
+          onClose={() => setMenu(null)}
+          onNewPage={() => {
+            setMenu(null);
+            setDialog({ kind: "new", ...newPageTarget(menu.entry) });
+          }}
+          onDelete={() => {
+            setMenu(null);
+            // A folder entry has sub-pages when any entry names it as parent, as a page does.
+            const hasChildren = docs.some((entry) => entry.parent_id === menu.entry.id);
+            setDialog({ kind: "delete", entry: menu.entry, hasChildren });
+          }}
+        />
+      )}
+      {dialog?.kind === "new" && (
+        <NewPageDialog
+          label={dialog.label}
+          onCreate={(title) => props.onCreatePage(dialog.target, title)}
+          onClose={() => setDialog(null)}
+        />
+      )}
+      {dialog?.kind === "delete" && (
+        <DeletePageDialog
+          title={dialog.entry.title}
+          relPath={dialog.entry.rel_path}
+          hasChildren={dialog.hasChildren}
+          draftCount={props.draftsRemovedBy(dialog.entry)}
+          onDelete={() => props.onDeletePage(dialog.entry.rel_path)}
+          onClose={() => setDialog(null)}
+        />
+      )}
+    </nav>
+  );
+}

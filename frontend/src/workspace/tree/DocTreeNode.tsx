@@ -1,0 +1,121 @@
+import { ChevronDown, ChevronRight, Pencil, Plus } from "lucide-react";
+import { memo, useState, type DragEvent, type MouseEvent } from "react";
+import type { DocEntry } from "../../native/types";
+import { fileStatusBadge } from "../git/fileStatusBadge";
+import { PageIcon } from "../pageText/PageIcon";
+import { resolvePageIcon } from "../pageText/pageIcon";
+import { statusOfNode, type DropZone, type TreeNode } from "./treeModel";
+
+export interface RowHandlers {
+  onSelect: (relPath: string) => void;
+  onNewPage: (entry: DocEntry) => void;
+  onContextMenu: (event: MouseEvent, entry: DocEntry, hasChildren: boolean) => void;
+  onDragStart: (event: DragEvent, entry: DocEntry) => void;
+  onDragOver: (event: DragEvent, entry: DocEntry) => void;
+  onDragLeave: (event: DragEvent, entry: DocEntry) => void;
+  onDrop: (event: DragEvent, entry: DocEntry) => void;
+  onDragEnd: () => void;
+}
+
+interface Props {
+  node: TreeNode;
+  selected: string | null;
+  statusMap: ReadonlyMap<string, string>;
+  draftPaths: ReadonlySet<string>;
+  indicator: { id: string; zone: DropZone } | null;
+  handlers: RowHandlers;
+}
+
+const FALLBACK_ICON = "file-text" as const;
+
+export const DocTreeNode = memo(function DocTreeNode({ node, selected, statusMap, draftPaths, indicator, handlers }: Props) {
+  const [expanded, setExpanded] = useState(true);
+  const { entry, children } = node;
+  const hasChildren = children.length > 0;
+  const isSelected = !entry.is_dir && entry.rel_path === selected;
+  const hasDraft = !entry.is_dir && draftPaths.has(entry.rel_path);
+  const status = statusOfNode(node, statusMap);
+  const badge = status === undefined ? null : fileStatusBadge(status);
+  const zone = indicator?.id === entry.id ? indicator.zone : null;
+  const newHint = `New ${entry.is_dir ? "page inside" : "subpage of"} \u201c${entry.title}\u201d`;
+
+  return (
+    <li role="treeitem" aria-expanded={hasChildren ? expanded : undefined} aria-selected={isSelected}>
+      <div
+        data-doc-row={entry.rel_path}
+        draggable={!entry.is_dir}
+        onDragStart={(event) => handlers.onDragStart(event, entry)}
+        onDragOver={(event) => handlers.onDragOver(event, entry)}
+        onDragLeave={(event) => handlers.onDragLeave(event, entry)}
+        onDrop={(event) => handlers.onDrop(event, entry)}
+        onDragEnd={handlers.onDragEnd}
+        onContextMenu={(event) => handlers.onContextMenu(event, entry, hasChildren)}
+        style={{ paddingLeft: `${0.5 + 0.875 * entry.depth}rem` }}
+        className={`group relative flex h-7 items-center gap-1 rounded-md pr-1.5 text-[13px] ${
+          isSelected
+            ? "bg-zinc-200/80 text-zinc-950 dark:bg-zinc-800 dark:text-zinc-50"
+            : "text-zinc-700 hover:bg-zinc-100 dark:text-zinc-300 dark:hover:bg-zinc-800/60"
+        } ${zone === "into" ? "ring-2 ring-sky-500/70 ring-inset" : ""}`}
+      >
+        {zone === "above" && <span className="pointer-events-none absolute inset-x-1 top-0 h-px bg-sky-500" />}
+        {zone === "below" && <span className="pointer-events-none absolute inset-x-1 bottom-0 h-px bg-sky-500" />}
+        {hasChildren ? (
+          <button
+            type="button"
+            aria-label={expanded ? "Collapse" : "Expand"}
+            onClick={() => setExpanded((open) => !open)}
+            className="flex h-4 w-4 shrink-0 items-center justify-center rounded text-zinc-400 hover:text-zinc-700 dark:hover:text-zinc-200"
+          >
+            {expanded ? <ChevronDown size={12} aria-hidden /> : <ChevronRight size={12} aria-hidden />}
+          </button>
+        ) : (
+          <span className="h-4 w-4 shrink-0" />
+        )}
+        <PageIcon
+          name={resolvePageIcon(entry.icon) ?? FALLBACK_ICON}
+          size={14}
+          className={`shrink-0 ${entry.is_dir ? "text-zinc-600 dark:text-zinc-300" : "text-zinc-400 dark:text-zinc-500"}`}
+        />
+        <button
+          type="button"
+          title={badge ? `${entry.rel_path} · ${badge.label}` : entry.rel_path}
+          onClick={() => (entry.is_dir ? setExpanded((open) => !open) : handlers.onSelect(entry.rel_path))}
+          className={`min-w-0 flex-1 truncate text-left ${entry.is_dir ? "font-medium" : ""}`}
+        >
+          {entry.title}
+        </button>
+        {hasDraft && <Pencil size={11} aria-label="Unsaved draft" className="shrink-0 text-amber-500" />}
+        <button
+          type="button"
+          title={newHint}
+          aria-label={`New subpage in ${entry.title}`}
+          onClick={() => handlers.onNewPage(entry)}
+          className="flex h-5 w-5 shrink-0 items-center justify-center rounded text-zinc-400 opacity-0 group-focus-within:opacity-100 group-hover:opacity-100 hover:bg-zinc-200 hover:text-zinc-800 dark:hover:bg-zinc-700 dark:hover:text-zinc-100"
+        >
+          <Plus size={12} aria-hidden />
+        </button>
+        {badge && (
+          <span
+            aria-label={badge.label}
+            className={`h-1.5 w-1.5 shrink-0 rounded-full ${badge.dotClass} ${entry.is_dir ? "opacity-60" : ""}`}
+          />
+        )}
+      </div>
+      {hasChildren && expanded && (
+        <ul role="group">
+          {children.map((child) => (
+            <DocTreeNode
+              key={child.entry.id}
+              node={child}
+              selected={selected}
+              statusMap={statusMap}
+              draftPaths={draftPaths}
+              indicator={indicator}
+              handlers={handlers}
+            />
+          ))}
+        </ul>
+      )}
+    </li>
+  );
+});

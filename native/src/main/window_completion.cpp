@@ -1,0 +1,21 @@
+#include "main/window_completion.hpp"
+
+namespace vd {
+
+std::shared_ptr<Completion> window_completion(WindowAnswerRoute route) {
+    auto shared = std::make_shared<WindowAnswerRoute>(std::move(route));
+    return std::make_shared<Completion>([shared](const Result<Json>& outcome) {
+        auto deliver = [shared, outcome] {
+            if (shared->window_open())
+                shared->answer(outcome);
+            else
+                shared->drop();
+        };
+        if (shared->on_main())
+            deliver();
+        else
+            shared->post_to_main(std::move(deliver));
+    });
+}
+
+}  // namespace vd
