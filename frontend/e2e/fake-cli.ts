@@ -11,8 +11,9 @@ mkdir -p "$state"
 case "$1" in
   --version) cat "$state/version" 2>/dev/null || echo "verdalune 0.9.5" ;;
   whoami)
-    n=$(( $(cat "$state/whoami-calls" 2>/dev/null || echo 0) + 1 ))
-    echo "$n" > "$state/whoami-calls"
+    # One line per look, appended: looks may overlap, and an append never loses one.
+    echo . >> "$state/whoami-calls"
+    n=$(wc -l < "$state/whoami-calls")
     if [ -f "$state/signed-in-at" ] && [ "$n" -ge "$(cat "$state/signed-in-at")" ]; then
       printf 'Handle: @ada\\nEmail: ada@example.com\\nOrgs: acme, ops\\n'
     else
@@ -77,7 +78,7 @@ export function makeFakeCli(home: string, options: { withTool: boolean }): FakeC
     },
     whoamiCalls() {
       try {
-        return Number(readFileSync(join(state, "whoami-calls"), "utf8").trim());
+        return readFileSync(join(state, "whoami-calls"), "utf8").split("\n").length - 1;
       } catch {
         return 0;
       }
