@@ -16,8 +16,12 @@ export interface SyncedProject {
   /** Writes files (project-relative) in a clone. */
   write(cwd: string, files: Record<string, string>): void;
   read(cwd: string, file: string): string;
-  /** Writes, commits and pushes from the teammate's clone. */
-  teammatePushes(files: Record<string, string>, message: string): void;
+  /**
+   * Writes, commits and pushes from the teammate's clone; `commits` above 1 adds commits that
+   * each store an asset, so the window is that many commits behind (it opens its pull dialog by
+   * itself once per new count).
+   */
+  teammatePushes(files: Record<string, string>, message: string, commits?: number): void;
 }
 
 const DOCS = ".project/docs";
@@ -64,6 +68,7 @@ export function makeSyncedProject(parent: string, name = "handbook"): SyncedProj
   git(root, "push", "-q", "-u", "origin", "main");
 
   git(base, "clone", "-q", remote, theirs);
+  let fillers = 0;
   identify(theirs, "Grace");
 
   return {
@@ -73,11 +78,17 @@ export function makeSyncedProject(parent: string, name = "handbook"): SyncedProj
     git,
     write,
     read: (cwd, file) => readFileSync(join(cwd, file), "utf8"),
-    teammatePushes(files, message) {
+    teammatePushes(files, message, commits = 1) {
       git(theirs, "pull", "-q", "--ff-only");
       write(theirs, files);
       git(theirs, "add", "-A");
       git(theirs, "commit", "-q", "-m", message);
+      for (let extra = 1; extra < commits; extra++) {
+        fillers += 1;
+        write(theirs, { [`${DOCS}/_assets/teammate-${fillers}.txt`]: `${message}, part ${extra + 1}\n` });
+        git(theirs, "add", "-A");
+        git(theirs, "commit", "-q", "-m", `${message}, part ${extra + 1}`);
+      }
       git(theirs, "push", "-q");
     },
   };

@@ -52,6 +52,17 @@ async function dialogText(role = "dialog"): Promise<string> {
   }, `the ${role}`);
 }
 
+/** The text of the dialog of `role` once it holds `part` (another may still be closing). */
+async function dialogWith(part: string, role = "alertdialog"): Promise<string> {
+  return until(async () => {
+    for (const found of await driver.findElements(By.css(`[role=${role}]`))) {
+      const shown = await text(found);
+      if (shown.includes(part)) return shown;
+    }
+    return null;
+  }, `a ${role} with ${part}`);
+}
+
 async function gone(selector: string, description: string): Promise<void> {
   await waitFor(async () => (await driver.findElements(By.css(selector))).length === 0, description);
 }
@@ -61,6 +72,17 @@ async function painted(): Promise<void> {
 }
 
 const log = (cwd: string, range = "HEAD") => p.git(cwd, "log", "--format=%s", range).trim().split("\n");
+
+/**
+ * Commits page edits from the terminal, as a developer would. The files are written once more
+ * afterwards, unchanged, so the window's watcher reports them after the commit, not only while
+ * they were still uncommitted.
+ */
+function commitFromTerminal(files: Record<string, string>, message: string): void {
+  p.write(p.root, files);
+  p.git(p.root, "commit", "-q", "-am", message);
+  p.write(p.root, files);
+}
 
 /** Asks the window for a sync with fetching, as the sync button does. */
 const syncNow = () => click("Sync with remote");
@@ -119,9 +141,7 @@ describe("git in the project window", () => {
     p.write(p.root, { ".project/docs/index.md": "---\ntitle: Handbook\n---\n\n# Handbook\n\nWelcome aboard.\n" });
     await click("Publish 1");
     await click("Publish", "[role=dialog]");
-    expect(await until(async () => ((await dialogText()).includes("pull the cloud changes first") ? dialogText() : null), "the rejected strip")).toContain(
-      "Cloud has new changes you don't have yet.",
-    );
+    await dialogWith("Cloud has new changes you don't have yet. We saved your commit locally", "dialog");
     await painted();
     await screenshot(driver, "git-publish-rejected");
     await click("Pull then publish");
@@ -135,9 +155,9 @@ describe("git in the project window", () => {
     p.write(p.root, { "src/app.ts": "export const answer = 43; // local experiment\n" });
     p.teammatePushes({ ".project/docs/02-faq.md": "# FAQ\n\nAsk away.\n\nEven more answers.\n" }, "Grace extends the FAQ");
     await syncNow();
-    expect(await dialogText("alertdialog")).toContain("1 new change in the cloud");
+    await dialogWith("1 new change in the cloud");
     await click("Pull now");
-    expect(await until(async () => ((await dialogText("alertdialog")).includes("in the way") ? dialogText("alertdialog") : null), "the notice")).toContain("src/app.ts");
+    expect(await dialogWith("in the way")).toContain("src/app.ts");
     await painted();
     await screenshot(driver, "git-pull-outside-files");
     await click("Set aside & continue");
@@ -148,28 +168,27 @@ describe("git in the project window", () => {
   });
 
   it("includes files outside the docs in the publish when asked", async () => {
-    p.teammatePushes({ ".project/docs/02-faq.md": "# FAQ\n\nAsk away.\n\nAnswers, sorted.\n" }, "Grace sorts the FAQ");
+    p.teammatePushes({ ".project/docs/02-faq.md": "# FAQ\n\nAsk away.\n\nAnswers, sorted.\n" }, "Grace sorts the FAQ", 2);
     await syncNow();
     await click("Pull now");
-    await until(async () => (await dialogText("alertdialog")).includes("in the way"), "the notice");
+    await dialogWith("in the way");
     await click("Include & publish");
     await toast("Included and published");
-    expect(log(p.remote, "main")[0]).toBe("Include src/app.ts");
+    expect(log(p.remote, "main")).toContain("Include src/app.ts");
     expect(p.git(p.remote, "show", "main:src/app.ts")).toContain("local experiment");
   });
 
   it("keeps the stash when the files cannot be given back", async () => {
     p.write(p.root, { "src/app.ts": "export const answer = 44; // mine\n" });
-    p.teammatePushes({ "src/app.ts": "export const answer = 45; // theirs\n", ".project/docs/02-faq.md": "# FAQ\n\nAnswers, resorted.\n" }, "Grace changes the code");
+    p.teammatePushes({ "src/app.ts": "export const answer = 45; // theirs\n", ".project/docs/02-faq.md": "# FAQ\n\nAnswers, resorted.\n" }, "Grace changes the code", 3);
     await syncNow();
     await click("Pull now");
-    await until(async () => (await dialogText("alertdialog")).includes("in the way"), "the notice");
+    await dialogWith("in the way");
     await click("Set aside & continue");
     await toast("They're saved in a git stash — pop it from the terminal when ready.");
     expect(p.git(p.root, "stash", "list")).toContain("Docs app: held while syncing");
     expect(p.git(p.root, "stash", "show", "-p", "stash@{0}")).toContain("+export const answer = 44; // mine");
     // Back to a clean tree for what follows: the teammate's code wins, the stash goes.
-    p.git(p.root, "checkout", "--", "src/app.ts");
     p.git(p.root, "reset", "-q", "--hard", "HEAD");
     p.git(p.root, "stash", "drop", "-q");
     await click("Cancel");
@@ -184,23 +203,29 @@ describe("a conflict in two pages", () => {
         ".project/docs/02-faq.md": "# FAQ\n\nGrace's answer.\n",
       },
       "Grace rewrites two pages",
+      4,
     );
-    p.write(p.root, {
-      ".project/docs/01-guide.md": "# Guide\n\nStep one, by Ada.\n\nStep two.\n",
-      ".project/docs/02-faq.md": "# FAQ\n\nAda's answer.\n",
-    });
-    p.git(p.root, "commit", "-q", "-am", "Ada rewrites two pages");
+    commitFromTerminal(
+      {
+        ".project/docs/01-guide.md": "# Guide\n\nStep one, by Ada.\n\nStep two.\n",
+        ".project/docs/02-faq.md": "# FAQ\n\nAda's answer.\n",
+      },
+      "Ada rewrites two pages",
+    );
     await syncNow();
     await click("Pull now");
-    expect(await dialogText("alertdialog")).toContain("2 files have conflicting changes");
+    await dialogWith("2 files have conflicting changes");
     await painted();
     await screenshot(driver, "git-conflict-list");
 
     await click("Resolve");
-    await click("Keep mine");
+    const keepMine = await button("Keep mine");
+    await painted();
+    await screenshot(driver, "git-conflict-block");
+    await keepMine.click();
     await click("Mark file resolved");
     await toast("01-guide.md resolved (1/2)");
-    expect(await dialogText("alertdialog")).toContain("1 left");
+    await dialogWith("1 left");
     await click("Resolve");
     await click("Keep both");
     await painted();
@@ -223,12 +248,11 @@ describe("a conflict in two pages", () => {
 
 describe("discarding everything", () => {
   it("is refused while code outside the docs has changes, then resets to the cloud", async () => {
-    p.teammatePushes({ ".project/docs/02-faq.md": "# FAQ\n\nGrace again.\n" }, "Grace once more");
-    p.write(p.root, { ".project/docs/02-faq.md": "# FAQ\n\nAda again.\n" });
-    p.git(p.root, "commit", "-q", "-am", "Ada once more");
+    p.teammatePushes({ ".project/docs/02-faq.md": "# FAQ\n\nGrace again.\n" }, "Grace once more", 5);
+    commitFromTerminal({ ".project/docs/02-faq.md": "# FAQ\n\nAda again.\n" }, "Ada once more");
     await syncNow();
     await click("Pull now");
-    await until(async () => (await dialogText("alertdialog")).includes("1 file has conflicting changes"), "the conflict list");
+    await dialogWith("1 file has conflicting changes");
 
     p.write(p.root, { "src/app.ts": "export const answer = 46; // uncommitted\n", "src/notes.txt": "untracked scratch\n" });
     await click("Discard all and use cloud");

@@ -158,17 +158,19 @@ describe("fendra-view in the web view", () => {
     await addView("good", { code: 'element navbar 0 0 300 44 "Good"', width: "300", height: "100" });
     const state = await waitFor(
       () =>
-        inPageAsync<{ problem: string; goodProblem: string; goodPixel: number[] } | null>(
+        inPageAsync<{ problem: string; brokenCanvasHidden: boolean; goodProblem: string; goodPixel: number[] } | null>(
           app.driver,
-          `const broken = document.getElementById('broken').shadowRoot.querySelector('.problem').textContent;
+          `const root = document.getElementById('broken').shadowRoot;
+           const broken = root.querySelector('.problem').textContent;
            if (!broken) return null;
            const good = document.getElementById('good').shadowRoot;
-           return { problem: broken, goodProblem: good.querySelector('.problem').textContent,
+           return { problem: broken, brokenCanvasHidden: root.querySelector('canvas').hidden, goodProblem: good.querySelector('.problem').textContent,
                     goodPixel: Array.from(good.querySelector('canvas').getContext('2d').getImageData(150, 6, 1, 1).data.slice(0, 3)) };`,
         ),
       "the broken sketch to report",
     );
     expect(state.problem).toBe('Line 1: Unknown element type "nosuch"');
+    expect(state.brokenCanvasHidden).toBe(true);
     expect(state.goodProblem).toBe("");
     expect(state.goodPixel.map((v, i) => Math.abs(v - [0x2d, 0x2d, 0x3a][i]) <= 12)).toEqual([true, true, true]);
     await screenshot(app.driver, "sketch-broken-beside-good");

@@ -24,8 +24,9 @@ export function MiddleColumn({ state, store, onScrollContainer }: Props) {
   const readId = state.saved?.state === "loading" ? null : (state.saved?.readId ?? null);
   const git = state.merge;
   const conflicting = entry !== null && git.conflictingFiles.includes(entry.rel_path);
-  // The rich editor counts its open conflict blocks; elsewhere the markers in the text tell.
-  const openRegions = state.openConflictBlocks ?? (conflicting && text !== null ? countConflictRegions(text) : 0);
+  // Counted in the text on screen in every mode: a count the rich editor reported earlier would
+  // be stale in the Markdown editor or the reading view, and the text is what gets staged.
+  const openRegions = conflicting && text !== null ? countConflictRegions(text) : 0;
 
   useEffect(() => {
     const element = scroller.current;

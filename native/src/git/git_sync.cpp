@@ -48,6 +48,20 @@ std::vector<std::string> outside_changes(const WorkingTree& tree) {
     return files;
 }
 
+// The developer's own edits to tracked files outside the docs: the working-tree side of an
+// entry. During a merge the merge's own changes sit in the index side and do not count.
+std::vector<std::string> outside_edits(const WorkingTree& tree) {
+    std::vector<std::string> files;
+    for (const PorcelainEntry& entry : tree.entries) {
+        if (entry.code.size() != 2 || entry.code == "??" || entry.code == "!!" ||
+            is_unmerged_code(entry.code) || entry.code[1] == ' ')
+            continue;
+        if (!under_docs(entry.path, tree.prefix))
+            add_paths(entry, tree.prefix, files);
+    }
+    return files;
+}
+
 }  // namespace
 
 Result<std::string, GitError> git_push(const std::string& project_root) {
@@ -93,6 +107,13 @@ Result<std::string, GitError> git_reset_to_remote(const std::string& project_roo
     const std::string name(trim_whitespace(*upstream));
     if (name.empty())
         return GitError::no_upstream();
+
+    // Refuse before aborting a merge: the abort alone would drop the pages resolved so far.
+    auto before = read_working_tree(project_root);
+    if (!before)
+        return GitError::other(before.error().text);
+    if (std::vector<std::string> files = outside_edits(*before); !files.empty())
+        return git_failure::reset_blocked(std::move(files));
 
     (void)run_git_exit_code(project_root, {"merge", "--abort"});
 

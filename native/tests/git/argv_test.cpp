@@ -123,7 +123,7 @@ TEST_F(FakeGit, ExactCommandLinesAndACleanEnvironment) {
         {"git_stash_pop", R"({"projectRoot":"/p"})", {A + "[stash][pop] literal="}},
         {"git_reset_to_remote",
          R"({"projectRoot":"/p"})",
-         {kSshProbe, A + N + "[fetch][--quiet] literal=", A + kUpstream,
+         {kSshProbe, A + N + "[fetch][--quiet] literal=", A + kUpstream, kTreeStatus,
           A + "[merge][--abort] literal=", kTreeStatus,
           A + "[reset][--hard][origin/main] literal="}},
     };

@@ -115,6 +115,17 @@ TEST_F(GitStashResetTest, ResetAbortsTheMergeAndTakesTheUpstream) {
     EXPECT_FALSE(run("git_merge_state")->at("in_progress").get<bool>());
 }
 
+TEST_F(GitStashResetTest, RefusalDuringAMergeKeepsTheMerge) {
+    remotes.conflicting_commits({"index.md"});
+    ASSERT_NE(test::try_git(remotes.mine, {"pull", "-q", "--no-rebase"}), 0);
+    write_file(remotes.mine + "/README.md", "a developer's uncommitted work\n");
+    EXPECT_EQ(run("git_reset_to_remote").error().text,
+              R"({"kind":"working_tree_dirty","files":["README.md"],)"
+              R"("message":"Local changes outside the docs would be lost by reset"})");
+    EXPECT_TRUE(run("git_merge_state")->at("in_progress").get<bool>());
+    EXPECT_EQ(read_file(remotes.mine + "/README.md"), "a developer's uncommitted work\n");
+}
+
 TEST_F(GitStashResetTest, ResetRefusesToDiscardCodeOutsideTheDocs) {
     write_file(page, "docs edit, discarded by a reset\n");
     write_file(remotes.mine + "/README.md", "a developer's uncommitted work\n");

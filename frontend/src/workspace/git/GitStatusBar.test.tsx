@@ -108,6 +108,14 @@ describe("GitStatusBar", () => {
     expect(screen.getByRole("dialog").textContent).toContain("Save changes to cloud");
   });
 
+  it("offers no publish while pages are in conflict", async () => {
+    mount({ changedFiles: [{ rel_path: "a.md", code: "UU" }], mergeInProgress: true });
+    await waitFor(() => expect(fake.listenerCount("menu:publish")).toBe(1));
+    expect(screen.queryByRole("button", { name: "Publish 1" })).toBeNull();
+    menu("menu:publish");
+    expect(screen.queryByRole("dialog")).toBeNull();
+  });
+
   it("syncs once from the menu or the button, and toasts the answer", async () => {
     let answer: (s: SyncStatus | null) => void = () => {};
     const refreshSync = vi.fn(() => new Promise<SyncStatus | null>((resolve) => (answer = resolve)));
@@ -121,6 +129,16 @@ describe("GitStatusBar", () => {
     fireEvent.click(screen.getByRole("button", { name: "Sync with remote" }));
     await act(async () => answer(null));
     expect(screen.getByRole("status").textContent).toContain("Sync failed: could not run git");
+  });
+
+  it("refreshes after a publish that committed but could not push", async () => {
+    fake.handle("git_commit", "abc1234");
+    fake.handle("git_push", () => Promise.reject(JSON.stringify({ kind: "network", message: "offline" })));
+    const { props } = mount({ changedFiles: [{ rel_path: "a.md", code: " M" }] });
+    fireEvent.click(screen.getByRole("button", { name: "Publish 1" }));
+    fireEvent.click(screen.getByRole("button", { name: "Publish" }));
+    await waitFor(() => expect(screen.getByRole("status").textContent).toContain("Pushed locally only — cloud is unreachable: offline"));
+    expect(props.onPublished).toHaveBeenCalled();
   });
 
   it("removes its menu listeners when it goes", async () => {

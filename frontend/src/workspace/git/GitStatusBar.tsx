@@ -28,6 +28,11 @@ export interface GitStatusBarProps {
   onPublishConflict: (files: string[]) => void;
   /** A sync refresh with fetching; null when git could not be run. */
   refreshSync: () => Promise<SyncStatus | null>;
+  /**
+   * Pages are in conflict. A commit now would conclude the merge with git's markers in the
+   * pages, so there is nothing to publish until the merge is committed.
+   */
+  mergeInProgress?: boolean;
 }
 
 const HISTORY_LIMIT = 30;
@@ -48,7 +53,7 @@ export function GitStatusBar(props: GitStatusBarProps) {
 
   const ahead = sync?.ahead ?? 0;
   const hasUpstream = Boolean(sync?.upstream);
-  const canPublish = changedFiles.length > 0 || ahead > 0;
+  const canPublish = !props.mergeInProgress && (changedFiles.length > 0 || ahead > 0);
 
   // The page's own last commit; an answer for a page that is no longer shown is dropped.
   useEffect(() => {
@@ -234,7 +239,12 @@ export function GitStatusBar(props: GitStatusBarProps) {
           setToast(makeToast(text, "success"));
           props.onPublished();
         }}
-        onError={(text) => setToast(makeToast(text, "error"))}
+        onError={(text) => {
+          setToast(makeToast(text, "error"));
+          // A run that failed at the push has still committed: the refresh shows the change gone
+          // from the list and the commit waiting to be pushed.
+          props.onPublished();
+        }}
       />
       <Toast toast={toast} onRemove={() => setToast(null)} />
     </div>

@@ -3,7 +3,6 @@ import { clamp } from "../../model/attrReaders";
 import { stateFill, stateStroke } from "../canvas/colors";
 import { fontText } from "../canvas/fonts";
 import { clampedInt, fit, flag, items, labelOr, MAX_LIST_ITEMS, num, text, wrapped, chevron, type DrawArgs, type DrawRoutine } from "./shared";
-import { pillPath } from "./formTypes";
 
 const list: DrawRoutine = (d) => {
   d.c.roughRect(d.x, d.y, d.w, d.h, { fill: stateFill(d.state), stroke: stateStroke(d.state), width: 1.5 });
@@ -85,7 +84,7 @@ const progress: DrawRoutine = (d) => {
   const value = clamp(num(d, "progress", 60), 0, 100);
   d.c.roughRect(d.x, d.y, d.w, d.h, { fill: "#eee", stroke: stateStroke(d.state), width: 1.2, roughness: 1 });
   d.c.rect(d.x + 1, d.y + 1, Math.max(0, ((d.w - 2) * value) / 100), Math.max(0, d.h - 2), { fill: "#4a90d9" });
-  d.c.text(`${Math.round(value)}%`, d.x + d.w / 2, d.y + d.h / 2, { bold: true, size: 11, color: "#fff", align: "center", baseline: "middle" });
+  d.c.text(`${value}%`, d.x + d.w / 2, d.y + d.h / 2, { bold: true, size: 11, color: "#fff", align: "center", baseline: "middle" });
 };
 
 /** The buttons of a pagination bar: arrows, the pages near the current one, gaps as "…". */
@@ -132,7 +131,7 @@ const alert: DrawRoutine = (d) => {
 };
 
 const chip: DrawRoutine = (d) => {
-  d.c.path(pillPath(d.x, d.y, d.w, d.h), { fill: text(d, "chipColor", "#e4e4e7"), stroke: d.state.selected || d.state.hovered ? stateStroke(d.state) : "#a1a1aa", width: 1 });
+  d.c.roughRect(d.x, d.y, d.w, d.h, { fill: text(d, "chipColor", "#e4e4e7"), stroke: d.state.selected || d.state.hovered ? stateStroke(d.state) : "#a1a1aa", width: 1, roughness: 1 });
   const closable = flag(d, "closable", false);
   fit(d, labelOr(d, "Chip"), { policy: "ellipsis", align: "left", baseline: "middle", size: 12, box: { x: d.x + 8, y: d.y, w: Math.max(0, d.w - (closable ? 28 : 16)), h: d.h } });
   if (closable) d.c.text("x", d.x + d.w - 12, d.y + d.h / 2, { size: 12, color: "#555", align: "center", baseline: "middle" });

@@ -37,6 +37,7 @@ export class FendraEdit extends HTMLElement {
   private frame = 0;
   private connection = 0;
   private hoveredId: string | undefined;
+  private announcedCode: string | undefined;
   private readonly markActive = () => setActiveEditor(this);
 
   constructor() {
@@ -62,7 +63,11 @@ export class FendraEdit extends HTMLElement {
       layout: editorLayout,
     });
     this.editor.on("change", ({ code }) => {
-      this.dispatchEvent(new CustomEvent("change", { detail: { code }, bubbles: true }));
+      // A click on an item ends its (empty) drag with a commit; the host only hears of new text.
+      if (code !== this.announcedCode) {
+        this.announcedCode = code;
+        this.dispatchEvent(new CustomEvent("change", { detail: { code }, bubbles: true }));
+      }
       this.scheduleRepaint();
     });
     this.editor.on("select", ({ ids }) => {
@@ -249,6 +254,7 @@ export class FendraEdit extends HTMLElement {
       return;
     }
     this.guard(() => this.editor.setCode(text));
+    this.announcedCode = this.editor.code;
     this.announceNewDocument();
   }
 

@@ -130,6 +130,17 @@ describe("fendra-view", () => {
     expect(view.shadowRoot!.querySelector("img")).toBeNull();
   });
 
+  it("shows only the reason, no empty canvas, when its first text does not parse", async () => {
+    const view = mount({ code: "element nosuch 0 0 1 1 \"x\"" });
+    await settle();
+    expect(canvasOf(view).hidden).toBe(true);
+    expect(problemOf(view)).toBe('Line 1: Unknown element type "nosuch"');
+    view.setAttribute("code", 'element label 0 0 100 20 "fixed"');
+    await nextRender(view);
+    expect(canvasOf(view).hidden).toBe(false);
+    expect(problemOf(view)).toBe("");
+  });
+
   it("draws sketch text only as canvas text, never as markup", async () => {
     const view = mount({ code: 'element label 0 0 200 24 "<b>bold</b>"' });
     await nextRender(view);
@@ -154,6 +165,34 @@ describe("fendra-view", () => {
     expect(currentEngine()).not.toBe(broken);
     expect(error).toHaveBeenCalled();
     error.mockRestore();
+  });
+
+  it("takes over imports set before the element was defined", async () => {
+    const early = document.createElement("fendra-view-late") as FendraView & { imports?: string };
+    early.imports = "component Dot\n  element status-dot 0 0 12 12 \"\"\nend";
+    early.setAttribute("code", 'element Dot 0 0 auto auto ""');
+    defineFendraView("fendra-view-late");
+    customElements.upgrade(early);
+    const rendered = nextRender(early);
+    document.body.append(early);
+    expect((await rendered).page?.elements[0]).toMatchObject({ kind: "component-instance", componentName: "Dot" });
+    // Later sets go through the element's own property again and draw anew.
+    const again = nextRender(early);
+    early.imports = "component Dot direction=row\n  element status-dot 0 0 12 12 \"\"\nend";
+    expect((await again).page?.elements[0]).toMatchObject({ computed: { w: 12, h: 12 } });
+  });
+
+  it("watches the screen density while connected and stops when taken out", async () => {
+    const listeners = new Set<unknown>();
+    vi.stubGlobal("matchMedia", () => ({
+      addEventListener: (_: string, f: unknown) => listeners.add(f),
+      removeEventListener: (_: string, f: unknown) => listeners.delete(f),
+    }));
+    const view = mount({ code: 'element box 0 0 10 10 ""' });
+    await nextRender(view);
+    expect(listeners.size).toBe(1);
+    view.remove();
+    expect(listeners.size).toBe(0);
   });
 
   it("selects the page from its page attribute and lays imported shells out", async () => {

@@ -19,7 +19,7 @@ export interface FendraRenderDetail {
   page: SketchPage | undefined;
 }
 
-const STYLE = ":host { display: block; } canvas { display: block; max-width: 100%; height: auto; } .problem { font: 12px system-ui, sans-serif; color: #b91c1c; margin: 4px 0 0; white-space: pre-wrap; } .problem:empty { display: none; }";
+const STYLE = ":host { display: block; } canvas { display: block; max-width: 100%; height: auto; } canvas[hidden] { display: none; } .problem { font: 12px system-ui, sans-serif; color: #b91c1c; margin: 4px 0 0; white-space: pre-wrap; } .problem:empty { display: none; }";
 
 // Node (the parser's tests, the linter) loads this module without a DOM; the class is only ever
 // constructed where custom elements exist.
@@ -39,6 +39,7 @@ export class FendraView extends ElementBase {
   private generation = 0;
   private renderQueued = false;
   private fetching: AbortController | undefined;
+  private stopWatchingRatio: (() => void) | undefined;
 
   constructor() {
     super();
@@ -49,6 +50,9 @@ export class FendraView extends ElementBase {
     this.canvas.width = DEFAULT_VIEW_WIDTH;
     this.canvas.height = DEFAULT_VIEW_HEIGHT;
     this.canvas.setAttribute("part", "canvas");
+    // Until something is drawn there is nothing to show; a sketch that never parsed shows only
+    // its reason, not an empty frame.
+    this.canvas.hidden = true;
     this.problem = document.createElement("p");
     this.problem.className = "problem";
     this.problem.setAttribute("part", "problem");
@@ -58,6 +62,20 @@ export class FendraView extends ElementBase {
   }
 
   connectedCallback(): void {
+    // A host may have set properties before the element was defined; such a value hides the
+    // accessor until it is taken over here.
+    const own = this as { imports?: ImportTexts; importedComponents?: readonly ComponentDef[] };
+    if (Object.prototype.hasOwnProperty.call(this, "imports")) {
+      const early = own.imports;
+      delete own.imports;
+      this.importsProperty = early;
+    }
+    if (Object.prototype.hasOwnProperty.call(this, "importedComponents")) {
+      const early = own.importedComponents;
+      delete own.importedComponents;
+      this.componentsProperty = early;
+    }
+    this.watchPixelRatio();
     this.requestRender();
   }
 
@@ -66,6 +84,8 @@ export class FendraView extends ElementBase {
     this.renderQueued = false;
     this.fetching?.abort();
     this.fetching = undefined;
+    this.stopWatchingRatio?.();
+    this.stopWatchingRatio = undefined;
   }
 
   attributeChangedCallback(): void {
@@ -101,6 +121,20 @@ export class FendraView extends ElementBase {
   /** The last document that was drawn. */
   get document(): SketchDoc | undefined {
     return this.lastDocument;
+  }
+
+  /** Moved to a screen of another density, the sketch is drawn again at that density. */
+  private watchPixelRatio(): void {
+    this.stopWatchingRatio?.();
+    this.stopWatchingRatio = undefined;
+    if (typeof window === "undefined" || typeof window.matchMedia !== "function") return;
+    const query = window.matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+    const changed = () => {
+      this.watchPixelRatio();
+      this.requestRender();
+    };
+    query.addEventListener("change", changed, { once: true });
+    this.stopWatchingRatio = () => query.removeEventListener("change", changed);
   }
 
   /** Several attribute changes in one turn give one render. */
@@ -164,6 +198,7 @@ export class FendraView extends ElementBase {
     this.canvas.style.width = `${plan.width}px`;
     this.lastDocument = doc;
     const result = this.renderer.render(doc, { width: plan.width, height: plan.height, zoom: plan.zoom, pixelRatio: ratio, page, grid: true });
+    this.canvas.hidden = false;
     this.showProblem("");
     const detail: FendraRenderDetail = { doc, page: result.page };
     this.dispatchEvent(new CustomEvent("fendra-render", { detail, bubbles: true }));
