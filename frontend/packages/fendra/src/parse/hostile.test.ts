@@ -2,7 +2,7 @@ import { describe, expect, it } from "vitest";
 import fc from "fast-check";
 import { FendraParseError, lintSketch, parseSketch } from "../index";
 
-// Without the bounds these inputs take minutes or run out of memory; the test's own time limit
+// Without the bounds these inputs run for minutes or out of memory; the test's own time limit
 // (see BOUNDED) ends such a run as a failure, so no clock is read here.
 const BOUNDED = { timeout: 20_000 };
 
@@ -42,7 +42,8 @@ describe("bounded lint work", () => {
   it("looks for the nearest type of a pasted blob without comparing it letter by letter", BOUNDED, () => {
     const issues = lintSketch("element " + "x".repeat(500_000) + ' 0 0 1 1 ""', { skipParseCheck: true }).issues;
     expect(issues.map((i) => i.rule)).toEqual(["unknown-type"]);
-    // Comparing against every type letter by letter took minutes at this length.
+    // Comparing against every type letter by letter took seconds at this length; the suggestion
+    // rule now skips types too far off in length, which this answer shows.
     expect(issues[0].message).not.toContain("Did you mean");
   });
 });
