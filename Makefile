@@ -27,8 +27,9 @@ native-tests: deps
 
 build: program native-tests
 
+# Opens this repository itself: its developer guide lives in .project/docs/.
 run: program
-	$(BUILD)/bin/verdalune-docs
+	$(BUILD)/bin/verdalune-docs "$(CURDIR)"
 
 # A build that fails still ends with the summary line, counted as one failed suite.
 test:

@@ -1,8 +1,8 @@
 import { OnThisPage } from "./panels/OnThisPage";
 import { Suspense } from "react";
-import { LazyPropertiesPanel } from "./lazyViews";
+import { LazyPropertiesPanel, LazySketchRail } from "./lazyViews";
 import { parseFrontMatter } from "./pageText/frontMatter";
-import { displayedText, isEditable, rightPanelWidth, savedHeadings } from "./store/derived";
+import { displayedText, isEditable, rightPanelWidth, savedHeadings, showsSketchRail } from "./store/derived";
 import type { ProjectStore } from "./store/projectStore";
 import type { WorkspaceState } from "./store/workspaceState";
 
@@ -20,8 +20,15 @@ export function RightPanel({ state, store, scrollContainer }: Props) {
       className="shrink-0 overflow-hidden border-l border-zinc-200 transition-[width] duration-300 dark:border-zinc-800"
       style={{ width, borderLeftWidth: width === 0 ? 0 : undefined }}
     >
-      <div className="h-full w-[240px] overflow-y-auto transition-opacity duration-200" style={{ opacity: width === 0 ? 0 : 1 }}>
-        {state.editMode ? (
+      <div
+        className="h-full overflow-y-auto transition-opacity duration-200"
+        style={{ opacity: width === 0 ? 0 : 1, width: showsSketchRail(state) ? 280 : 240 }}
+      >
+        {showsSketchRail(state) ? (
+          <Suspense fallback={null}>
+            <LazySketchRail editorId={state.sketchEditor!} onClose={() => store.dismissRail()} />
+          </Suspense>
+        ) : state.editMode ? (
           isEditable(state) && text !== null ? (
             <Suspense fallback={null}>
               <LazyPropertiesPanel

@@ -6,3 +6,4 @@ export const LazyDocViewer = lazy(() => import("./viewer/DocViewer").then((m) =>
 export const LazyRichEditor = lazy(() => import("./editor/rich/RichEditor").then((m) => ({ default: m.RichEditor })));
 export const LazyMarkdownEditor = lazy(() => import("./editor/markdown/MarkdownEditor"));
 export const LazyPropertiesPanel = lazy(() => import("./panels/PropertiesPanel"));
+export const LazySketchRail = lazy(() => import("./panels/SketchRail"));

@@ -57,5 +57,10 @@ export function pageTitle(state: WorkspaceState): string | null {
 export function rightPanelWidth(state: WorkspaceState): number {
   if (state.rightPanelCollapsed || !currentEntry(state)) return 0;
   if (!state.editMode && savedHeadings(state).length === 0) return 0;
-  return 240;
+  return showsSketchRail(state) ? 280 : 240;
+}
+
+/** In edit mode the right panel holds the sketch rail while a sketch editor is active. */
+export function showsSketchRail(state: WorkspaceState): boolean {
+  return state.editMode && state.sketchEditor !== null && !state.railDismissed;
 }

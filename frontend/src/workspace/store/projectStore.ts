@@ -29,6 +29,8 @@ import { docsFolderPath } from "../pageText/docPaths";
 import { parseFrontMatter, serializeFrontMatter, type FrontMatterFields } from "../pageText/frontMatter";
 import { displayedText, isEditable } from "./derived";
 import type { WorkspaceImportResolver } from "../sketchImports";
+import { createSketchImportResolver } from "../sketch/importResolver";
+import { getActiveSketchEditor, subscribeActiveSketchEditor } from "../../sketch/activeSketchEditor";
 import { notifyIfBackground } from "../../shell/notify";
 import { createGitSync, type GitSync } from "./gitSync";
 import { applyEdit, dropRemovedDrafts, rekeyDrafts, renamesOfMove, type Drafts } from "./drafts";
@@ -81,6 +83,7 @@ export class ProjectStore {
 
   constructor(project: ProjectInfo) {
     this.state = initialState(project, readLayoutPrefs());
+    this.importResolver = createSketchImportResolver(project.root);
     this.git = createGitSync({
       projectRoot: project.root,
       displayName: project.display_name,
@@ -129,10 +132,14 @@ export class ProjectStore {
   /** The mount sequence; the returned function undoes it (unmount, or another root). */
   start(): () => void {
     const root = this.root;
-    void this.loadDocs();
-    watch_project(root).catch(() => {
-      // Without a watcher the tree follows only this window's own changes.
-    });
+    // The page commands of a project run one after another, and setting up the watcher walks
+    // the whole docs tree: it is asked for once the first page's read is on its way, so a large
+    // project shows its first page without waiting for it.
+    void this.loadDocs().then(() =>
+      watch_project(root).catch(() => {
+        // Without a watcher the tree follows only this window's own changes.
+      }),
+    );
     const timers = [
       setTimeout(() => void this.statusRefresh(), 0),
       setTimeout(() => void this.syncRefresh(false), 50),
@@ -155,6 +162,12 @@ export class ProjectStore {
       },
     );
     const stopListening = subscription(() => listenEvent("docs:changed", () => this.docsChanged()));
+    const followSketchEditor = () => {
+      const id = getActiveSketchEditor();
+      this.update((s) => ({ sketchEditor: id, railDismissed: id !== null && id !== s.sketchEditor ? false : s.railDismissed }));
+    };
+    followSketchEditor();
+    const stopFollowing = subscribeActiveSketchEditor(followSketchEditor);
     const stopCloseGuard = subscription(() =>
       bridge().window.onCloseRequested((event) => {
         if (this.state.drafts.size === 0) return;
@@ -168,6 +181,7 @@ export class ProjectStore {
       if (this.reloadTimer !== null) clearTimeout(this.reloadTimer);
       this.reloadTimer = null;
       stopListening();
+      stopFollowing();
       stopCloseGuard();
       unwatch_project(root).catch(() => {
         // The watcher ends with the window in any case.
@@ -175,7 +189,12 @@ export class ProjectStore {
     };
   }
 
-  /** The sketch import resolver of this root, once the sketch views have made one. */
+  /** The sketch rail's back button: the right panel shows the page properties again. */
+  dismissRail(): void {
+    this.update({ railDismissed: true });
+  }
+
+  /** The sketch import resolver of this root. */
   setImportResolver(resolver: WorkspaceImportResolver | null): void {
     this.importResolver = resolver;
   }

@@ -55,6 +55,10 @@ export interface WorkspaceState {
   merge: GitMergeFields;
   /** The number of conflict blocks the rich editor last reported for the page it shows. */
   openConflictBlocks: number | null;
+  /** The element id of the active visual sketch editor, or null. */
+  sketchEditor: string | null;
+  /** The user closed the sketch rail; cleared when an editor becomes active. */
+  railDismissed: boolean;
 }
 
 export function initialState(project: ProjectInfo, prefs: LayoutPrefs): WorkspaceState {
@@ -80,5 +84,7 @@ export function initialState(project: ProjectInfo, prefs: LayoutPrefs): Workspac
     pullKey: null,
     merge: { conflictingFiles: [], resolved: [], conflictListOpen: false, pullDialogOpen: false },
     openConflictBlocks: null,
+    sketchEditor: null,
+    railDismissed: false,
   };
 }

@@ -1,12 +1,15 @@
 import { Plus } from "lucide-react";
-import { useMemo, useRef, useState, type DragEvent, type MouseEvent } from "react";
+import { useEffect, useMemo, useRef, useState, type DragEvent, type MouseEvent } from "react";
 import type { DocEntry } from "../../native/types";
 import type { NewPageTarget } from "../store/projectStore";
 import { DeletePageDialog } from "./DeletePageDialog";
-import { DocTreeNode, type RowHandlers } from "./DocTreeNode";
+import { DocTreeNode, ROW_HEIGHT, type RowHandlers } from "./DocTreeNode";
 import { NewPageDialog } from "./NewPageDialog";
 import { TreeContextMenu } from "./TreeContextMenu";
-import { buildTree, dropZoneAt, isSelfOrDescendant, planDrop, type DropZone } from "./treeModel";
+import { buildTree, dropZoneAt, isSelfOrDescendant, planDrop, visibleRows, type DropZone } from "./treeModel";
+
+/** Rows drawn beyond the visible ones, so a quick scroll shows no gap. */
+const OVERSCAN = 12;
 
 export interface DocTreeProps {
   docs: DocEntry[];
@@ -38,6 +41,11 @@ const DOC_DRAG_TYPE = "application/x-doc-rel";
 export function DocTree(props: DocTreeProps) {
   const { docs, selected, statusMap, draftPaths, onSelect, onMove } = props;
   const tree = useMemo(() => buildTree(docs), [docs]);
+  // Expansion is kept by id, so a row that stays keeps its state when the list changes.
+  const [collapsed, setCollapsed] = useState<ReadonlySet<string>>(new Set());
+  const rows = useMemo(() => visibleRows(tree, collapsed, statusMap), [tree, collapsed, statusMap]);
+  const scroller = useRef<HTMLUListElement>(null);
+  const [view, setView] = useState({ top: 0, height: 800 });
   const [dialog, setDialog] = useState<Dialog>(null);
   const [menu, setMenu] = useState<{ x: number; y: number; entry: DocEntry; hasChildren: boolean } | null>(null);
   const dragging = useRef<string | null>(null);
@@ -53,6 +61,12 @@ export function DocTree(props: DocTreeProps) {
     };
     return {
       onSelect: (relPath) => latest.current.onSelect(relPath),
+      onToggle: (id) =>
+        setCollapsed((shut) => {
+          const next = new Set(shut);
+          if (!next.delete(id)) next.add(id);
+          return next;
+        }),
       onNewPage: (entry) => setDialog({ kind: "new", ...newPageTarget(entry) }),
       onContextMenu: (event: MouseEvent, entry, hasChildren) => {
         event.preventDefault();
@@ -96,6 +110,26 @@ export function DocTree(props: DocTreeProps) {
     };
   }, []);
 
+  useEffect(() => {
+    const element = scroller.current;
+    if (!element) return;
+    const measure = () => setView({ top: element.scrollTop, height: element.clientHeight });
+    measure();
+    element.addEventListener("scroll", measure, { passive: true });
+    const observer = typeof ResizeObserver === "undefined" ? null : new ResizeObserver(measure);
+    observer?.observe(element);
+    return () => {
+      element.removeEventListener("scroll", measure);
+      observer?.disconnect();
+    };
+  }, []);
+
+  // Only the rows in view are drawn, so a tree of thousands of pages stays quick to expand,
+  // scroll and drag over.
+  const first = Math.max(0, Math.floor(view.top / ROW_HEIGHT) - OVERSCAN);
+  const last = Math.min(rows.length, Math.ceil((view.top + view.height) / ROW_HEIGHT) + OVERSCAN);
+  const shown = rows.slice(first, last);
+
   return (
     <nav aria-label="Docs" className="flex h-full flex-col">
       <div className="flex h-9 shrink-0 items-center justify-between px-3">
@@ -110,18 +144,22 @@ export function DocTree(props: DocTreeProps) {
           <Plus size={14} aria-hidden />
         </button>
       </div>
-      <ul role="tree" className="min-h-0 flex-1 overflow-y-auto px-1.5 pb-4">
-        {tree.map((node) => (
+      <ul ref={scroller} role="tree" className="min-h-0 flex-1 overflow-y-auto px-1.5 pb-4">
+        <li aria-hidden style={{ height: first * ROW_HEIGHT }} />
+        {shown.map(({ node, expanded, status }) => (
           <DocTreeNode
             key={node.entry.id}
-            node={node}
-            selected={selected}
-            statusMap={statusMap}
-            draftPaths={draftPaths}
-            indicator={indicator}
+            entry={node.entry}
+            hasChildren={node.children.length > 0}
+            expanded={expanded}
+            selected={node.entry.rel_path === selected}
+            hasDraft={draftPaths.has(node.entry.rel_path)}
+            status={status}
+            zone={indicator?.id === node.entry.id ? indicator.zone : null}
             handlers={handlers}
           />
         ))}
+        <li aria-hidden style={{ height: (rows.length - last) * ROW_HEIGHT }} />
       </ul>
       {menu && (
         <TreeContextMenu

@@ -1,13 +1,14 @@
 import { ChevronDown, ChevronRight, Pencil, Plus } from "lucide-react";
-import { memo, useState, type DragEvent, type MouseEvent } from "react";
+import { memo, type DragEvent, type MouseEvent } from "react";
 import type { DocEntry } from "../../native/types";
 import { fileStatusBadge } from "../git/fileStatusBadge";
 import { PageIcon } from "../pageText/PageIcon";
 import { resolvePageIcon } from "../pageText/pageIcon";
-import { statusOfNode, type DropZone, type TreeNode } from "./treeModel";
+import type { DropZone } from "./treeModel";
 
 export interface RowHandlers {
   onSelect: (relPath: string) => void;
+  onToggle: (id: string) => void;
   onNewPage: (entry: DocEntry) => void;
   onContextMenu: (event: MouseEvent, entry: DocEntry, hasChildren: boolean) => void;
   onDragStart: (event: DragEvent, entry: DocEntry) => void;
@@ -18,29 +19,35 @@ export interface RowHandlers {
 }
 
 interface Props {
-  node: TreeNode;
-  selected: string | null;
-  statusMap: ReadonlyMap<string, string>;
-  draftPaths: ReadonlySet<string>;
-  indicator: { id: string; zone: DropZone } | null;
+  entry: DocEntry;
+  hasChildren: boolean;
+  expanded: boolean;
+  selected: boolean;
+  hasDraft: boolean;
+  status: string | undefined;
+  /** The drop indicator, when it is on this row. */
+  zone: DropZone | null;
   handlers: RowHandlers;
 }
 
+export const ROW_HEIGHT = 28;
 const FALLBACK_ICON = "file-text" as const;
 
-export const DocTreeNode = memo(function DocTreeNode({ node, selected, statusMap, draftPaths, indicator, handlers }: Props) {
-  const [expanded, setExpanded] = useState(true);
-  const { entry, children } = node;
-  const hasChildren = children.length > 0;
-  const isSelected = !entry.is_dir && entry.rel_path === selected;
-  const hasDraft = !entry.is_dir && draftPaths.has(entry.rel_path);
-  const status = statusOfNode(node, statusMap);
+/** One row of the tree; rows are drawn as a flat list, indented by depth. */
+export const DocTreeNode = memo(function DocTreeNode({ entry, hasChildren, expanded, selected, hasDraft, status, zone, handlers }: Props) {
+  const isSelected = !entry.is_dir && selected;
+  const showDraft = !entry.is_dir && hasDraft;
   const badge = status === undefined ? null : fileStatusBadge(status);
-  const zone = indicator?.id === entry.id ? indicator.zone : null;
   const newHint = `New ${entry.is_dir ? "page inside" : "subpage of"} \u201c${entry.title}\u201d`;
 
   return (
-    <li role="treeitem" aria-expanded={hasChildren ? expanded : undefined} aria-selected={isSelected}>
+    <li
+      role="treeitem"
+      aria-level={entry.depth + 1}
+      aria-expanded={hasChildren ? expanded : undefined}
+      aria-selected={isSelected}
+      style={{ height: ROW_HEIGHT }}
+    >
       <div
         data-doc-row={entry.rel_path}
         draggable={!entry.is_dir}
@@ -51,7 +58,7 @@ export const DocTreeNode = memo(function DocTreeNode({ node, selected, statusMap
         onDragEnd={handlers.onDragEnd}
         onContextMenu={(event) => handlers.onContextMenu(event, entry, hasChildren)}
         style={{ paddingLeft: `${0.5 + 0.875 * entry.depth}rem` }}
-        className={`group relative flex h-7 items-center gap-1 rounded-md pr-1.5 text-[13px] ${
+        className={`group relative flex h-full items-center gap-1 rounded-md pr-1.5 text-[13px] ${
           isSelected
             ? "bg-zinc-200/80 text-zinc-950 dark:bg-zinc-800 dark:text-zinc-50"
             : "text-zinc-700 hover:bg-zinc-100 dark:text-zinc-300 dark:hover:bg-zinc-800/60"
@@ -63,7 +70,7 @@ export const DocTreeNode = memo(function DocTreeNode({ node, selected, statusMap
           <button
             type="button"
             aria-label={expanded ? "Collapse" : "Expand"}
-            onClick={() => setExpanded((open) => !open)}
+            onClick={() => handlers.onToggle(entry.id)}
             className="flex h-4 w-4 shrink-0 items-center justify-center rounded text-zinc-400 hover:text-zinc-700 dark:hover:text-zinc-200"
           >
             {expanded ? <ChevronDown size={12} aria-hidden /> : <ChevronRight size={12} aria-hidden />}
@@ -79,12 +86,12 @@ export const DocTreeNode = memo(function DocTreeNode({ node, selected, statusMap
         <button
           type="button"
           title={badge ? `${entry.rel_path} · ${badge.label}` : entry.rel_path}
-          onClick={() => (entry.is_dir ? setExpanded((open) => !open) : handlers.onSelect(entry.rel_path))}
+          onClick={() => (entry.is_dir ? handlers.onToggle(entry.id) : handlers.onSelect(entry.rel_path))}
           className={`min-w-0 flex-1 truncate text-left ${entry.is_dir ? "font-medium" : ""}`}
         >
           {entry.title}
         </button>
-        {hasDraft && <Pencil size={11} aria-label="Unsaved draft" className="shrink-0 text-amber-500" />}
+        {showDraft && <Pencil size={11} aria-label="Unsaved draft" className="shrink-0 text-amber-500" />}
         <button
           type="button"
           title={newHint}
@@ -101,21 +108,6 @@ export const DocTreeNode = memo(function DocTreeNode({ node, selected, statusMap
           />
         )}
       </div>
-      {hasChildren && expanded && (
-        <ul role="group">
-          {children.map((child) => (
-            <DocTreeNode
-              key={child.entry.id}
-              node={child}
-              selected={selected}
-              statusMap={statusMap}
-              draftPaths={draftPaths}
-              indicator={indicator}
-              handlers={handlers}
-            />
-          ))}
-        </ul>
-      )}
     </li>
   );
 });

@@ -42,6 +42,27 @@ export function statusOfNode(node: TreeNode, statusMap: ReadonlyMap<string, stri
   return node.entry.is_dir ? firstCodeIn(node, statusMap) : statusMap.get(node.entry.rel_path);
 }
 
+export interface VisibleRow {
+  node: TreeNode;
+  expanded: boolean;
+  /** The first status code of the row: its own for a page, the subtree's for a folder. */
+  status: string | undefined;
+}
+
+/** The rows on screen, in order: every node whose ancestors are all expanded. */
+export function visibleRows(tree: readonly TreeNode[], collapsed: ReadonlySet<string>, statusMap: ReadonlyMap<string, string>): VisibleRow[] {
+  const rows: VisibleRow[] = [];
+  const walk = (nodes: readonly TreeNode[]) => {
+    for (const node of nodes) {
+      const expanded = !collapsed.has(node.entry.id);
+      rows.push({ node, expanded, status: statusOfNode(node, statusMap) });
+      if (expanded) walk(node.children);
+    }
+  };
+  walk(tree);
+  return rows;
+}
+
 export type DropZone = "above" | "into" | "below";
 
 export function dropZoneAt(offsetY: number, height: number, target: Pick<DocEntry, "is_dir">): DropZone {

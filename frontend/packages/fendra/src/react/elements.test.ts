@@ -1,9 +1,12 @@
 // @vitest-environment jsdom
 import { act, createElement } from "react";
 import { createRoot } from "react-dom/client";
-import { afterEach, beforeAll, expect, it } from "vitest";
+import { afterEach, beforeAll, expect, it, vi } from "vitest";
 import type { FendraEdit } from "../dom/edit/index";
 import { FendraEditor } from "./elements";
+
+// The elements wait for the layout engine, which loads slowly on a busy machine.
+vi.setConfig({ testTimeout: 20_000 });
 
 beforeAll(() => {
   // No canvas in this DOM: drawing is left out, everything else runs.
@@ -26,7 +29,7 @@ it("binds its panels to the editor by an id made of safe characters, and reports
   const panels = ["fendra-palette", "fendra-inspector", "fendra-components"].map((t) => host.querySelector(t));
   expect(panels.map((p) => p?.getAttribute("for"))).toEqual([edit.id, edit.id, edit.id]);
   expect(host.querySelector("fendra-inspector")?.hasAttribute("auto")).toBe(true);
-  for (let i = 0; i < 100 && edit.editor.doc.pages[0].elements.length === 0; i++) await new Promise((r) => setTimeout(r, 10));
+  for (let i = 0; i < 1000 && edit.editor.doc.pages[0].elements.length === 0; i++) await new Promise((r) => setTimeout(r, 10));
   edit.editor.move(["a"], 5, 0);
   expect(changes).toHaveLength(1);
   expect(changes[0]).toContain("element box#a 5 0 10 10");

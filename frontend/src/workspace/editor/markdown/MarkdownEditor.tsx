@@ -4,7 +4,7 @@
 import { closeBrackets, closeBracketsKeymap } from "@codemirror/autocomplete";
 import { defaultKeymap, history, historyKeymap, indentWithTab } from "@codemirror/commands";
 import { bracketMatching, indentOnInput, indentUnit, syntaxHighlighting } from "@codemirror/language";
-import { lintGutter, linter } from "@codemirror/lint";
+import { lintGutter, lintKeymap, linter } from "@codemirror/lint";
 import { highlightSelectionMatches, searchKeymap } from "@codemirror/search";
 import { Compartment, EditorState } from "@codemirror/state";
 import { drawSelection, dropCursor, EditorView, keymap, rectangularSelection } from "@codemirror/view";
@@ -62,7 +62,7 @@ export default function MarkdownEditor({ text, onChange, onSave }: MarkdownEdito
         themeSlot.current.of(themeExtensions(initial.current.dark)),
         lintGutter(),
         linter((v) => sketchDiagnostics(v.state.doc, replaceAll), { delay: LINT_DELAY_MS }),
-        keymap.of([...closeBracketsKeymap, ...defaultKeymap, ...searchKeymap, ...historyKeymap, indentWithTab]),
+        keymap.of([...closeBracketsKeymap, ...defaultKeymap, ...searchKeymap, ...historyKeymap, ...lintKeymap, indentWithTab]),
         // The page sees keys before the menu; one press of Ctrl+S saves once, here.
         EditorView.domEventHandlers({
           keydown: (event) => {

@@ -1,26 +1,64 @@
+// The sketch block's node view: a header with the block's name and Edit/Done, then the sketch,
+// drawn or edited visually. The block is one atom of the document; nothing in it is text.
 import { NodeViewWrapper, type NodeViewProps } from "@tiptap/react";
-import { LayoutTemplate } from "lucide-react";
+import { lazy, Suspense, useEffect, useState } from "react";
+import type { SketchBlockAttrs } from "./sketchBlockText";
+import "./sketchBlock.css";
 
-/**
- * The sketch block as the rich editor shows it: its source, read-only. The visual sketch
- * editor takes this place once the sketch elements can be hosted in pages.
- */
-export function FendraBlockView({ node, selected }: NodeViewProps) {
-  const name = node.attrs.name as string | null;
+const SketchBlockSurface = lazy(() => import("./SketchBlockSurface"));
+
+let blockViews = 0;
+
+export function FendraBlockView({ node, updateAttributes }: NodeViewProps) {
+  const [editorId] = useState(() => `fendra-edit-${++blockViews}`);
+  const [editing, setEditing] = useState(false);
+  const attrs: SketchBlockAttrs = { code: String(node.attrs.code ?? ""), name: (node.attrs.name as string | null) || null };
+
+  useEffect(() => {
+    if (!editing) return;
+    // Escape ends visual editing wherever the focus is, before the rich editor sees it.
+    const onKey = (event: KeyboardEvent) => {
+      if (event.key !== "Escape") return;
+      event.preventDefault();
+      event.stopPropagation();
+      setEditing(false);
+    };
+    window.addEventListener("keydown", onKey, true);
+    return () => window.removeEventListener("keydown", onKey, true);
+  }, [editing]);
+
+  const onChange = (next: SketchBlockAttrs) => {
+    const changed: Partial<SketchBlockAttrs> = {};
+    if (next.code !== attrs.code) changed.code = next.code;
+    if (next.name !== attrs.name) changed.name = next.name;
+    if (Object.keys(changed).length > 0) updateAttributes(changed);
+  };
+
   return (
-    <NodeViewWrapper
-      className={`fendra-block not-prose my-4 rounded-lg border bg-zinc-50 p-3 dark:bg-zinc-900/60 ${
-        selected ? "border-sky-500" : "border-zinc-200 dark:border-zinc-800"
-      }`}
-      contentEditable={false}
-    >
-      <div className="mb-1.5 flex items-center gap-1.5 text-xs font-medium text-zinc-500 dark:text-zinc-400">
-        <LayoutTemplate size={13} aria-hidden />
-        {name ? `Wireframe · ${name}` : "Wireframe"}
+    <NodeViewWrapper className="fendra-block not-prose my-4" contentEditable={false} data-drag-handle="">
+      <div className="flex items-center gap-2 pb-1 text-[11px] font-medium tracking-wide text-zinc-500 uppercase dark:text-zinc-400">
+        <span>
+          fendra
+          {attrs.name ? ` · ${attrs.name}` : ""}
+        </span>
+        <button
+          type="button"
+          title={editing ? "Done (Esc)" : "Edit visually"}
+          onClick={() => setEditing((e) => !e)}
+          className="ml-auto rounded px-1.5 py-0.5 normal-case hover:bg-zinc-100 dark:hover:bg-zinc-800"
+        >
+          {editing ? "Done" : "Edit"}
+        </button>
       </div>
-      <pre className="m-0 overflow-x-auto font-mono text-xs whitespace-pre text-zinc-800 dark:text-zinc-200">
-        {String(node.attrs.code ?? "")}
-      </pre>
+      <Suspense fallback={<div className="h-24" aria-busy="true" />}>
+        <SketchBlockSurface
+          attrs={attrs}
+          editing={editing}
+          editorId={editorId}
+          onStartEditing={() => setEditing(true)}
+          onChange={onChange}
+        />
+      </Suspense>
     </NodeViewWrapper>
   );
 }

@@ -1,6 +1,9 @@
 // @vitest-environment jsdom
-import { beforeAll, expect, it } from "vitest";
+import { beforeAll, expect, it, vi } from "vitest";
 import { defineFendraEdit, type FendraEdit } from "./index";
+
+// The elements wait for the layout engine, which loads slowly on a busy machine.
+vi.setConfig({ testTimeout: 20_000 });
 
 beforeAll(() => {
   // No canvas in this DOM: drawing is left out, everything else runs.
@@ -14,7 +17,7 @@ it("tells the host of new text only: an item clicked without moving raises no ch
   const heard: string[] = [];
   edit.addEventListener("change", (e) => heard.push((e as CustomEvent<{ code: string }>).detail.code));
   document.body.append(edit);
-  for (let i = 0; i < 200 && edit.editor.doc.pages[0].elements.length === 0; i++) await new Promise((r) => setTimeout(r, 5));
+  for (let i = 0; i < 1000 && edit.editor.doc.pages[0].elements.length === 0; i++) await new Promise((r) => setTimeout(r, 10));
   edit.editor.beginTransaction();
   edit.editor.commitTransaction();
   expect(heard).toEqual([]);

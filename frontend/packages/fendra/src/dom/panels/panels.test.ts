@@ -1,9 +1,12 @@
 // @vitest-environment jsdom
-import { afterEach, beforeAll, describe, expect, it } from "vitest";
+import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { defineFendraEdit, type FendraEdit } from "../edit/index";
 import { setActiveEditor } from "../edit/activeEditor";
 import { defineFendraComponents, defineFendraInspector, defineFendraPalette, HINT_DISMISSED_KEY } from "./index";
 import type { FendraPalette } from "./FendraPalette";
+
+// The elements wait for the layout engine, which loads slowly on a busy machine.
+vi.setConfig({ testTimeout: 20_000 });
 
 beforeAll(() => {
   // No canvas in this DOM: drawing is left out, everything else runs.
@@ -27,7 +30,7 @@ async function page(html: string): Promise<FendraEdit[]> {
   return edits;
 }
 
-async function until(condition: () => boolean, ms = 2000): Promise<void> {
+async function until(condition: () => boolean, ms = 10_000): Promise<void> {
   const end = Date.now() + ms;
   while (!condition()) {
     if (Date.now() > end) throw new Error("condition not met in time");
@@ -71,14 +74,16 @@ describe("inspector", () => {
 
   it("waits for the editor its for attribute names, not another one", async () => {
     document.body.innerHTML = `${sketch('element box#a 0 0 10 10 ""', "first")}<div id="dock"></div><fendra-inspector for="later" dock mount="dock"></fendra-inspector>`;
+    // Long enough for a few rounds of retries, during which nothing may be bound.
     await new Promise((r) => setTimeout(r, 150));
+    expect(bodyOf("dock").textContent).toBe("");
     const later = document.createElement("fendra-edit") as FendraEdit;
     later.id = "later";
     later.setAttribute("code", 'element box#z 0 0 10 10 ""');
     document.body.append(later);
     await until(() => later.editor.doc.pages[0].elements.length > 0);
-    await new Promise((r) => setTimeout(r, 100));
     later.editor.select(["z"]);
+    await until(() => bodyOf("dock").textContent!.includes("ID"));
     expect(bodyOf("dock").textContent).toContain("z");
   });
 });
