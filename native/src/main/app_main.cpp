@@ -11,6 +11,8 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv, argv + argc);
+    // Read before anything could replace the program's file.
+    (void)vd::running_program_path_at_start();
     bool automation = false;
     for (size_t i = 1; i < arguments.size(); ++i) {
         if (arguments[i] == "--automation")
@@ -42,7 +44,8 @@ int main(int argc, char** argv) {
     int code = 0;
     bool restart = false;
     {
-        vd::Shell shell({arguments, automation, instance ? &*instance : nullptr});
+        vd::Shell shell({arguments, automation, instance ? &*instance : nullptr,
+                         vd::running_program_path_at_start()});
         code = shell.run();
         restart = shell.restart_requested();
     }
@@ -50,7 +53,8 @@ int main(int argc, char** argv) {
         // The new process must become the running instance itself.
         if (instance)
             instance->release();
-        vd::restart_program(arguments);
+        // The program's file, not /proc/self/exe: after an update that names the replaced one.
+        vd::restart_program(vd::running_program_path_at_start(), arguments);
     }
     return code;
 }
