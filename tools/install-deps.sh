@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
   webkit2gtk-driver xvfb xauth xdotool dbus-x11 at-spi2-core
+  minisign xclip
   nodejs npm
 )
 

@@ -32,6 +32,8 @@ export interface StartOptions {
   home?: string;
   /** VERDALUNE_* setting overrides (honoured under --automation only). */
   env?: Record<string, string>;
+  /** Another copy of the program to run (the updater replaces the file it runs from). */
+  binary?: string;
 }
 
 // Drivers still running when the test process ends (a hook that timed out never reaches close)
@@ -134,7 +136,7 @@ export async function startApp(options: StartOptions = {}): Promise<AppSession> 
     // No browser name: WebKitWebDriver starts the binary it is given.
     const capabilities = new Capabilities({
       "webkitgtk:browserOptions": {
-        binary: programPath,
+        binary: options.binary ?? programPath,
         args: ["--automation", ...(options.args ?? [])],
       },
     });

@@ -3,7 +3,7 @@
 // Prints, for real key presses, the time from each key press to the next animation frame (median
 // and 95th percentile) in the editor and in a plain text box of the same window, and the time to
 // load the page into the editor against parsing the same Markdown with marked alone.
-import { spawnSync } from "node:child_process";
+import { execFileSync, spawnSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, realpathSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -33,10 +33,11 @@ beforeAll(async () => {
   root = join(work, "bench");
   mkdirSync(join(root, ".project/docs/_assets"), { recursive: true });
   writeFileSync(join(root, ".project/docs/index.md"), `---\ntitle: Reference\n---\n\n${longPage()}`);
+  execFileSync("git", ["init", "-q", root]);
   app = await startApp({ args: [root] });
   const windows = await invokeOk<{ label: string }[]>(app.driver, "list_open_windows");
   await switchToLabel(app.driver, windows[0].label);
-  await waitFor(() => inPageAsync<boolean>(app.driver, "return !!window.__workspaceStore?.getSnapshot().saved;"), "the page");
+  await waitFor(() => inPageAsync<boolean>(app.driver, "return window.__workspaceStore?.getSnapshot().saved?.state === 'ready';"), "the page");
 });
 
 afterAll(async () => {
@@ -67,7 +68,10 @@ async function typeKeys(): Promise<number[]> {
     () => inPageAsync<number[] | null>(app.driver, `return window.__frames.length >= ${KEYS} ? window.__frames : null;`),
     "every key to be painted",
     60_000,
-  );
+  ).catch(async (error) => {
+    const seen = await inPageAsync<string>(app.driver, "return window.__frames.length + ' keys seen, focus in ' + document.activeElement?.className + ', has focus ' + document.hasFocus();");
+    throw new Error(`${String(error)}: ${seen}`);
+  });
 }
 
 function percentile(values: number[], p: number): number {

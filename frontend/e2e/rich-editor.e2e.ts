@@ -165,6 +165,7 @@ describe("the rich editor", () => {
     );
     await screenshot(app.driver, "rich-editor-typed");
 
+    await inPageAsync(app.driver, "window.__editorBeforeSave = document.querySelector('.ProseMirror');");
     key("ctrl+s");
     const file = join(docs, page);
     await waitFor(() => readFileSync(file, "utf8") === expected, "the page to be saved").catch(() => {
@@ -172,6 +173,16 @@ describe("the rich editor", () => {
     });
     expect(readFileSync(file)).toEqual(Buffer.from(expected, "utf8"));
     await waitFor(async () => (await draftOf(page)) === null, "the draft to be gone");
+    // The watcher's report of our own write re-reads the page; the editor stays as it is, cursor
+    // and undo history included.
+    await waitFor(
+      () => store<boolean>("const s = store.getSnapshot(); return s.saved.state === 'ready' && s.saved.text === arguments[0];", expected),
+      "the page to be read again",
+    );
+    await new Promise((r) => setTimeout(r, 1000));
+    expect(await inPageAsync<boolean>(app.driver, "return window.__editorBeforeSave === document.querySelector('.ProseMirror') && document.activeElement === window.__editorBeforeSave;")).toBe(true);
+    type("!");
+    await waitFor(async () => (await draftOf(page))?.endsWith(".png)!\n") ?? false, "typing on at the cursor after the save");
   });
 
   it("keeps the editor's own shortcuts inside the editor: Ctrl+B makes bold and leaves the sidebar", async () => {

@@ -21,6 +21,14 @@ export type UpdaterProgress =
   | { event: "Progress"; data: { chunkLength: number } }
   | { event: "Finished" };
 
+export interface AppLinks {
+  help: string;
+  website: string;
+  issues: string;
+  /** The Node.js download page, for installing Node.js by hand. */
+  nodeDownload: string;
+}
+
 export interface NativeBridge {
   /** Runs a named command; resolves with its JSON answer, rejects with its error text. */
   invoke<T = unknown>(command: string, args?: Record<string, unknown>): Promise<T>;
@@ -48,6 +56,15 @@ export interface NativeBridge {
     onCloseRequested(
       handler: (event: { preventDefault(): void }) => void | Promise<void>,
     ): Promise<Unlisten>;
+    /**
+     * A close this page put off (its unsaved-changes prompt) was given up: the window stays. A
+     * restart after an update waits for this or for the window to close.
+     */
+    reportCloseCancelled(): Promise<void>;
+  };
+  clipboard: {
+    /** Puts text on the system clipboard. */
+    writeText(text: string): Promise<void>;
   };
   dialog: {
     /** A single folder; null when the user cancels. */
@@ -76,6 +93,8 @@ export interface NativeBridge {
   app: {
     getVersion(): Promise<string>;
     getName(): Promise<string>;
+    /** The maker's and the Node.js project's addresses, from the program's settings. */
+    readonly links: AppLinks;
   };
 }
 

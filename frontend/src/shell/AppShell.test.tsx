@@ -7,7 +7,6 @@ import type { ProjectInfo } from "../native/types";
 import { createFakeBridge, type FakeBridge } from "../test/fakeBridge";
 import { stubSystemScheme } from "../test/matchMedia";
 import { resetThemeStoreForTests } from "../theme/themeStore";
-import { LINKS } from "./externalLinks";
 import { SKIP_VERSION_KEY } from "./updates";
 
 let fake: FakeBridge;
@@ -64,9 +63,9 @@ describe("a picker page", () => {
   });
 
   it.each([
-    ["menu:help", LINKS.help],
-    ["menu:visit-website", LINKS.website],
-    ["menu:report-issue", LINKS.issues],
+    ["menu:help", "https://verdalune.cloud/docs"],
+    ["menu:visit-website", "https://verdalune.cloud"],
+    ["menu:report-issue", "https://verdalune.cloud/issues"],
   ])("%s opens %s in the browser, not in a new web view", async (id, url) => {
     stubSystemScheme(false);
     const open = vi.spyOn(window, "open").mockImplementation(() => null);

@@ -2,12 +2,14 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { bridge } from "../native/bridge";
 import { open_picker_window, open_project_window, open_updater_window, validate_project } from "../native/commands";
 import type { ProjectInfo } from "../native/types";
+import { CliUpdateDialog } from "../start/cloud/CliUpdateDialog";
 import { ProjectPicker } from "../start/ProjectPicker";
 import { getThemeSnapshot, setThemeMode } from "../theme/themeStore";
 import { useThemeMode } from "../theme/useThemeMode";
 import { ProjectWorkspace } from "../workspace/ProjectWorkspace";
 import { afterTwoFrames } from "./afterFrames";
-import { LINKS, openExternal } from "./externalLinks";
+import { REQUIRED_CLI_VERSION } from "./cliVersion";
+import { openAppLink } from "./externalLinks";
 import { useMenuEvents, type WorkspaceMenuActions } from "./menuEvents";
 import { useShowWindowOnce } from "./showWindow";
 import { usePeriodicUpdateCheck } from "./updates";
@@ -32,8 +34,7 @@ export function AppShell({ projectPath }: { projectPath: string | null }) {
   useWindowTitle(windowTitle(project, pageTitle));
   useNativeColours(resolved);
   usePeriodicUpdateCheck();
-  // Reads the tool's version; the tool-update dialog that shows when it is too old comes later.
-  useToolVersionWarning();
+  const toolWarning = useToolVersionWarning();
 
   useEffect(() => {
     if (projectPath === null) return afterTwoFrames(showWindow);
@@ -79,9 +80,9 @@ export function AppShell({ projectPath }: { projectPath: string | null }) {
         if (folder !== null) await open_project_window(folder);
       })().catch(() => {}),
     onToggleTheme: () => setThemeMode(getThemeSnapshot().resolved === "dark" ? "light" : "dark"),
-    onHelp: () => openExternal(LINKS.help),
-    onVisitWebsite: () => openExternal(LINKS.website),
-    onReportIssue: () => openExternal(LINKS.issues),
+    onHelp: () => openAppLink("help"),
+    onVisitWebsite: () => openAppLink("website"),
+    onReportIssue: () => openAppLink("issues"),
     onCheckUpdates: () => void open_updater_window().catch(() => {}),
   });
 
@@ -92,8 +93,24 @@ export function AppShell({ projectPath }: { projectPath: string | null }) {
     [project],
   );
 
-  if (!project) return <ProjectPicker />;
+  const toolUpdate = toolWarning.due && (
+    <CliUpdateDialog
+      current={toolWarning.version ?? null}
+      required={REQUIRED_CLI_VERSION}
+      onUpdated={toolWarning.refresh}
+      onDismiss={toolWarning.dismiss}
+    />
+  );
+  if (!project) {
+    return (
+      <>
+        <ProjectPicker />
+        {toolUpdate}
+      </>
+    );
+  }
   return (
+    <>
     <ProjectWorkspace
       key={project.root}
       project={project}
@@ -102,5 +119,7 @@ export function AppShell({ projectPath }: { projectPath: string | null }) {
       menuActions={workspaceActions}
       onFirstPaint={showWindow}
     />
+    {toolUpdate}
+    </>
   );
 }

@@ -1,11 +1,4 @@
-import { bridge } from "../native/bridge";
-
-// The maker's addresses that the Help menu opens.
-export const LINKS = {
-  help: "https://verdalune.cloud/docs",
-  website: "https://verdalune.cloud",
-  issues: "https://verdalune.cloud/issues",
-} as const;
+import { bridge, type AppLinks } from "../native/bridge";
 
 /**
  * Opens an address in the user's browser. Links that leave the app never open inside the program:
@@ -17,4 +10,15 @@ export function openExternal(url: string): void {
   } catch {
     // No bridge: nothing can be opened.
   }
+}
+
+/** Opens one of the addresses the program's settings hold (Help menu, Node.js download page). */
+export function openAppLink(name: keyof AppLinks): void {
+  let url: string;
+  try {
+    url = bridge().app.links[name];
+  } catch {
+    return; // No bridge: nothing can be opened.
+  }
+  openExternal(url);
 }

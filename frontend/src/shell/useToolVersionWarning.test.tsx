@@ -40,7 +40,7 @@ describe("the tool-update warning", () => {
     const second = mount("0.9.4");
     await waitFor(() => expect(second.result.current.due).toBe(true));
     second.fake.handle("cli_version", "0.9.5");
-    act(() => second.result.current.refresh());
+    act(() => void second.result.current.refresh());
     await waitFor(() => expect(second.result.current.due).toBe(false));
     expect(fake.callsOf("cli_version")).toHaveLength(1);
   });

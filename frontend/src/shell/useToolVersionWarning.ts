@@ -9,8 +9,8 @@ export interface ToolVersionWarning {
   due: boolean;
   /** The user put the update off; lasts until the page reloads. */
   dismiss(): void;
-  /** Reads the version again after the tool was updated. */
-  refresh(): void;
+  /** Reads the version again after the tool was updated; answers what it read. */
+  refresh(): Promise<string | null>;
 }
 
 async function readVersion(): Promise<string | null> {
@@ -33,7 +33,11 @@ export function useToolVersionWarning(): ToolVersionWarning {
     };
   }, []);
 
-  const refresh = useCallback(() => void readVersion().then(setVersion), []);
+  const refresh = useCallback(async () => {
+    const now = await readVersion();
+    setVersion(now);
+    return now;
+  }, []);
   const dismiss = useCallback(() => setDismissed(true), []);
   const due = typeof version === "string" && compareCliVersion(version, REQUIRED_CLI_VERSION) && !dismissed;
   return { version, due, dismiss, refresh };

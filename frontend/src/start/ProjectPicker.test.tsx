@@ -223,3 +223,36 @@ describe("the cloud button", () => {
     expect(within(button).getByText("Clone a project from Verdalune Cloud.")).toBeTruthy();
   });
 });
+
+describe("the cloud", () => {
+  it("Open from Cloud… in the menu opens the clone dialog while signed out; a clone without docs asks to initialise", async () => {
+    fake.handle("cli_whoami", { status: "logged_out" });
+    fake.handle("cli_repo_list", [{ tolvash_repo_id: "acme/handbook", project_id: "p", name: "Handbook", folder: "handbook" }]);
+    fake.handle("cli_repo_clone", "/work/handbook");
+    fake.handle("validate_project", project("handbook", false));
+    await mount();
+    expect(screen.getByRole("button", { name: /Open from cloud…/ })).toHaveProperty("disabled", true);
+    await waitFor(() => expect(fake.listenerCount("menu:open-cloud")).toBe(1));
+    act(() => fake.fire("menu:open-cloud"));
+    fake.folderChoice = "/work";
+    fireEvent.click(await screen.findByText("Handbook"));
+    expect(await screen.findByText(/^Cloned/)).toBeTruthy();
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(fake.callsOf("validate_project")).toEqual([{ path: "/work/handbook" }]);
+  });
+
+  it("signed in, the cloud button opens the dialog; the install dialog's success reads the account again", async () => {
+    fake.handle("cli_whoami", { status: "not_installed" });
+    fake.handle("cli_npm_status", { status: "available", version: "10.9.2" });
+    fake.handle("cli_install", "/home/ada/.verdalune/cli");
+    await mount();
+    fireEvent.click(await screen.findByRole("button", { name: "Install" }));
+    fake.handle("cli_whoami", { status: "logged_in", handle: "ada", email: null, orgs: [] });
+    const dialog = await screen.findByRole("dialog");
+    fireEvent.click(await within(dialog).findByRole("button", { name: "Install" }));
+    await screen.findByText("CLI installed. You can sign in now.");
+    const cloud = await screen.findByRole("button", { name: /Open from cloud…/ });
+    await waitFor(() => expect(cloud).toHaveProperty("disabled", false));
+    expect(cloud.getAttribute("title")).toBe("Browse projects from Verdalune Cloud");
+  });
+});

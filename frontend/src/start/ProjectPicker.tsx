@@ -1,8 +1,13 @@
 import { CloudDownload, FolderOpen, Pin, type LucideIcon } from "lucide-react";
-import type { ReactNode } from "react";
+import { useEffect, useState, type ReactNode } from "react";
 import logo from "../assets/verdalune-logo.png";
+import { listenMenu, MENU, subscription } from "../native/events";
 import { startWindowDrag } from "../shell/dragRegion";
 import { ThemeToggle } from "../theme/ThemeToggle";
+import { AccountBar } from "./cloud/AccountBar";
+import { CliInstallDialog } from "./cloud/CliInstallDialog";
+import { CloudCloneDialog } from "./cloud/CloudCloneDialog";
+import { useCloudAccount } from "./cloud/useCloudAccount";
 import { InitPrompt } from "./InitPrompt";
 import { PinnedProjectCard } from "./PinnedProjectCard";
 import { RecentRow } from "./RecentRow";
@@ -14,9 +19,24 @@ export function ProjectPicker() {
   const screen = useStartScreen();
   const pinned = screen.recents.filter((entry) => entry.pinned);
   const unpinned = screen.recents.filter((entry) => !entry.pinned);
-  // The cloud account (sign-in state, the account bar and the clone dialog) is not part of this
-  // screen yet: without an account the cloud button stays disabled.
-  const signedIn = false;
+  const { setMessage, checkFolder } = screen;
+  const cloud = useCloudAccount(setMessage);
+  const [installOpen, setInstallOpen] = useState(false);
+  const [cloneOpen, setCloneOpen] = useState(false);
+  const signedIn = cloud.account?.status === "logged_in";
+
+  // The menu's "Open from Cloud…" opens the dialog whatever the account says; the dialog then
+  // reports its own failure.
+  useEffect(
+    () =>
+      subscription(() =>
+        listenMenu(MENU.openCloud, () => {
+          setMessage(null);
+          setCloneOpen(true);
+        }),
+      ),
+    [setMessage],
+  );
 
   return (
     <div className="flex h-full flex-col">
@@ -41,7 +61,14 @@ export function ProjectPicker() {
             </div>
           </div>
 
-          {/* The account bar (sign-in state of Verdalune Cloud) belongs here. */}
+          <AccountBar
+            account={cloud.account}
+            polling={cloud.polling}
+            onSignIn={() => void cloud.signIn()}
+            onSignOut={() => void cloud.signOut()}
+            onCancelPolling={cloud.cancelPolling}
+            onInstall={() => setInstallOpen(true)}
+          />
 
           <div className="grid grid-cols-1 gap-3 sm:grid-cols-2">
             <BigButton icon={FolderOpen} title="Open folder…" onClick={() => void screen.openFolder()}>
@@ -51,6 +78,10 @@ export function ProjectPicker() {
               icon={CloudDownload}
               title="Open from cloud…"
               disabled={!signedIn}
+              onClick={() => {
+                setMessage(null);
+                setCloneOpen(true);
+              }}
               hint={signedIn ? "Browse projects from Verdalune Cloud" : "Sign in to browse cloud projects"}
             >
               Clone a project from Verdalune Cloud.
@@ -118,7 +149,13 @@ export function ProjectPicker() {
           )}
         </div>
       </main>
-      {/* The cloud dialogs (tool install, clone from cloud) open over everything from here. */}
+      <CliInstallDialog open={installOpen} onClose={() => setInstallOpen(false)} onInstalled={cloud.reload} />
+      <CloudCloneDialog
+        open={cloneOpen}
+        onClose={() => setCloneOpen(false)}
+        onCloned={(path) => void checkFolder(path, "clone")}
+        onError={setMessage}
+      />
     </div>
   );
 }

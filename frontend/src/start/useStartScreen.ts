@@ -121,5 +121,6 @@ export function useStartScreen() {
     openEntry,
     removeEntry,
     togglePin,
+    setMessage,
   };
 }

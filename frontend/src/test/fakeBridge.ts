@@ -17,6 +17,9 @@ export interface FakeBridge extends NativeBridge {
   opened: string[];
   folderChoice: string | null;
   updateOffer: UpdateInfo | null | Error;
+  /** What the copy buttons put on the clipboard, in order. */
+  copied: string[];
+  clipboardFails: boolean;
 }
 
 export function createFakeBridge(label = "picker"): FakeBridge {
@@ -29,6 +32,8 @@ export function createFakeBridge(label = "picker"): FakeBridge {
     opened: [],
     folderChoice: null,
     updateOffer: null,
+    copied: [],
+    clipboardFails: false,
     callsOf: (command) => fake.calls.filter((c) => c.command === command).map((c) => c.args),
     handle(command: string, answer: unknown) {
       handlers.set(command, typeof answer === "function" ? (answer as Handler) : () => answer);
@@ -66,6 +71,13 @@ export function createFakeBridge(label = "picker"): FakeBridge {
       destroy: async () => void fake.windowCalls.push({ method: "destroy" }),
       startDragging: async () => void fake.windowCalls.push({ method: "startDragging" }),
       onCloseRequested: async () => () => {},
+      reportCloseCancelled: async () => void fake.windowCalls.push({ method: "reportCloseCancelled" }),
+    },
+    clipboard: {
+      writeText: async (text) => {
+        if (fake.clipboardFails) throw "The clipboard is not available.";
+        fake.copied.push(text);
+      },
     },
     dialog: {
       openFolder: async () => fake.folderChoice,
@@ -87,7 +99,16 @@ export function createFakeBridge(label = "picker"): FakeBridge {
       downloadAndInstall: async () => {},
     },
     deepLink: { getCurrent: async () => null },
-    app: { getVersion: async () => "0.3.8", getName: async () => "Verdalune Docs" },
+    app: {
+      getVersion: async () => "0.3.8",
+      getName: async () => "Verdalune Docs",
+      links: {
+        help: "https://verdalune.cloud/docs",
+        website: "https://verdalune.cloud",
+        issues: "https://verdalune.cloud/issues",
+        nodeDownload: "https://nodejs.org/en/download",
+      },
+    },
   };
   return fake;
 }

@@ -87,7 +87,10 @@ function PageView({ state, store, text }: { state: WorkspaceState; store: Projec
     const { fields, body } = parseFrontMatter(text);
     return (
       <LazyRichEditor
-        key={key}
+        // A re-read of the same page reaches the editor as a new body; remounting on it would
+        // lose the cursor and the undo history after every save. Another page gets a new
+        // editor, so undo never reaches into the page before.
+        key={entry.rel_path}
         projectRoot={state.project.root}
         pagePath={entry.rel_path}
         body={body}

@@ -84,6 +84,7 @@ export function ProjectWorkspace({ project, onLeave, onPageTitle, menuActions, o
       </div>
       <GitStatusBar
         projectRoot={project.root}
+        mergeInProgress={state.merge.conflictingFiles.length > 0}
         lastCommit={state.lastCommit}
         pagePath={entry?.rel_path ?? null}
         pageStatus={entry ? (state.statusMap.get(entry.rel_path) ?? null) : null}

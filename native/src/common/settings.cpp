@@ -17,6 +17,7 @@ Settings& mutable_settings() {
         .website_url = "https://verdalune.cloud",
         .help_url = "https://verdalune.cloud/docs",
         .issues_url = "https://verdalune.cloud/issues",
+        .node_download_page_url = "https://nodejs.org/en/download",
         .network_time_limit_seconds = 600,
     };
     return values;
@@ -54,6 +55,7 @@ void apply_setting_overrides_from_environment() {
     override_from("VERDALUNE_WEBSITE_URL", s.website_url);
     override_from("VERDALUNE_HELP_URL", s.help_url);
     override_from("VERDALUNE_ISSUES_URL", s.issues_url);
+    override_from("VERDALUNE_NODE_DOWNLOAD_PAGE_URL", s.node_download_page_url);
     override_from("VERDALUNE_NETWORK_TIME_LIMIT_SECONDS", s.network_time_limit_seconds);
 }
 

@@ -19,6 +19,7 @@ struct Settings {
     std::string website_url;          // WEBSITE_URL
     std::string help_url;             // HELP_URL
     std::string issues_url;           // ISSUES_URL
+    std::string node_download_page_url;  // NODE_DOWNLOAD_PAGE_URL (installing Node.js by hand)
     // How long one network run (git fetch, pull, push; the tool's commands) may take before it
     // is stopped. NETWORK_TIME_LIMIT_SECONDS; end-to-end tests shorten it.
     unsigned network_time_limit_seconds = 600;

@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv, argv + argc);
     if (arguments.size() == 2 && arguments[1] == "--print-bridge-contract")
         return print_bridge_contract();
+    // Read before anything could replace the program's file.
+    (void)vd::running_program_path_at_start();
     bool automation = false;
     for (size_t i = 1; i < arguments.size(); ++i) {
         if (arguments[i] == "--automation")
@@ -63,7 +65,8 @@ int main(int argc, char** argv) {
     int code = 0;
     bool restart = false;
     {
-        vd::Shell shell({arguments, automation, instance ? &*instance : nullptr});
+        vd::Shell shell({arguments, automation, instance ? &*instance : nullptr,
+                         vd::running_program_path_at_start()});
         code = shell.run();
         restart = shell.restart_requested();
     }
@@ -71,7 +74,8 @@ int main(int argc, char** argv) {
         // The new process must become the running instance itself.
         if (instance)
             instance->release();
-        vd::restart_program(arguments);
+        // The program's file, not /proc/self/exe: after an update that names the replaced one.
+        vd::restart_program(vd::running_program_path_at_start(), arguments);
     }
     return code;
 }

@@ -39,6 +39,10 @@ void apply_window_backdrop(WebWindow&) {}
 
 }  // namespace
 
+std::string_view Shell::version() {
+    return kAppVersion;
+}
+
 Shell::Shell(ShellOptions options)
     : options_(std::move(options)),
       origin_(kOrigin),
@@ -73,6 +77,10 @@ void Shell::setup() {
     web.app_version = kAppVersion;
     web.app_origin = origin_;
     web.automation = options_.automation;
+    web.app_links = Json{{"help", settings().help_url},
+                         {"website", settings().website_url},
+                         {"issues", settings().issues_url},
+                         {"nodeDownload", settings().node_download_page_url}};
     web.automation_view = [this]() -> WebKitWebView* {
         // A WebDriver session starts on the picker, or on the window start-up opened.
         WebWindow* window = find("picker");
@@ -355,6 +363,8 @@ void Shell::on_window_focused(WebWindow& window) {
 
 void Shell::on_window_destroyed(WebWindow& window) {
     remember_window_state(window);
+    offers_.erase(window.label());
+    restart_window_gone(window.label());
     menu_focus_labels_.erase(window.label());
     serials_.erase(&window);
     auto it = windows_.find(window.label());

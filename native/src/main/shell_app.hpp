@@ -13,6 +13,7 @@
 #include "main/shell_events.hpp"
 #include "main/shell_menu.hpp"
 #include "main/window_actions.hpp"
+#include "updater/release_manifest.hpp"
 #include "platform/gui/fd_watch.hpp"
 #include "platform/gui/gui_app.hpp"
 #include "platform/gui/notifications.hpp"
@@ -28,6 +29,8 @@ struct ShellOptions {
     bool automation = false;
     // The running instance's socket, when this process is it; later launches arrive there.
     InstanceServer* instance = nullptr;
+    // The program's own file, read at start-up: an update replaces it, a restart starts it.
+    std::string program_path;
 };
 
 // The running application: the toolkit application, the shared web context, the windows by
@@ -48,6 +51,7 @@ class Shell : public WindowActions, public WebWindowHost {
     Result<Json> open_project_window(const std::string& path);
     Status open_updater_window();
     Status show_current_window(const std::string& label);
+    static std::string_view version();
     Json list_app_windows();
     // A file below a docs root that is not a page: opened with its default application, or
     // revealed in the file manager when opening it would run it.
@@ -105,6 +109,14 @@ class Shell : public WindowActions, public WebWindowHost {
     void open_external(const std::string& uri, const std::shared_ptr<BridgeReply>& reply);
     Result<Json> run_command_now(const std::string& name, Json args);
 
+    // The updater facility and the restart after an update (shell_updater.cpp).
+    void updater_facility(WebWindow& window, const std::string& op,
+                          std::shared_ptr<BridgeReply> reply);
+    void restart_after_closing_windows(WebWindow& caller, std::shared_ptr<BridgeReply> reply);
+    void advance_restart();
+    void close_cancelled(WebWindow& window);
+    void restart_window_gone(const std::string& label);
+
     ShellOptions options_;
     std::string origin_;
     GuiApp app_;
@@ -122,6 +134,19 @@ class Shell : public WindowActions, public WebWindowHost {
     std::optional<std::string> window_state_file_;
     WindowStates window_states_;
     std::unique_ptr<FdWatch> instance_watch_;
+
+    // The last offer each window's check found; installing takes the caller's.
+    std::map<std::string, ReleaseOffer, std::less<>> offers_;
+    bool installing_update_ = false;
+    // Closing the windows one guarded window at a time before a restart.
+    struct RestartPlan {
+        std::shared_ptr<BridgeReply> reply;
+        std::vector<std::string> guarded;  // still to be asked, in order
+        std::string closing;               // asked now; its close may be put off by a prompt
+    };
+    std::optional<RestartPlan> restart_plan_;
+    // Work on other threads answers through the main loop only while the shell still exists.
+    std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 
     // Automation only: the folder dialog's next answer, what was handed to the opener, the file
     // manager and the notification service instead of the desktop, and the pages' bridge calls.

@@ -5,6 +5,7 @@
 #include "main/shell_app.hpp"
 #include "main/window_completion.hpp"
 #include "main/window_label.hpp"
+#include "platform/gui/clipboard.hpp"
 #include "platform/gui/folder_dialog.hpp"
 #include "platform/gui/main_loop.hpp"
 #include "platform/gui/opener.hpp"
@@ -157,8 +158,15 @@ void Shell::facility(WebWindow& window, const BridgeMessage& message,
     } else if (op == "opener.openUrl") {
         open_external(text_arg(args, "url"), reply);
     } else if (op == "process.restart") {
+        restart_after_closing_windows(window, std::move(reply));
+    } else if (op == "updater.check" || op == "updater.downloadAndInstall") {
+        updater_facility(window, op, std::move(reply));
+    } else if (op == "window.closeCancelled") {
+        close_cancelled(window);
         reply->resolve(nullptr);
-        app_.request_restart();
+    } else if (op == "clipboard.writeText") {
+        set_clipboard_text(text_arg(args, "text"));
+        reply->resolve(nullptr);
     } else if (op == "process.exit") {
         const int code =
             args.is_object() && args.contains("code") && args["code"].is_number_integer()
@@ -169,7 +177,7 @@ void Shell::facility(WebWindow& window, const BridgeMessage& message,
     } else if (op == "deepLink.getCurrent") {
         reply->resolve(links_.current() ? Json::array({*links_.current()}) : Json(nullptr));
     } else if (op == "app.getVersion") {
-        reply->resolve(kAppVersion);
+        reply->resolve(std::string(version()));
     } else if (op == "app.getName") {
         reply->resolve("Verdalune Docs");
     } else {

@@ -33,7 +33,7 @@ void init_curl_once() {
 
 // Plain http would let anyone on the path swap the archive; it is only accepted towards this
 // machine, where the tests serve their fixtures.
-std::optional<std::string> refuse_insecure_url(const std::string& url) {
+std::optional<std::string> refuse_insecure_url(const std::string& url, bool allow_loopback_http) {
     std::unique_ptr<CURLU, CurlUrlDeleter> parsed(curl_url());
     if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
         return "malformed address " + url;
@@ -46,7 +46,7 @@ std::optional<std::string> refuse_insecure_url(const std::string& url) {
     const std::string host_text = host ? host.get() : "";
     if (scheme_text == "https")
         return std::nullopt;
-    if (scheme_text == "http" &&
+    if (scheme_text == "http" && allow_loopback_http &&
         (host_text == "127.0.0.1" || host_text == "localhost" || host_text == "[::1]")) {
         return std::nullopt;
     }
@@ -62,6 +62,8 @@ struct Transfer {
     long refused_status = 0;
     std::optional<std::string> create_error;
     std::optional<std::string> write_error;
+    std::optional<std::string> size_error;
+    std::uint64_t max_bytes = 0;
     DownloadProgress counts;
     Sha256 hash;
 
@@ -83,6 +85,10 @@ struct Transfer {
         curl_off_t length = -1;
         curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         counts.total = length > 0 ? static_cast<std::uint64_t>(length) : 0;
+        if (max_bytes > 0 && counts.total > max_bytes) {
+            size_error = too_large_text();
+            return false;
+        }
         file.reset(::open(path->c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
         if (!file) {
             create_error = "create archive file: " + last_os_error_text();
@@ -92,7 +98,16 @@ struct Transfer {
         return true;
     }
 
+    std::string too_large_text() const {
+        return "download stream: the download is larger than " + std::to_string(max_bytes) +
+               " bytes";
+    }
+
     bool write_piece(const char* data, size_t length) {
+        if (max_bytes > 0 && counts.downloaded + length > max_bytes) {
+            size_error = too_large_text();
+            return false;
+        }
         while (length > 0) {
             const ssize_t n = ::write(file.get(), data, length);
             if (n < 0) {
@@ -124,7 +139,7 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
 Result<std::string> download_to_file(const std::string& url, const std::string& file_path,
                                      const DownloadLimits& limits,
                                      const std::function<void(const DownloadProgress&)>& progress) {
-    if (auto refusal = refuse_insecure_url(url))
+    if (auto refusal = refuse_insecure_url(url, limits.allow_loopback_http))
         return fail("download request failed: " + *refusal);
     init_curl_once();
     std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
@@ -135,6 +150,7 @@ Result<std::string> download_to_file(const std::string& url, const std::string& 
     transfer.curl = curl.get();
     transfer.path = &file_path;
     transfer.progress = &progress;
+    transfer.max_bytes = limits.max_bytes;
     char error_buffer[CURL_ERROR_SIZE] = {};
     CURL* h = curl.get();
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
@@ -158,6 +174,8 @@ Result<std::string> download_to_file(const std::string& url, const std::string& 
         return fail(*transfer.create_error);
     if (transfer.write_error)
         return fail(*transfer.write_error);
+    if (transfer.size_error)
+        return fail(*transfer.size_error);
     const long code = transfer.status();
     if (rc != CURLE_OK && !transfer.body_started && transfer.refused_status == 0 &&
         (code == 0 || (code >= 300 && code <= 399))) {

@@ -15,6 +15,10 @@ struct DownloadLimits {
     long low_speed_bytes_per_second = 1;
     // ...for this long.
     long low_speed_seconds = 60;
+    // A body longer than this (announced or received) is refused; 0 for no limit.
+    std::uint64_t max_bytes = 0;
+    // Plain http towards this machine, where tests serve their fixtures.
+    bool allow_loopback_http = true;
 };
 
 struct DownloadProgress {
@@ -24,7 +28,7 @@ struct DownloadProgress {
 
 // GETs `url` and streams the body into `file_path` (created, or truncated, only once a 2xx
 // response has arrived), reporting progress after each piece written. TLS certificates are
-// verified; plain http is accepted for loopback hosts only. Answers the body's SHA-256 as
+// verified; plain http is accepted for loopback hosts only, and only when the limits allow it. Answers the body's SHA-256 as
 // lower-case hex. The error is the whole user-facing text ("download request failed: ...",
 // "download failed: HTTP 404 Not Found for <url>", "create archive file: ...",
 // "download stream: ...", "write archive: ...").

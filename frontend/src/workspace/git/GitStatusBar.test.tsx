@@ -108,6 +108,14 @@ describe("GitStatusBar", () => {
     expect(screen.getByRole("dialog").textContent).toContain("Save changes to cloud");
   });
 
+  it("offers no publish while pages are in conflict", async () => {
+    mount({ changedFiles: [{ rel_path: "a.md", code: "UU" }], mergeInProgress: true });
+    await waitFor(() => expect(fake.listenerCount("menu:publish")).toBe(1));
+    expect(screen.queryByRole("button", { name: "Publish 1" })).toBeNull();
+    menu("menu:publish");
+    expect(screen.queryByRole("dialog")).toBeNull();
+  });
+
   it("syncs once from the menu or the button, and toasts the answer", async () => {
     let answer: (s: SyncStatus | null) => void = () => {};
     const refreshSync = vi.fn(() => new Promise<SyncStatus | null>((resolve) => (answer = resolve)));

@@ -28,6 +28,11 @@ export interface GitStatusBarProps {
   onPublishConflict: (files: string[]) => void;
   /** A sync refresh with fetching; null when git could not be run. */
   refreshSync: () => Promise<SyncStatus | null>;
+  /**
+   * Pages are in conflict. A commit now would conclude the merge with git's markers in the
+   * pages, so there is nothing to publish until the merge is committed.
+   */
+  mergeInProgress?: boolean;
 }
 
 const HISTORY_LIMIT = 30;
@@ -48,7 +53,7 @@ export function GitStatusBar(props: GitStatusBarProps) {
 
   const ahead = sync?.ahead ?? 0;
   const hasUpstream = Boolean(sync?.upstream);
-  const canPublish = changedFiles.length > 0 || ahead > 0;
+  const canPublish = !props.mergeInProgress && (changedFiles.length > 0 || ahead > 0);
 
   // The page's own last commit; an answer for a page that is no longer shown is dropped.
   useEffect(() => {

@@ -239,6 +239,22 @@ describe("the unsaved-changes guard", () => {
     expect(store.getSnapshot().unsavedPrompt).toBeNull();
   });
 
+  it("a closing window that stays (Cancel, or a failed save) says so, so a waiting restart stops", async () => {
+    const reported = () => disk.bridge.windowCalls.filter((c) => c.method === "reportCloseCancelled").length;
+    await twoDrafts();
+    store.promptCancel();
+    expect(reported()).toBe(0); // leaving the project is no window close
+    store.guard("quit", () => {});
+    store.promptCancel();
+    expect(reported()).toBe(1);
+    store.guard("quit", () => {});
+    disk.bridge.handle("write_doc", () => {
+      throw "disk full";
+    });
+    await store.promptSave();
+    expect(reported()).toBe(2);
+  });
+
   it("Save writes every draft in order, then proceeds", async () => {
     const proceed = await twoDrafts();
     await store.promptSave();

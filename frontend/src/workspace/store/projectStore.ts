@@ -57,6 +57,16 @@ function firstPage(docs: readonly DocEntry[]): string | null {
   return (index ?? docs.find((entry) => !entry.is_dir))?.rel_path ?? null;
 }
 
+/**
+ * The window stays after all: a restart waiting for it to close (after an update) stops, and the
+ * program keeps running.
+ */
+function reportCloseGivenUp(): void {
+  bridge()
+    .window.reportCloseCancelled()
+    .catch((error: unknown) => console.warn("could not report the kept window:", error));
+}
+
 export class ProjectStore {
   private state: WorkspaceState;
   private readonly listeners = new Set<() => void>();
@@ -445,8 +455,10 @@ export class ProjectStore {
   }
 
   async promptSave(): Promise<void> {
+    const quitting = this.state.unsavedPrompt?.destination === "quit";
     const proceed = this.closePrompt();
     if (await this.saveAllDrafts()) proceed?.();
+    else if (quitting) reportCloseGivenUp();
   }
 
   promptDontSave(): void {
@@ -456,7 +468,9 @@ export class ProjectStore {
   }
 
   promptCancel(): void {
+    const quitting = this.state.unsavedPrompt?.destination === "quit";
     this.closePrompt();
+    if (quitting) reportCloseGivenUp();
   }
 
   // ---- Git refreshes --------------------------------------------------------------------

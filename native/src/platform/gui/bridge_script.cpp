@@ -25,16 +25,29 @@ constexpr std::string_view kScript = R"JS((() => {
   const facility = (name, args) => post({ kind: "facility", name, args: args ?? {} });
 
   const listeners = new Map();
-  const addListener = (event, handler) => {
-    if (typeof handler !== "function") return Promise.reject("listen needs a handler function");
+  const addListenerNow = (event, handler) => {
     const entry = { handler };
     let set = listeners.get(event);
     if (!set) listeners.set(event, (set = new Set()));
     set.add(entry);
-    return Promise.resolve(() => {
+    return () => {
       const current = listeners.get(event);
       if (current) current.delete(entry);
-    });
+    };
+  };
+  const addListener = (event, handler) => {
+    if (typeof handler !== "function") return Promise.reject("listen needs a handler function");
+    return Promise.resolve(addListenerNow(event, handler));
+  };
+
+  // Progress of an update's download reaches only the window that asked for it.
+  const downloadAndInstall = (onEvent) => {
+    const off = typeof onEvent === "function"
+      ? addListenerNow(UPDATE_PROGRESS_EVENT, (message) => onEvent(message.payload))
+      : () => {};
+    return facility("updater.downloadAndInstall").then(
+      () => { off(); },
+      (error) => { off(); throw error; });
   };
 
   const closeHandlers = new Set();
@@ -64,7 +77,6 @@ constexpr std::string_view kScript = R"JS((() => {
   };
   Object.defineProperty(window, RECEIVER, { value: receive, enumerable: false, writable: false, configurable: false });
 
-  const notAvailable = () => Promise.reject("The updater is not available yet.");
   const bridge = {
     invoke: (command, args) => post({ kind: "invoke", name: String(command), args: args ?? {} }),
     listen: (event, handler) => addListener(String(event), handler),
@@ -79,6 +91,7 @@ constexpr std::string_view kScript = R"JS((() => {
       close: () => facility("window.close").then(() => undefined),
       destroy: () => facility("window.destroy").then(() => undefined),
       startDragging: () => facility("window.startDragging").then(() => undefined),
+      reportCloseCancelled: () => facility("window.closeCancelled").then(() => undefined),
       onCloseRequested: (handler) => {
         if (typeof handler !== "function") return Promise.reject("onCloseRequested needs a handler function");
         closeHandlers.add(handler);
@@ -87,6 +100,9 @@ constexpr std::string_view kScript = R"JS((() => {
           if (closeHandlers.delete(handler)) reportCloseHandlers();
         });
       },
+    }),
+    clipboard: Object.freeze({
+      writeText: (text) => facility("clipboard.writeText", { text: String(text) }).then(() => undefined),
     }),
     dialog: Object.freeze({
       openFolder: (options) => facility("dialog.openFolder", options ?? {}),
@@ -103,11 +119,12 @@ constexpr std::string_view kScript = R"JS((() => {
       restart: () => facility("process.restart").then(() => undefined),
       exit: (code) => facility("process.exit", { code: code ?? 0 }).then(() => undefined),
     }),
-    updater: Object.freeze({ check: notAvailable, downloadAndInstall: notAvailable }),
+    updater: Object.freeze({ check: () => facility("updater.check"), downloadAndInstall }),
     deepLink: Object.freeze({ getCurrent: () => facility("deepLink.getCurrent") }),
     app: Object.freeze({
       getVersion: () => facility("app.getVersion"),
       getName: () => facility("app.getName"),
+      links: Object.freeze(APP_LINKS),
     }),
   };
   Object.defineProperty(window, "__bridge", { value: Object.freeze(bridge), enumerable: false, writable: false, configurable: false });
@@ -137,15 +154,18 @@ void replace_all(std::string& text, std::string_view name, const std::string& va
 
 }  // namespace
 
-std::string bridge_user_script(std::string_view label, bool automation) {
+std::string bridge_user_script(std::string_view label, bool automation, const Json& app_links) {
     std::string script(kScript);
     // Constants go in as JSON literals: data, whatever the label holds.
     replace_all(script, "CLOSE_EVENT", to_json_text(Json(std::string(close_requested_event))));
     replace_all(script, "HANDLER", to_json_text(Json(std::string(bridge_handler_name))));
     replace_all(script, "RECEIVER", to_json_text(Json(std::string(bridge_receiver_name))));
     replace_all(script, "ASSET_PREFIX", to_json_text(Json(std::string(asset_url_prefix))));
+    replace_all(script, "UPDATE_PROGRESS_EVENT", to_json_text(Json(std::string(update_progress_event))));
     replace_all(script, "LABEL", to_json_text(Json(std::string(label))));
     replace_all(script, "AUTOMATION", automation ? "true" : "false");
+    // Last, so no placeholder name inside an address is replaced.
+    replace_all(script, "APP_LINKS", to_json_text(app_links.is_object() ? app_links : Json::object()));
     return script;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace vd {
 
@@ -71,12 +72,28 @@ std::vector<ScreenArea> monitor_work_areas() {
     return monitors;
 }
 
-void restart_program(const std::vector<std::string>& argv) {
+std::string running_program_path() {
+    std::error_code ec;
+    const std::filesystem::path path = std::filesystem::read_symlink("/proc/self/exe", ec);
+    std::string text = ec ? std::string() : path.string();
+    // Once the file was replaced, the link names the old one with " (deleted)" after it.
+    constexpr std::string_view deleted = " (deleted)";
+    if (text.ends_with(deleted))
+        text.resize(text.size() - deleted.size());
+    return text;
+}
+
+std::string running_program_path_at_start() {
+    static const std::string path = running_program_path();
+    return path;
+}
+
+void restart_program(const std::string& program, const std::vector<std::string>& argv) {
     std::vector<char*> args;
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
-    execv("/proc/self/exe", args.data());
+    execv(program.empty() ? "/proc/self/exe" : program.c_str(), args.data());
     std::fprintf(stderr, "verdalune-docs: restart failed: %s\n", std::strerror(errno));
 }
 

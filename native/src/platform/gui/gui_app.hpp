@@ -50,7 +50,12 @@ std::vector<ScreenArea> monitor_work_areas();
 // The default window icon, linked into the program.
 void install_default_window_icon();
 
-// Starts this program anew with the same arguments (after the loop has ended).
-void restart_program(const std::vector<std::string>& argv);
+// The program's own file as it was when the program started (resolved once, before an update
+// could replace it); empty when it cannot be read.
+std::string running_program_path();
+std::string running_program_path_at_start();
+
+// Starts `program` with the same arguments (after the loop has ended).
+void restart_program(const std::string& program, const std::vector<std::string>& argv);
 
 }  // namespace vd

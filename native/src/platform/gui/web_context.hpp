@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "common/json.hpp"
 #include "platform/gui/gtk_handles.hpp"
 
 namespace vd {
@@ -17,6 +18,8 @@ struct WebContextOptions {
     // of this origin.
     std::string app_origin;
     bool automation = false;
+    // The addresses the pages open (help, website, issues, the Node.js download page).
+    Json app_links = Json::object();
     // Under automation: the view a new WebDriver session drives.
     std::function<WebKitWebView*()> automation_view;
 };
@@ -32,6 +35,7 @@ class WebContext {
 
     WebKitWebContext* get() const { return context_.get(); }
     bool automation() const { return options_.automation; }
+    const Json& app_links() const { return options_.app_links; }
     const std::string& app_origin() const { return options_.app_origin; }
 
   private:

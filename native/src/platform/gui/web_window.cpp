@@ -80,7 +80,7 @@ WebWindow* WebWindow::create(GtkApplication* app, WebContext& context, WebWindow
     self->origin_ = context.app_origin();
 
     self->content_ = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
-    const std::string script = bridge_user_script(spec.label, context.automation());
+    const std::string script = bridge_user_script(spec.label, context.automation(), context.app_links());
     WebKitUserScript* user_script =
         webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);

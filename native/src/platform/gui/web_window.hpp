@@ -103,6 +103,8 @@ class WebWindow {
     // Closes without asking.
     void destroy();
     void set_close_handler_count(int count) { close_handlers_ = count; }
+    // Whether the page has close handlers that may put a close off (an unsaved-changes prompt).
+    int close_handler_count() const { return close_handlers_; }
 
     // An Edit, View or Window menu item the toolkit would act on by itself: editing commands go
     // to the web view, the rest to the window (Close Window as a close request the page may veto).

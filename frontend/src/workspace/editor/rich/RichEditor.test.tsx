@@ -85,6 +85,15 @@ describe("RichEditor", { timeout: 30_000 }, () => {
     expect(props.onChange).toHaveBeenLastCalledWith("\n# Title!\n");
   });
 
+  it("is not reconfigured when the workspace renders it again after an edit", () => {
+    // A reconfiguration converts the whole page again, which made every keystroke slow.
+    const { editor, rerender } = mount({ body: "text" });
+    const options = editor().options;
+    act(() => void editor().chain().focus("end").insertContent("!").run());
+    rerender({ body: "text!", docs: [...docs] });
+    expect(editor().options).toBe(options);
+  });
+
   it("takes a new body from the workspace, but not its echo of the editor's own edit", () => {
     const { props, editor, rerender } = mount({ body: "first" });
     act(() => void editor().chain().focus("end").insertContent(" edit").run());

@@ -1,5 +1,5 @@
 import type { Editor } from "@tiptap/core";
-import { EditorContent, useEditor } from "@tiptap/react";
+import { EditorContent, useEditor, type UseEditorOptions } from "@tiptap/react";
 import { useEffect, useMemo, useRef, useState } from "react";
 import type { DocEntry } from "../../../native/types";
 import { docAssetAddress, uploadImage } from "../../pageText";
@@ -40,9 +40,9 @@ export function RichEditor(props: RichEditorProps) {
   latest.current = props;
   const page = useMemo(() => pageContext(projectRoot, pagePath), [projectRoot, pagePath]);
   const pageRef = useRef(page);
-  const uploads = useRef(new Map<string, string>()).current;
+  const [uploads] = useState(() => new Map<string, string>());
   // One writer per editor instance; a new page resets it.
-  const writer = useRef(new MarkdownWriter(page, uploads)).current;
+  const [writer] = useState(() => new MarkdownWriter(page, uploads));
   // The body the editor was last filled from and the Markdown it wrote for it at that moment:
   // until the user changes something, the workspace gets that body back, byte for byte.
   const shown = useRef({ body: "", written: "" });
@@ -69,40 +69,40 @@ export function RichEditor(props: RichEditorProps) {
     remember(editor, markdown);
   };
 
-  const editor = useEditor(
-    {
-      extensions: editorExtensions({
-        toEditorHtml: (markdown) => markdownToEditorHtml(markdown, pageRef.current),
-        openLinkDialog: () => editorRef.current && setLink(linkAtSelection(editorRef.current)),
-        save: () => latest.current.onSave(),
-        imageDrop: {
-          upload: async (file) => {
-            const stored = await uploadImage(latest.current.projectRoot, file);
-            if (stored === null) throw new Error("not an image");
-            return stored;
-          },
-          page: () => pageRef.current,
-          uploads,
-          uploaded: () => {},
-          error: (message) => latest.current.onError(message),
+  // Built once: the editor takes its options at creation, and options that change identity on
+  // every render would make it reconfigure (and convert the whole page again) on every keystroke.
+  const [options] = useState<UseEditorOptions>(() => ({
+    extensions: editorExtensions({
+      toEditorHtml: (markdown) => markdownToEditorHtml(markdown, pageRef.current),
+      openLinkDialog: () => editorRef.current && setLink(linkAtSelection(editorRef.current)),
+      save: () => latest.current.onSave(),
+      imageDrop: {
+        upload: async (file) => {
+          const stored = await uploadImage(latest.current.projectRoot, file);
+          if (stored === null) throw new Error("not an image");
+          return stored;
         },
-      }),
-      content: markdownToEditorHtml(body, page),
-      editorProps: {
-        attributes: { class: "prose-doc rich-editor-text mx-auto min-h-full max-w-[48rem] p-8 outline-none" },
+        page: () => pageRef.current,
+        uploads,
+        uploaded: () => {},
+        error: (message) => latest.current.onError(message),
       },
-      onUpdate: ({ editor: changed }) => {
-        const written = writer.write(changed.state.doc);
-        const text =
-          written.markdown === shown.current.written ? shown.current.body : keepFileEdges(shown.current.body, written.markdown);
-        latest.current.onConflictCount?.(written.conflicts);
-        if (text === reported.current) return;
-        reported.current = text;
-        latest.current.onChange(text);
-      },
+    }),
+    content: markdownToEditorHtml(body, page),
+    editorProps: {
+      attributes: { class: "prose-doc rich-editor-text mx-auto min-h-full max-w-[48rem] p-8 outline-none" },
     },
-    [],
-  );
+    onUpdate: ({ editor: changed }) => {
+      const written = writer.write(changed.state.doc);
+      const text =
+        written.markdown === shown.current.written ? shown.current.body : keepFileEdges(shown.current.body, written.markdown);
+      latest.current.onConflictCount?.(written.conflicts);
+      if (text === reported.current) return;
+      reported.current = text;
+      latest.current.onChange(text);
+    },
+  }));
+  const editor = useEditor(options, []);
 
   // The workspace's own changes (another page, a re-read from disk, drafts dropped) reach the
   // editor; its echo of the editor's own edits does not reset it.

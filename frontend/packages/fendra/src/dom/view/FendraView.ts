@@ -62,12 +62,18 @@ export class FendraView extends ElementBase {
   }
 
   connectedCallback(): void {
-    // A host may have set `imports` before the element was defined; that value hides the
+    // A host may have set properties before the element was defined; such a value hides the
     // accessor until it is taken over here.
+    const own = this as { imports?: ImportTexts; importedComponents?: readonly ComponentDef[] };
     if (Object.prototype.hasOwnProperty.call(this, "imports")) {
-      const early = (this as { imports?: ImportTexts }).imports;
-      delete (this as { imports?: ImportTexts }).imports;
+      const early = own.imports;
+      delete own.imports;
       this.importsProperty = early;
+    }
+    if (Object.prototype.hasOwnProperty.call(this, "importedComponents")) {
+      const early = own.importedComponents;
+      delete own.importedComponents;
+      this.componentsProperty = early;
     }
     this.watchPixelRatio();
     this.requestRender();

@@ -1,0 +1,180 @@
+import { CircleCheck, Download, ExternalLink, LoaderCircle, Terminal, X } from "lucide-react";
+import type { ReactNode } from "react";
+import { openAppLink } from "../../shell/externalLinks";
+import { ModalLayer } from "../../ui/ModalLayer";
+import { CopyButton } from "./CopyButton";
+import { formatByteSize } from "./formatByteSize";
+import { lastLines } from "./installLog";
+import { LogBox } from "./LogBox";
+import { MANUAL_INSTALL_COMMAND } from "./manualInstall";
+import { useInstallSteps, type InstallState } from "./useInstallSteps";
+
+interface Props {
+  open: boolean;
+  onClose: () => void;
+  onInstalled: () => void;
+}
+
+const primary =
+  "inline-flex items-center gap-1.5 rounded-md bg-sky-600 px-3 py-1.5 font-medium text-white hover:bg-sky-500 disabled:opacity-60";
+const secondary =
+  "inline-flex items-center gap-1.5 rounded-md border border-zinc-300 px-3 py-1.5 hover:bg-zinc-100 dark:border-zinc-700 dark:hover:bg-zinc-800";
+
+/** Installs the command-line tool, with a private Node.js runtime first when npm is missing. */
+export function CliInstallDialog({ open, onClose, onInstalled }: Props) {
+  if (!open) return null;
+  return <InstallDialogBody onClose={onClose} onInstalled={onInstalled} />;
+}
+
+function InstallDialogBody({ onClose, onInstalled }: Omit<Props, "open">) {
+  const steps = useInstallSteps(onInstalled);
+  const closable = steps.state.kind !== "installing";
+  return (
+    <ModalLayer onDismiss={closable ? onClose : undefined} labelledBy="install-title" panelClassName="max-w-[32rem]">
+      <header className="flex items-center gap-2 border-b border-zinc-200 px-4 py-3 dark:border-zinc-800">
+        <Terminal size={18} className="text-sky-600 dark:text-sky-400" aria-hidden />
+        <h2 id="install-title" className="flex-1 font-semibold">
+          Install Verdalune CLI
+        </h2>
+        <button type="button" aria-label="Close" disabled={!closable} onClick={onClose} className="rounded p-1 hover:bg-zinc-100 disabled:opacity-40 dark:hover:bg-zinc-800">
+          <X size={16} aria-hidden />
+        </button>
+      </header>
+      <div className="flex flex-col gap-3 p-4">
+        <StepContent state={steps.state} steps={steps} onClose={onClose} />
+      </div>
+    </ModalLayer>
+  );
+}
+
+function Busy({ children }: { children: ReactNode }) {
+  return (
+    <p className="flex items-center gap-2">
+      <LoaderCircle size={16} className="animate-spin text-sky-600" aria-hidden />
+      {children}
+    </p>
+  );
+}
+
+type Steps = ReturnType<typeof useInstallSteps>;
+
+function StepContent({ state, steps, onClose }: { state: InstallState; steps: Steps; onClose: () => void }) {
+  switch (state.kind) {
+    case "checking":
+      return <Busy>Checking your system…</Busy>;
+    case "needs_node":
+      return (
+        <>
+          <p>
+            The Verdalune CLI runs on <strong>Node.js</strong>, and we couldn't find it on your machine. We can install a
+            private copy for you in your home folder — it won't touch your system Node if you add one later.
+          </p>
+          <div className="flex flex-wrap items-center gap-3">
+            <button type="button" className={primary} onClick={() => void steps.installNode()}>
+              <Download size={14} aria-hidden />
+              Install Node automatically (~30 MB)
+            </button>
+            <button type="button" className="inline-flex items-center gap-1 text-sky-700 hover:underline dark:text-sky-400" onClick={() => openAppLink("nodeDownload")}>
+              <ExternalLink size={14} aria-hidden />
+              I'll install it myself
+            </button>
+          </div>
+          <p className="text-xs text-zinc-500 dark:text-zinc-400">
+            If you install Node yourself, click <strong>Re-check</strong> when you're done.
+          </p>
+          <div>
+            <button type="button" className={secondary} onClick={() => void steps.recheck()}>
+              Re-check
+            </button>
+          </div>
+        </>
+      );
+    case "installing_node":
+      return <NodeProgress state={state} />;
+    case "ready":
+      return (
+        <>
+          <p>Ready to install. We'll put the CLI in your home folder (no admin rights needed) and verify it works.</p>
+          <p className="text-xs text-zinc-500 dark:text-zinc-400">npm {state.npmVersion} detected</p>
+          <div className="flex gap-2">
+            <button type="button" className={primary} onClick={() => void steps.installTool()}>
+              <Download size={14} aria-hidden />
+              Install
+            </button>
+            <CopyButton
+              text={MANUAL_INSTALL_COMMAND}
+              label="Copy command"
+              hint="Copy the install command to run yourself in a terminal"
+              className={secondary}
+            />
+          </div>
+        </>
+      );
+    case "installing":
+      return (
+        <>
+          <Busy>Installing — this usually takes 20-60 seconds…</Busy>
+          <LogBox lines={state.lines} placeholder={"Spawning npm…\n"} follow label="npm output" />
+        </>
+      );
+    case "installed":
+      return (
+        <>
+          <p className="flex items-center gap-2">
+            <CircleCheck size={16} className="text-emerald-600 dark:text-emerald-400" aria-hidden />
+            CLI installed. You can sign in now.
+          </p>
+          <div>
+            <button type="button" className={primary} onClick={onClose}>
+              Continue
+            </button>
+          </div>
+        </>
+      );
+    case "failed": {
+      const tail = lastLines(state.lines);
+      return (
+        <>
+          <p role="alert" className="rounded-md border border-red-300 bg-red-50 px-3 py-2 break-words text-red-800 dark:border-red-900 dark:bg-red-950/50 dark:text-red-200">
+            {state.message}
+          </p>
+          {tail.length > 0 && <LogBox lines={tail} follow={false} label="npm output" />}
+          <p className="text-xs text-zinc-500 dark:text-zinc-400">
+            If this looks like a permissions issue, try running the command yourself in a terminal:
+          </p>
+          <div className="flex items-center gap-2">
+            <code className="min-w-0 flex-1 rounded bg-zinc-100 px-2 py-1 font-mono text-xs break-all dark:bg-zinc-800">{MANUAL_INSTALL_COMMAND}</code>
+            <CopyButton text={MANUAL_INSTALL_COMMAND} label="Copy" className={secondary} />
+          </div>
+          <div>
+            <button type="button" className={primary} onClick={steps.retry}>
+              Try again
+            </button>
+          </div>
+        </>
+      );
+    }
+  }
+}
+
+function NodeProgress({ state }: { state: Extract<InstallState, { kind: "installing_node" }> }) {
+  const known = state.total > 0;
+  const share = known ? Math.min(100, (state.downloaded / state.total) * 100) : 10;
+  return (
+    <>
+      <Busy>Downloading Node.js…</Busy>
+      <div className="h-1.5 overflow-hidden rounded-full bg-zinc-200 dark:bg-zinc-800">
+        <div data-testid="node-progress" className="h-full bg-sky-600 transition-[width]" style={{ width: `${share.toFixed(1)}%` }} />
+      </div>
+      <div className="flex justify-between text-xs text-zinc-500 dark:text-zinc-400">
+        <span>
+          {known
+            ? `${formatByteSize(state.downloaded)} / ${formatByteSize(state.total)}`
+            : `${formatByteSize(state.downloaded)} downloaded`}
+        </span>
+        <span>{known ? `${Math.round(share)}%` : "starting…"}</span>
+      </div>
+      {state.lines.length > 0 && <LogBox lines={state.lines} follow label="Install output" />}
+    </>
+  );
+}

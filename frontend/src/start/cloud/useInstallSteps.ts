@@ -1,0 +1,118 @@
+import { useCallback, useEffect, useRef, useState } from "react";
+import { cli_install, cli_install_node, cli_npm_status } from "../../native/commands";
+import { EVENTS, listenEvent } from "../../native/events";
+import { errorText } from "../../shared/errorText";
+import { appendNodeLine, appendNpmLine } from "./installLog";
+
+export type InstallState =
+  | { kind: "checking" }
+  | { kind: "needs_node" }
+  | { kind: "ready"; npmVersion: string }
+  | { kind: "installing_node"; downloaded: number; total: number; lines: string[] }
+  | { kind: "installing"; lines: string[] }
+  | { kind: "installed" }
+  | { kind: "failed"; message: string; lines: string[]; failedStep: "node" | "tool" };
+
+/** Listens for one event for as long as `work` runs; the listener is gone when it settles. */
+async function whileListening<T>(register: () => Promise<() => void>, work: () => Promise<T>): Promise<T> {
+  let off: (() => void) | undefined;
+  try {
+    off = await register();
+  } catch (error) {
+    console.warn("could not follow the install's progress:", error);
+  }
+  try {
+    return await work();
+  } finally {
+    off?.();
+  }
+}
+
+/**
+ * The steps of the tool install dialog: check npm, install a private Node.js runtime when npm is
+ * missing, then install the tool. A step that runs on after the dialog closed still finishes; its
+ * result is dropped.
+ */
+export function useInstallSteps(onInstalled: () => void) {
+  const [state, setState] = useState<InstallState>({ kind: "checking" });
+  const live = useRef(true);
+  const installedCallback = useRef(onInstalled);
+  installedCallback.current = onInstalled;
+  const set = useCallback((next: InstallState | ((previous: InstallState) => InstallState)) => {
+    if (live.current) setState(next);
+  }, []);
+
+  const recheck = useCallback(async () => {
+    set({ kind: "checking" });
+    try {
+      const npm = await cli_npm_status();
+      set(npm.status === "available" ? { kind: "ready", npmVersion: npm.version } : { kind: "needs_node" });
+    } catch {
+      set({ kind: "needs_node" }); // npm that cannot even be asked about counts as missing
+    }
+  }, [set]);
+
+  useEffect(() => {
+    live.current = true;
+    void recheck();
+    return () => {
+      live.current = false;
+    };
+  }, [recheck]);
+
+  const installNode = useCallback(async () => {
+    set({ kind: "installing_node", downloaded: 0, total: 0, lines: [] });
+    const update = (change: (s: Extract<InstallState, { kind: "installing_node" }>) => InstallState) =>
+      set((previous) => (previous.kind === "installing_node" ? change(previous) : previous));
+    let offLines: (() => void) | undefined;
+    try {
+      offLines = await listenEvent(EVENTS.nodeInstallLine, (line) =>
+        update((s) => ({ ...s, lines: appendNodeLine(s.lines, line) })),
+      );
+    } catch (error) {
+      console.warn("could not follow the unpacking:", error);
+    }
+    try {
+      await whileListening(
+        () => listenEvent(EVENTS.nodeInstallProgress, (p) => update((s) => ({ ...s, downloaded: p.downloaded, total: p.total }))),
+        () => cli_install_node(),
+      );
+    } catch (error) {
+      set({ kind: "failed", message: errorText(error), lines: [], failedStep: "node" });
+      return;
+    } finally {
+      offLines?.();
+    }
+    await recheck();
+  }, [recheck, set]);
+
+  const installTool = useCallback(async () => {
+    set({ kind: "installing", lines: [] });
+    let gathered: string[] = [];
+    try {
+      await whileListening(
+        () =>
+          listenEvent(EVENTS.cliInstallLine, (line) => {
+            gathered = appendNpmLine(gathered, line);
+            const lines = gathered;
+            set((previous) => (previous.kind === "installing" ? { kind: "installing", lines } : previous));
+          }),
+        () => cli_install(),
+      );
+    } catch (error) {
+      set({ kind: "failed", message: errorText(error), lines: gathered, failedStep: "tool" });
+      return;
+    }
+    set({ kind: "installed" });
+    // Reported even after the dialog closed: the account bar should learn of the new tool.
+    installedCallback.current();
+  }, [set]);
+
+  /** "Try again" repeats the step that failed: the runtime download, or the tool install. */
+  const retry = useCallback(() => {
+    if (state.kind === "failed" && state.failedStep === "node") void installNode();
+    else void installTool();
+  }, [installNode, installTool, state]);
+
+  return { state, recheck, installNode, installTool, retry };
+}
