@@ -30,7 +30,8 @@ native_suite() {
 }
 
 frontend_suite() {
-  (cd frontend && npx vitest run --reporter=default --reporter=json --outputFile="../$results/frontend.json")
+  # The program's build wrote its bridge contract; the page's wrappers are checked against it.
+  (cd frontend && VD_BRIDGE_CONTRACT="$PWD/../build/native/bridge-contract.json" npx vitest run --reporter=default --reporter=json --outputFile="../$results/frontend.json")
   local rc=$?
   node -e '
     const r = JSON.parse(require("fs").readFileSync(process.argv[1], "utf8"));

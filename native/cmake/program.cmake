@@ -6,3 +6,9 @@ target_link_libraries(verdalune-docs PRIVATE vd_commands)
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/gui.cmake)
   include(cmake/gui.cmake)
 endif()
+
+# The bridge contract the page's wrappers are checked against (make test), from the program's
+# own command table.
+add_custom_command(TARGET verdalune-docs POST_BUILD
+  COMMAND sh -c "\"$<TARGET_FILE:verdalune-docs>\" --print-bridge-contract > \"${CMAKE_BINARY_DIR}/bridge-contract.json\""
+  VERBATIM)

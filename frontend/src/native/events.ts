@@ -5,17 +5,30 @@ import type { DocsChangedPayload, NodeInstallProgress, WindowReadyPayload } from
 export const EVENTS = {
   projectWindowReady: "project-window:ready",
   docsChanged: "docs:changed",
+  recentsChanged: "recents-changed",
   cliInstallLine: "cli-install:line",
+  cliInstalled: "cli-installed",
   nodeInstallProgress: "node-install:progress",
   nodeInstallLine: "node-install:line",
+  nodeInstalled: "node-installed",
+  deepLinkOpenRepo: "deep-link:open-repo",
+  menuRecentClear: "menu:recent-clear",
 } as const;
 
 export interface EventPayloads {
   "project-window:ready": WindowReadyPayload;
   "docs:changed": DocsChangedPayload;
+  "recents-changed": null;
   "cli-install:line": string;
+  /** The install folder. */
+  "cli-installed": string;
   "node-install:progress": NodeInstallProgress;
   "node-install:line": string;
+  /** The Node.js folder. */
+  "node-installed": string;
+  /** The repository text of a verdalune://…?repo= link. */
+  "deep-link:open-repo": string;
+  "menu:recent-clear": null;
 }
 
 /** The menu items the native side forwards to the page of the focused window, without payload. */

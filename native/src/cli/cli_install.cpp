@@ -3,11 +3,12 @@
 #include <atomic>
 #include <filesystem>
 
-#include "cli/install_task.hpp"
 #include "cli/npm.hpp"
-#include "cli/user_paths.hpp"
+#include "common/event_names.hpp"
 #include "common/os_error.hpp"
 #include "common/utf8.hpp"
+#include "node_install/install_task.hpp"
+#include "node_install/user_paths.hpp"
 #include "platform/process_lines.hpp"
 
 namespace vd {
@@ -19,7 +20,7 @@ Result<std::string> npm_install_task(const std::string& prefix, EventSink& event
     // Not the program's current folder: npm would read a project's own .npmrc from there.
     spec.working_dir = prefix;
     auto run = run_process_lines(spec, [&events](std::string_view line) {
-        events.emit("cli-install:line", lossy_utf8(line));
+        events.emit(event_name::kCliInstallLine, lossy_utf8(line));
     });
     if (!run) {
         if (run.error().program_not_found())
@@ -48,7 +49,7 @@ Result<std::string> run_cli_install(EventSink& events) {
     }
     if (!installed)
         return installed;
-    events.emit("cli-installed", installed.value());
+    events.emit(event_name::kCliInstalled, installed.value());
     return installed;
 }
 

@@ -1,8 +1,8 @@
 #include "cli/npm.hpp"
 
-#include "cli/user_paths.hpp"
 #include "common/text.hpp"
 #include "common/utf8.hpp"
+#include "node_install/user_paths.hpp"
 
 namespace vd {
 

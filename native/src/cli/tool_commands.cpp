@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "cli/tool_output.hpp"
-#include "cli/user_paths.hpp"
 #include "common/paths.hpp"
 #include "common/settings.hpp"
 #include "common/text.hpp"
 #include "common/utf8.hpp"
+#include "node_install/user_paths.hpp"
 #include "platform/process.hpp"
 
 namespace vd {

@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <random>
 
 #include "common/os_error.hpp"
 #include "common/paths.hpp"
+#include "common/temp_files.hpp"
 #include "common/unique_fd.hpp"
 
 namespace vd {
@@ -36,9 +38,8 @@ std::string temporary_sibling(const std::string& path) {
     static thread_local std::mt19937_64 random{std::random_device{}()};
     const std::string folder = parent_path(path).value_or("");
     const std::string name = file_name(path).value_or("file");
-    char suffix[17];
-    snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
-    return join_path(folder.empty() ? "." : folder, "." + name + "." + suffix + ".tmp");
+    return join_path(folder.empty() ? "." : folder,
+                     temporary_sibling_name(name, static_cast<unsigned long long>(random())));
 }
 
 }  // namespace
@@ -54,8 +55,11 @@ OsResult<Unit> replace_file_atomically(const std::string& path, std::string_view
     }
     std::string temp;
     UniqueFd fd;
+    std::optional<LiveTemporaryFile> live;
     for (int attempt = 0; attempt < 16 && !fd; ++attempt) {
         temp = temporary_sibling(path);
+        // Marked before it exists, so no sweep can take it between creation and rename.
+        live.emplace(temp);
         fd = UniqueFd(
             ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (!fd && errno != EEXIST)

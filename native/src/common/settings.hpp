@@ -4,6 +4,9 @@
 
 namespace vd {
 
+// The program's version, from the build (native/CMakeLists.txt).
+inline constexpr const char* kAppVersion = VD_VERSION;
+
 // Values that differ between builds or deployments. The defaults are compiled in; under
 // --automation only, VERDALUNE_<NAME> environment variables replace them so end-to-end tests can
 // point the program at loopback servers.

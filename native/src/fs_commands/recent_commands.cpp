@@ -1,5 +1,6 @@
 #include "fs_commands/recent_commands.hpp"
 
+#include "common/event_names.hpp"
 #include "fs_commands/recent_entry.hpp"
 #include "fs_commands/recent_list.hpp"
 #include "fs_commands/recent_store.hpp"
@@ -16,7 +17,7 @@ Result<Json> change_recents(CommandContext& context, Change change) {
     if (auto saved = save_recents(loaded.entries, loaded); !saved)
         return std::move(saved).error();
     try {
-        context.events.emit("recents-changed", Json(nullptr));
+        context.events.emit(event_name::kRecentsChanged, Json(nullptr));
     } catch (...) {
     }
     return to_json(loaded.entries);

@@ -5,6 +5,7 @@
 
 #include "common/file_io.hpp"
 #include "common/paths.hpp"
+#include "common/temp_files.hpp"
 #include "common/user_folder.hpp"
 
 namespace vd {
@@ -39,6 +40,9 @@ Status save_recents(const std::vector<RecentEntry>& entries, const LoadedRecents
     const auto path = recent_file_path();
     if (!path)
         return fail("no home dir");
+    // Temporary files of writes that were killed halfway would pile up beside the list.
+    if (auto folder = parent_path(*path))
+        (void)remove_stale_temporary_files(*folder, false);
     // A damaged file may still hold the user's pins, mendable by hand; it is not overwritten
     // before a copy of it is safe.
     if (loaded.unreadable_content) {

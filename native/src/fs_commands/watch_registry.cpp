@@ -3,6 +3,7 @@
 #include <atomic>
 #include <exception>
 
+#include "common/event_names.hpp"
 #include "common/paths.hpp"
 #include "project/project_check.hpp"
 
@@ -99,7 +100,7 @@ void on_docs_change(const std::string& project_root, EventSink& events,
     if (!std::holds_alternative<TreeChange>(event))
         return;
     try {
-        events.emit("docs:changed", Json{{"projectRoot", project_root}});
+        events.emit(event_name::kDocsChanged, Json{{"projectRoot", project_root}});
     } catch (...) {
     }
 }

@@ -1,5 +1,6 @@
 #include "git/git_commit.hpp"
 
+#include "common/temp_files.hpp"
 #include "common/text.hpp"
 #include "git/git_conflicts.hpp"
 #include "git/git_messages.hpp"
@@ -12,10 +13,18 @@ namespace {
 
 // Exit code 0 of "diff --cached --quiet": the index equals HEAD.
 Result<bool, GitError> index_equals_head(const std::string& project_root) {
-    auto code = run_git_exit_code(project_root, {"diff", "--cached", "--quiet"});
-    if (!code)
-        return git_failure::diff_failed(code.error().text());
-    return *code == 0;
+    // 0: the index matches HEAD, 1: it differs; anything else (128 outside a repository, a
+    // signal) is a failure, never "there is something to commit".
+    const std::vector<std::string> args = {"diff", "--cached", "--quiet"};
+    auto run = run_git_captured(project_root, args);
+    if (!run)
+        return git_failure::diff_failed(run.error().text());
+    if (run->exit_code != 0 && run->exit_code != 1) {
+        const std::string_view said = trim_whitespace(run->err);
+        return git_failure::diff_failed(said.empty() ? "exit code " + std::to_string(run->exit_code)
+                                                     : std::string(said));
+    }
+    return run->exit_code == 0;
 }
 
 std::string short_head(const std::string& project_root) {
@@ -25,10 +34,17 @@ std::string short_head(const std::string& project_root) {
 
 }  // namespace
 
+void remove_stale_docs_temporaries(const std::string& project_root) {
+    if (auto roots = resolve_docs_root(project_root))
+        (void)remove_stale_temporary_files(roots->docs, true);
+}
+
 Result<std::string, GitError> git_commit(const std::string& project_root,
                                          const std::string& message) {
     if (trim_whitespace(message).empty())
         return git_failure::empty_commit_message();
+    // What a killed save left behind is no page of the user's and must never reach the history.
+    remove_stale_docs_temporaries(project_root);
     if (auto staged = run_git_output(project_root, {"add", "--", kDocsRootRel}, kActionPaths);
         !staged) {
         return std::move(staged).error();
@@ -62,10 +78,15 @@ Result<std::string, GitError> git_commit_merge(const std::string& project_root) 
 
 Result<Unit, GitError> git_add(const std::string& project_root,
                                const std::vector<std::string>& paths) {
-    if (paths.empty())
-        return Unit{};
     std::vector<std::string> args = {"add", "--"};
-    args.insert(args.end(), paths.begin(), paths.end());
+    for (const std::string& path : paths) {
+        const size_t slash = path.find_last_of('/');
+        if (!is_our_temporary_name(slash == std::string::npos ? path : path.substr(slash + 1)))
+            args.push_back(path);
+    }
+    if (args.size() == 2)
+        return Unit{};
+    remove_stale_docs_temporaries(project_root);
     if (auto added = run_git_output(project_root, args, kActionPaths); !added)
         return std::move(added).error();
     return Unit{};

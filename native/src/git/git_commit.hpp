@@ -22,4 +22,7 @@ Result<std::string, GitError> git_commit_merge(const std::string& project_root);
 Result<Unit, GitError> git_add(const std::string& project_root,
                                const std::vector<std::string>& paths);
 
+// Removes the temporary files killed saves left in the docs, before anything is staged.
+void remove_stale_docs_temporaries(const std::string& project_root);
+
 }  // namespace vd

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,8 +15,17 @@ enum class GitErrorKind {
     PushRejected,
     NoUpstream,
     Network,
-    Other,
+    Other,  // stays last: kAllGitErrorKinds is checked against it
 };
+
+// Every kind, for tests and tables that must name each one.
+inline constexpr GitErrorKind kAllGitErrorKinds[] = {
+    GitErrorKind::Diverged,   GitErrorKind::WorkingTreeDirty, GitErrorKind::MergeConflict,
+    GitErrorKind::PushRejected, GitErrorKind::NoUpstream,     GitErrorKind::Network,
+    GitErrorKind::Other,
+};
+static_assert(std::size(kAllGitErrorKinds) == static_cast<size_t>(GitErrorKind::Other) + 1,
+              "a new kind belongs in kAllGitErrorKinds");
 
 // What the eight repository-changing commands fail with; the UI words it itself. Which of
 // `files` and `message` mean anything follows the kind (see carries_files / carries_message).

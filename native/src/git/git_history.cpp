@@ -8,6 +8,10 @@
 
 namespace vd {
 
+namespace {
+constexpr std::string_view kLogFormat = "--pretty=format:%H%x00%h%x00%an%x00%aI%x00%s";
+}  // namespace
+
 Json serialize_commit_info(const CommitInfo& commit) {
     Json out = Json::object();
     out["sha"] = commit.sha;
@@ -18,31 +22,23 @@ Json serialize_commit_info(const CommitInfo& commit) {
     return out;
 }
 
-std::vector<CommitInfo> parse_log_lines(std::string_view output) {
-    std::vector<CommitInfo> commits;
+std::vector<CommitInfo> parse_log_records(std::string_view output) {
+    std::vector<std::string> fields;
     size_t start = 0;
     while (start < output.size()) {
-        size_t end = output.find('\n', start);
+        size_t end = output.find('\0', start);
         if (end == std::string_view::npos)
             end = output.size();
-        std::string_view line = output.substr(start, end - start);
+        fields.emplace_back(output.substr(start, end - start));
         start = end + 1;
-        if (ends_with(line, "\r"))
-            line.remove_suffix(1);
-        std::string fields[5];
-        size_t count = 0;
-        while (count < 4) {
-            const size_t tab = line.find('\t');
-            if (tab == std::string_view::npos)
-                break;
-            fields[count++] = std::string(line.substr(0, tab));
-            line.remove_prefix(tab + 1);
-        }
-        if (count < 4)
-            continue;
-        fields[4] = std::string(line);
-        commits.push_back({std::move(fields[0]), std::move(fields[1]), std::move(fields[2]),
-                           std::move(fields[3]), std::move(fields[4])});
+    }
+    // A separator at the very end leaves one empty field too many.
+    if (!output.empty() && output.back() == '\0')
+        fields.emplace_back();
+    std::vector<CommitInfo> commits;
+    for (size_t i = 0; i + 5 <= fields.size(); i += 5) {
+        commits.push_back({std::move(fields[i]), std::move(fields[i + 1]), std::move(fields[i + 2]),
+                           std::move(fields[i + 3]), std::move(fields[i + 4])});
     }
     return commits;
 }
@@ -50,7 +46,7 @@ std::vector<CommitInfo> parse_log_lines(std::string_view output) {
 std::vector<std::string> log_arguments(const std::optional<std::string>& page_path,
                                        std::optional<std::uint32_t> limit) {
     const std::uint32_t count = limit ? std::min(*limit, kMaxLogLimit) : kDefaultLogLimit;
-    std::vector<std::string> args = {"log", "--pretty=format:%H%x09%h%x09%an%x09%aI%x09%s",
+    std::vector<std::string> args = {"log", "-z", std::string(kLogFormat),
                                      "-n" + std::to_string(count)};
     if (page_path) {
         args.push_back("--");
@@ -65,7 +61,7 @@ Result<std::vector<CommitInfo>> git_log_entries(const std::string& project_root,
     auto output = run_git(project_root, log_arguments(page_path, limit), kPollPaths);
     if (!output)
         return std::move(output).error();
-    return parse_log_lines(*output);
+    return parse_log_records(*output);
 }
 
 }  // namespace vd

@@ -26,8 +26,9 @@ inline constexpr std::uint32_t kMaxLogLimit = 500;
 
 Json serialize_commit_info(const CommitInfo& commit);
 
-// Lines of five tab-separated fields (the last keeps further tabs); shorter lines are skipped.
-std::vector<CommitInfo> parse_log_lines(std::string_view output);
+// Records of five NUL-separated fields, the records NUL-separated too (git log -z): no text an
+// author or a subject can hold shifts a field. An incomplete last record is skipped.
+std::vector<CommitInfo> parse_log_records(std::string_view output);
 
 // The arguments of the history run: the whole repository, or one page or folder of the docs.
 std::vector<std::string> log_arguments(const std::optional<std::string>& page_path,

@@ -2,6 +2,7 @@
 
 #include "common/text.hpp"
 #include "git/git_classify.hpp"
+#include "git/git_commit.hpp"
 #include "git/git_conflicts.hpp"
 #include "git/git_messages.hpp"
 #include "git/git_runner.hpp"
@@ -40,6 +41,7 @@ Result<bool, GitError> git_stash_push(const std::string& project_root,
         for (const std::string& path : paths)
             args.push_back(literal_pathspec(path));
     }
+    remove_stale_docs_temporaries(project_root);
     const std::optional<std::string> before = newest_stash(project_root);
     if (auto stashed = run_git_output(project_root, args); !stashed)
         return std::move(stashed).error();

@@ -5,12 +5,33 @@
 #include <vector>
 
 #include "common/settings.hpp"
+#include "fs_commands/recent_entry.hpp"
+#include "main/bridge_contract.hpp"
 #include "main/shell_app.hpp"
 #include "platform/crash_report.hpp"
 #include "platform/single_instance.hpp"
 
+namespace {
+
+// The build writes this for the check of the page's wrappers; nothing opens or listens.
+int print_bridge_contract() {
+    vd::Shell shell({{"verdalune-docs"}, false, nullptr});
+    vd::Json entry = vd::to_json(vd::RecentEntry{});
+    vd::Json fields = vd::Json::array();
+    for (const auto& [key, value] : entry.items())
+        fields.push_back(key);
+    const vd::Json contract =
+        vd::bridge_contract_json(shell.commands(), vd::Json{{"RecentEntry", fields}});
+    std::printf("%s\n", contract.dump(2).c_str());
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv, argv + argc);
+    if (arguments.size() == 2 && arguments[1] == "--print-bridge-contract")
+        return print_bridge_contract();
     // Read before anything could replace the program's file.
     (void)vd::running_program_path_at_start();
     bool automation = false;

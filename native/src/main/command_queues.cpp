@@ -4,6 +4,8 @@
 #include <exception>
 #include <thread>
 
+#include "platform/crash_report.hpp"
+
 namespace vd {
 
 CommandQueues::CommandQueues() : state_(std::make_shared<State>()) {}
@@ -33,7 +35,10 @@ void CommandQueues::post(const std::string& lane, Work work) {
         }
     }
     if (start)
-        std::thread([state = state_, lane] { drain(state, lane); }).detach();
+        std::thread([state = state_, lane] {
+            use_signal_stack_on_this_thread();
+            drain(state, lane);
+        }).detach();
 }
 
 void CommandQueues::drain(const std::shared_ptr<State>& state, const std::string& lane) {
@@ -61,6 +66,7 @@ void CommandQueues::post_independent(Work work) {
         ++state_->busy;
     }
     std::thread([state = state_, work = std::move(work)] {
+        use_signal_stack_on_this_thread();
         run_guarded(work);
         std::lock_guard lock(state->mutex);
         if (--state->busy == 0)

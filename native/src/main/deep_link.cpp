@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/event_names.hpp"
 #include "common/json.hpp"
 #include "common/text.hpp"
 #include "common/utf8.hpp"
@@ -125,7 +126,7 @@ void on_deep_link_urls(WindowActions& app, std::string_view payload) {
             case DeepLinkAction::Kind::OpenRepo:
                 (void)app.open_picker();
                 if (app.has_window("picker"))
-                    app.emit_app_event("deep-link:open-repo", Json(action.text));
+                    app.emit_app_event(event_name::kDeepLinkOpenRepo, Json(action.text));
                 break;
         }
     }

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "main/web_rules.hpp"
+#include "common/web_rules.hpp"
 
 namespace vd {
 namespace {

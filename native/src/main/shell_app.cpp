@@ -2,14 +2,15 @@
 
 #include <cstdio>
 
+#include "common/event_names.hpp"
 #include "common/paths.hpp"
 #include "common/settings.hpp"
 #include "common/utf8.hpp"
+#include "common/web_rules.hpp"
 #include "fs_commands/watch_registry.hpp"
 #include "main/command_dispatcher.hpp"
 #include "main/command_table.hpp"
 #include "main/startup_args.hpp"
-#include "main/web_rules.hpp"
 #include "main/window_label.hpp"
 #include "platform/gui/main_loop.hpp"
 
@@ -17,7 +18,6 @@ namespace vd {
 namespace {
 
 constexpr std::string_view kProductName = "Verdalune Docs";
-constexpr std::string_view kVersion = "0.3.8";
 
 #ifdef VD_DEV_SERVER_URL
 constexpr std::string_view kOrigin = VD_DEV_SERVER_URL;
@@ -40,7 +40,7 @@ void apply_window_backdrop(WebWindow&) {}
 }  // namespace
 
 std::string_view Shell::version() {
-    return kVersion;
+    return kAppVersion;
 }
 
 Shell::Shell(ShellOptions options)
@@ -74,7 +74,7 @@ void Shell::setup() {
     WebContextOptions web;
     web.identifier = settings().identifier;
     web.app_name = std::string(kProductName);
-    web.app_version = std::string(kVersion);
+    web.app_version = kAppVersion;
     web.app_origin = origin_;
     web.automation = options_.automation;
     web.app_links = Json{{"help", settings().help_url},
@@ -153,7 +153,7 @@ void Shell::run_predefined_item(PredefinedItem which) {
             target = window;
     }
     if (target == nullptr) {
-        GtkWindow* active = gtk_application_get_active_window(app_.gtk());
+        GtkWindow* active = app_.active_window();
         for (const auto& [label, window] : windows_) {
             if (window->gtk_window() == active)
                 target = window;
@@ -254,7 +254,7 @@ Status Shell::show_current_window(const std::string& label) {
         return fail("no webview window with label " + label);
     window->show_and_focus();
     const std::optional<std::string> path = page_address_path(window->page_address());
-    events_.emit("project-window:ready",
+    events_.emit(event_name::kProjectWindowReady,
                  Json{{"label", label}, {"path", path ? Json(*path) : Json(nullptr)}});
     return ok_status();
 }
@@ -296,10 +296,9 @@ Status Shell::open_project_window_for_path(const std::string& path) {
 
 std::vector<std::string> Shell::window_labels() {
     std::vector<std::string> labels;
-    for (GList* item = gtk_application_get_windows(app_.gtk()); item != nullptr;
-         item = item->next) {
+    for (GtkWindow* toolkit_window : app_.windows()) {
         for (const auto& [label, window] : windows_) {
-            if (window->gtk_window() == item->data)
+            if (window->gtk_window() == toolkit_window)
                 labels.push_back(label);
         }
     }

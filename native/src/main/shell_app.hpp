@@ -59,6 +59,7 @@ class Shell : public WindowActions, public WebWindowHost {
     void open_local_file(const std::string& path, std::shared_ptr<Completion> done);
 
     EventHub& events() { return events_; }
+    const CommandTable& commands() const { return table_; }
     GtkApplication* gtk_application() const { return app_.gtk(); }
     AppMenuState& menu_state() { return menu_state_; }
     // The project-only menu items follow this window whenever it gains the focus.

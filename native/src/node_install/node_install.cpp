@@ -6,12 +6,13 @@
 #include <exception>
 #include <filesystem>
 
-#include "cli/install_task.hpp"
-#include "cli/user_paths.hpp"
+#include "common/event_names.hpp"
 #include "common/os_error.hpp"
 #include "common/paths.hpp"
 #include "common/settings.hpp"
 #include "node_install/archive_extract.hpp"
+#include "node_install/install_task.hpp"
+#include "node_install/user_paths.hpp"
 #include "platform/process.hpp"
 
 namespace vd {
@@ -30,7 +31,7 @@ std::string lower_case(std::string text) {
 }
 
 Status extract_node_task(const std::string& archive, const std::string& root, EventSink& events) {
-    events.emit("node-install:line", kExtractingLine);
+    events.emit(event_name::kNodeInstallLine, kExtractingLine);
     Status result = ok_status();
     try {
         result = extract_archive(archive, root);
@@ -85,7 +86,7 @@ Result<std::string> run_node_install(const NodeInstallOptions& options, EventSin
     const std::string archive = join_path(*root, node_archive_name());
 
     auto digest = download_to_file(url, archive, options.limits, [&](const DownloadProgress& p) {
-        events.emit("node-install:progress",
+        events.emit(event_name::kNodeInstallProgress,
                     Json{{"downloaded", p.downloaded}, {"total", p.total}});
     });
     if (!digest)
@@ -102,7 +103,7 @@ Result<std::string> run_node_install(const NodeInstallOptions& options, EventSin
         return extracted.error();
     if (!unpacked_npm_runs(*root))
         return fail(kNpmCheckFailed);
-    events.emit("node-installed", *root);
+    events.emit(event_name::kNodeInstalled, *root);
     return *root;
 }
 

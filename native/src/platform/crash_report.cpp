@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
@@ -27,16 +28,53 @@ void on_fatal_signal(int signal_number) {
     ::raise(signal_number);
 }
 
+// Big enough for the handler's own frames and the unwinder's, also under the sanitizers.
+constexpr size_t kSignalStackBytes = 256 * 1024;
+
+// A thread's own stack for the handler: after a stack overflow the handler cannot run on the
+// overflowed one. Let go when the thread ends.
+struct SignalStack {
+    void* memory = nullptr;
+    SignalStack() {
+        memory = std::malloc(kSignalStackBytes);
+        if (memory == nullptr)
+            return;
+        stack_t stack{};
+        stack.ss_sp = memory;
+        stack.ss_size = kSignalStackBytes;
+        if (::sigaltstack(&stack, nullptr) != 0) {
+            std::free(memory);
+            memory = nullptr;
+        }
+    }
+    ~SignalStack() {
+        if (memory == nullptr)
+            return;
+        stack_t off{};
+        off.ss_flags = SS_DISABLE;
+        ::sigaltstack(&off, nullptr);
+        std::free(memory);
+    }
+    SignalStack(const SignalStack&) = delete;
+    SignalStack& operator=(const SignalStack&) = delete;
+};
+
 }  // namespace
 
+void use_signal_stack_on_this_thread() {
+    thread_local SignalStack stack;
+    (void)stack;
+}
+
 void report_crashes_on_stderr() {
+    use_signal_stack_on_this_thread();
     // The first call loads the unwinder, which must not happen inside the handler.
     void* warm_up[1];
     (void)backtrace(warm_up, 1);
     struct sigaction action {};
     action.sa_handler = on_fatal_signal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
+    action.sa_flags = SA_RESETHAND | SA_ONSTACK;
     for (int signal_number : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
         ::sigaction(signal_number, &action, nullptr);
 }

@@ -4,8 +4,8 @@
 #include <functional>
 
 #include "cli/npm.hpp"
-#include "cli/user_paths.hpp"
 #include "cli_home.hpp"
+#include "node_install/user_paths.hpp"
 #include "support/commands.hpp"
 
 namespace vd {

@@ -92,11 +92,11 @@ TEST_F(FakeGit, ExactCommandLinesAndACleanEnvironment) {
          {P + "[rev-parse][--git-path][MERGE_HEAD] literal="}},
         {"git_log",
          R"({"projectRoot":"/p","relPath":"a b/*.md","limit":3})",
-         {P + "[log][--pretty=format:%H%x09%h%x09%an%x09%aI%x09%s][-n3][--]"
+         {P + "[log][-z][--pretty=format:%H%x00%h%x00%an%x00%aI%x00%s][-n3][--]"
               "[.project/docs/a b/*.md] literal=1"}},
         {"git_last_commit",
          R"({"projectRoot":"/p"})",
-         {P + "[log][--pretty=format:%H%x09%h%x09%an%x09%aI%x09%s][-n1] literal=1"}},
+         {P + "[log][-z][--pretty=format:%H%x00%h%x00%an%x00%aI%x00%s][-n1] literal=1"}},
         {"git_commit",
          R"({"projectRoot":"/p","message":" Fix: \"x\" "})",
          {A + "[add][--][.project/docs] literal=1", A + "[diff][--cached][--quiet] literal=",

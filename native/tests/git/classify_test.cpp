@@ -96,7 +96,8 @@ TEST(GitClassifier, EveryKindHasAProvokingCase) {
     std::set<GitErrorKind> seen;
     for (const ClassifyCase& c : kCases)
         seen.insert(classify_git_stderr(c.args, c.stderr_text).kind);
-    EXPECT_EQ(seen.size(), 7u);
+    for (GitErrorKind kind : kAllGitErrorKinds)
+        EXPECT_TRUE(seen.contains(kind)) << "no case provokes " << git_error_kind_name(kind);
 }
 
 TEST(GitClassifier, PhrasesMatchInAnyLetterCase) {

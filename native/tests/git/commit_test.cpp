@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <cstdlib>
 
 #include "common/paths.hpp"
 #include "git_test_helpers.hpp"
+#include "platform/process.hpp"
 #include "support/commands.hpp"
 #include "support/git_env.hpp"
 #include "support/git_fixture.hpp"
@@ -29,6 +33,27 @@ class GitCommitTest : public ::testing::Test {
     std::string head() { return git(remotes.mine, {"rev-parse", "HEAD"}); }
     std::string staged() { return git(remotes.mine, {"diff", "--cached", "--name-only"}); }
 };
+
+// git diff --cached --quiet answers 0 or 1; an exit of 128 once read as "the index differs" and
+// went on to commit.
+TEST_F(GitCommitTest, AFailingIndexCheckStopsTheCommit) {
+    test::TempDir bin;
+    const auto real_git = resolve_program("git", child_environment({}));
+    ASSERT_TRUE(real_git);
+    write_file(bin / "git",
+               "#!/bin/sh\n"
+               "case \"$*\" in *'diff --cached --quiet'*) echo 'fatal: index broken' >&2; "
+               "exit 128 ;; esac\n"
+               "exec '" +
+                   *real_git + "' \"$@\"\n");
+    ::chmod((bin / "git").c_str(), 0755);
+    test::ScopedEnv path("PATH", (bin.path() + ":" + std::getenv("PATH")).c_str());
+    write_file(remotes.mine + "/.project/docs/index.md", "changed\n");
+    const std::string before = head();
+    EXPECT_EQ(commit("Save").error().text,
+              R"({"kind":"other","message":"git diff failed: fatal: index broken"})");
+    EXPECT_EQ(head(), before);
+}
 
 TEST_F(GitCommitTest, FixedFailures) {
     write_file(remotes.mine + "/.project/docs/index.md", "changed\n");

@@ -83,7 +83,7 @@ TEST_F(GitHistory, FailuresAreGitsText) {
     auto unborn = call("git_log", Json{{"projectRoot", tmp / "unborn"}});
     ASSERT_FALSE(unborn.ok());
     EXPECT_EQ(
-        unborn.error().text.rfind("git log --pretty=format:%H%x09%h%x09%an%x09%aI%x09%s -n20: "
+        unborn.error().text.rfind("git log -z --pretty=format:%H%x00%h%x00%an%x00%aI%x00%s -n20: "
                                   "fatal: ",
                                   0),
         0u)

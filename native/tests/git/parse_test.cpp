@@ -52,31 +52,33 @@ TEST(ProjectPaths, TopRelativePathsSeenFromASubfolderProject) {
     EXPECT_EQ(project_relative("sub/other.txt", "sub/dir/"), "../../sub/other.txt");
 }
 
-TEST(LogLines, FieldsAndTabsInTheSubject) {
+// Fields once came tab-separated: an author name holding a tab shifted the date into the author.
+TEST(LogRecords, NoTextShiftsAField) {
+    using namespace std::string_literals;
     const std::string output =
-        "aaaa\taa\tAnn Author\t2024-01-02T03:04:05+01:00\tSubject\twith\ttabs\r\n"
-        "too\tfew\tfields\t2024\n"
-        "\n"
-        "bbbb\tbb\tB\xC3\xBC\t2024-01-01T00:00:00Z\t";
-    const std::vector<CommitInfo> commits = parse_log_lines(output);
+        "aaaa\0aa\0Ann\tAuthor\0002024-01-02T03:04:05+01:00\0Subject\twith\ttabs\0"s
+        "bbbb\0bb\0B\xC3\xBC\0002024-01-01T00:00:00Z\0"s;
+    const std::vector<CommitInfo> commits = parse_log_records(output);
     ASSERT_EQ(commits.size(), 2u);
-    EXPECT_EQ(commits[0], (CommitInfo{"aaaa", "aa", "Ann Author", "2024-01-02T03:04:05+01:00",
+    EXPECT_EQ(commits[0], (CommitInfo{"aaaa", "aa", "Ann\tAuthor", "2024-01-02T03:04:05+01:00",
                                       "Subject\twith\ttabs"}));
     EXPECT_EQ(commits[1].author, "B\xC3\xBC");
     EXPECT_EQ(commits[1].message, "");
     EXPECT_EQ(
         serialize_commit_info(commits[1]).dump(),
         R"({"sha":"bbbb","short_sha":"bb","author":"Bü","date":"2024-01-01T00:00:00Z","message":""})");
+    EXPECT_TRUE(parse_log_records("cccc\0cc\0C"s).empty());  // cut short
+    EXPECT_TRUE(parse_log_records("").empty());
 }
 
 TEST(LogLines, Limits) {
     EXPECT_EQ(
         log_arguments(std::nullopt, std::nullopt),
-        (std::vector<std::string>{"log", "--pretty=format:%H%x09%h%x09%an%x09%aI%x09%s", "-n20"}));
+        (std::vector<std::string>{"log", "-z", "--pretty=format:%H%x00%h%x00%an%x00%aI%x00%s", "-n20"}));
     EXPECT_EQ(log_arguments(std::nullopt, 0).back(), "-n0");
     EXPECT_EQ(log_arguments(std::nullopt, 1000).back(), "-n500");
     EXPECT_EQ(log_arguments("guide/a b.md", 3),
-              (std::vector<std::string>{"log", "--pretty=format:%H%x09%h%x09%an%x09%aI%x09%s",
+              (std::vector<std::string>{"log", "-z", "--pretty=format:%H%x00%h%x00%an%x00%aI%x00%s",
                                         "-n3", "--", ".project/docs/guide/a b.md"}));
 }
 

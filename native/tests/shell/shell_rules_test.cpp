@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "main/web_rules.hpp"
+#include "common/web_rules.hpp"
 #include "main/window_label.hpp"
 #include "support/temp_dir.hpp"
 

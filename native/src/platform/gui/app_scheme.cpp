@@ -1,7 +1,7 @@
 // The app URI scheme: answers every request of the app's origin from the embedded asset table.
 #include <libsoup/soup.h>
 
-#include "main/web_rules.hpp"
+#include "common/web_rules.hpp"
 #include "platform/gui/asset_table.hpp"
 #include "platform/gui/web_context.hpp"
 

@@ -4,7 +4,7 @@
 #include <libsoup/soup.h>
 #include <sys/stat.h>
 
-#include "main/web_rules.hpp"
+#include "common/web_rules.hpp"
 #include "platform/gui/web_context.hpp"
 
 namespace vd {

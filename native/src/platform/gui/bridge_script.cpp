@@ -1,7 +1,7 @@
 #include "platform/gui/bridge_script.hpp"
 
 #include "common/json.hpp"
-#include "main/web_rules.hpp"
+#include "common/web_rules.hpp"
 
 namespace vd {
 namespace {

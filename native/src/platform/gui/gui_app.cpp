@@ -14,6 +14,17 @@ GuiApp::GuiApp(const std::string& identifier) {
     g_signal_connect(app_.get(), "activate", G_CALLBACK(on_activate), this);
 }
 
+GtkWindow* GuiApp::active_window() const {
+    return gtk_application_get_active_window(app_.get());
+}
+
+std::vector<GtkWindow*> GuiApp::windows() const {
+    std::vector<GtkWindow*> out;
+    for (GList* item = gtk_application_get_windows(app_.get()); item != nullptr; item = item->next)
+        out.push_back(static_cast<GtkWindow*>(item->data));
+    return out;
+}
+
 void GuiApp::on_activate(GtkApplication*, gpointer data) {
     auto* self = static_cast<GuiApp*>(data);
     if (self->activated_)

@@ -20,6 +20,10 @@ class GuiApp {
     GuiApp& operator=(const GuiApp&) = delete;
 
     GtkApplication* gtk() const { return app_.get(); }
+    // The window the toolkit last saw active; null when none.
+    GtkWindow* active_window() const;
+    // The application's windows, the most recently focused first.
+    std::vector<GtkWindow*> windows() const;
 
     // Runs the loop; `ready` is called once when it is up. Answers the exit code.
     int run(std::function<void()> ready);

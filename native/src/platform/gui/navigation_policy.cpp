@@ -1,6 +1,6 @@
 // Keeps every view on the app's own origin. A remote page reached through a link would
 // otherwise run in a window whose bridge answers every command.
-#include "main/web_rules.hpp"
+#include "common/web_rules.hpp"
 #include "platform/gui/web_window.hpp"
 
 namespace vd {

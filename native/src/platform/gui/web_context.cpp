@@ -1,6 +1,6 @@
 #include "platform/gui/web_context.hpp"
 
-#include "main/web_rules.hpp"
+#include "common/web_rules.hpp"
 
 namespace vd {
 

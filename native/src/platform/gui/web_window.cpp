@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/json_depth.hpp"
 #include "platform/gui/bridge_script.hpp"
 #include "platform/gui/main_loop.hpp"
 #include "platform/gui/web_context.hpp"
@@ -377,6 +378,12 @@ gboolean WebWindow::on_script_message(WebKitUserContentManager*, JSCValue* value
     if (parsed.is_discarded() || !parsed.is_object() || !parsed.contains("kind") ||
         !parsed["kind"].is_string() || !parsed.contains("name") || !parsed["name"].is_string()) {
         answer->reject("The bridge message is malformed.");
+        return TRUE;
+    }
+    // Checked before anything reads or echoes the value: writing it back recurses per level.
+    if (!json_depth_within(parsed, kMaxMessageDepth)) {
+        answer->reject("The bridge message nests deeper than " + std::to_string(kMaxMessageDepth) +
+                       " levels.");
         return TRUE;
     }
     BridgeMessage message;

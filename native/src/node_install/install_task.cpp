@@ -1,4 +1,4 @@
-#include "cli/install_task.hpp"
+#include "node_install/install_task.hpp"
 
 #include <exception>
 #include <thread>

@@ -1,4 +1,4 @@
-#include "cli/user_paths.hpp"
+#include "node_install/user_paths.hpp"
 
 #include <cstdlib>
 

@@ -1,4 +1,4 @@
-#include "main/web_rules.hpp"
+#include "common/web_rules.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,0 +1,24 @@
+#pragma once
+
+namespace vd::event_name {
+
+// Every application event the native side raises, named once; the pages' list of events is
+// checked against kAll.
+inline constexpr const char* kDocsChanged = "docs:changed";
+inline constexpr const char* kRecentsChanged = "recents-changed";
+inline constexpr const char* kProjectWindowReady = "project-window:ready";
+inline constexpr const char* kCliInstallLine = "cli-install:line";
+inline constexpr const char* kCliInstalled = "cli-installed";
+inline constexpr const char* kNodeInstallProgress = "node-install:progress";
+inline constexpr const char* kNodeInstallLine = "node-install:line";
+inline constexpr const char* kNodeInstalled = "node-installed";
+inline constexpr const char* kDeepLinkOpenRepo = "deep-link:open-repo";
+inline constexpr const char* kMenuRecentClear = "menu:recent-clear";
+
+inline constexpr const char* kAll[] = {
+    kDocsChanged,      kRecentsChanged,      kProjectWindowReady, kCliInstallLine,
+    kCliInstalled,     kNodeInstallProgress, kNodeInstallLine,    kNodeInstalled,
+    kDeepLinkOpenRepo, kMenuRecentClear,
+};
+
+}  // namespace vd::event_name

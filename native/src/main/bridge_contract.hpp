@@ -1,0 +1,16 @@
+#pragma once
+
+#include "common/json.hpp"
+#include "main/command_types.hpp"
+
+namespace vd {
+
+// "text", "optional text", "flag", "optional count", "index", "text list", "recent entry".
+std::string_view arg_kind_name(ArgKind kind);
+
+// What the pages may rely on, as data: every command with its argument keys, kinds and whether
+// each may be left out, where it runs; every event the native side raises; the fields of the
+// records the pages send. The page's wrappers are checked against it.
+Json bridge_contract_json(const CommandTable& table, const Json& records);
+
+}  // namespace vd
