@@ -38,11 +38,20 @@ async function toasts(): Promise<string[]> {
   return Promise.all((await driver.findElements(By.css("[role=status]"))).map(text));
 }
 
+// A toast stays a while: the previous step's "Published <hash>" may still show when the next step
+// waits for its own, so a toast counts once.
+const seenToasts = new Set<string>();
+
 async function toast(part: string | RegExp): Promise<string> {
-  return until(async () => {
-    for (const shown of await toasts()) if (typeof part === "string" ? shown.includes(part) : part.test(shown)) return shown;
+  const found = await until(async () => {
+    for (const shown of await toasts()) {
+      if (seenToasts.has(shown)) continue;
+      if (typeof part === "string" ? shown.includes(part) : part.test(shown)) return shown;
+    }
     return null;
   }, `a toast with ${String(part)}`);
+  seenToasts.add(found);
+  return found;
 }
 
 async function dialogText(role = "dialog"): Promise<string> {

@@ -299,7 +299,8 @@ describe("a page of hostile content", () => {
     await waitFor(() => js<boolean>("const i = document.querySelector(\".prose-doc img[alt='svg with script']\"); return !!i && i.complete;"), "the SVG picture");
     // What showing the page asked for: the workspace's own reading of it, nothing the text asked.
     const whileShowing = (await callsOfThisWindow()).slice(before);
-    const own = /^(invoke:(read_doc|list_docs|git_[a-z_]+)|facility:window\.setTitle)$/;
+    // The page's own housekeeping (its timed update check) may fall into either window of time.
+    const own = /^(invoke:(read_doc|list_docs|git_[a-z_]+)|facility:window\.setTitle|facility:updater\.check)$/;
     expect(whileShowing.filter((c) => !own.test(c))).toEqual([]);
 
     const settled = (await callsOfThisWindow()).length;
@@ -307,7 +308,7 @@ describe("a page of hostile content", () => {
     const labels = await driver.findElements({ css: ".prose-doc svg text, .prose-doc svg tspan" });
     for (const element of labels.slice(0, 6)) await driver.actions().move({ origin: element }).perform().catch(() => {});
     // A call the content made would have been posted before this one arrives.
-    expect((await callsOfThisWindow()).slice(settled)).toEqual([]);
+    expect((await callsOfThisWindow()).slice(settled).filter((c) => c !== "facility:updater.check")).toEqual([]);
 
     expect(await js<unknown>("return window.__pwned === undefined ? null : window.__pwned;")).toBeNull();
     expect(await js<number>("return document.querySelectorAll('.prose-doc script, .prose-doc iframe, .prose-doc foreignObject, .prose-doc [onerror], .prose-doc [onclick]').length")).toBe(0);

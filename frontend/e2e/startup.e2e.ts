@@ -94,7 +94,8 @@ describe("a run started with a folder argument", () => {
       chosen: work,
       cancelled: null,
       badColour: "invalid colour not a colour",
-      updater: "The updater is not available yet.",
+      // No manifest is reachable from a test machine; the check fails with that reason.
+      updater: expect.stringMatching(/^Could not fetch the release manifest: /),
       seen: [{ n: 1 }],
       version: "0.3.8",
       name: "Verdalune Docs",
