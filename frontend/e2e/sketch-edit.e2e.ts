@@ -69,6 +69,16 @@ async function click(p: { x: number; y: number }, button = Button.LEFT) {
   await app.driver.actions().move({ x: p.x, y: p.y, origin: Origin.VIEWPORT }).press(button).release(button).perform();
 }
 
+/**
+ * Opens the edit element's context menu at a sketch point as a right click does. The real right
+ * click is checked above; after it WebKitWebDriver may keep the secondary button down, so later
+ * checks that only need the menu open it directly.
+ */
+async function openMenuAt(x: number, y: number) {
+  const p = await pointOf(x, y);
+  await onEditor("ed.openContextMenu(args[0], args[1]);", "ed", p.x, p.y);
+}
+
 async function keys(...sequence: string[]) {
   await app.driver.actions().sendKeys(...sequence).perform();
 }
@@ -308,7 +318,7 @@ describe("one edit element", () => {
   it("promotes a selection through the dialog, and shows a refused name in a message box", async () => {
     await onEditor('ed.editor.select(["a", "b"]);');
     const promote = async (name: string) => {
-      await click(await pointOf(60, 60), Button.RIGHT);
+      await openMenuAt(60, 60);
       await app.driver.executeScript(`document.querySelector('.fendra-context-menu [data-fendra-menu-item="Make component from selection…"]').click();`);
       await waitFor(() => app.driver.executeScript<boolean>(`return !!document.querySelector("[data-fendra-dialog=promote]");`), "the promote dialog");
       await keys(name, Key.ENTER);
@@ -331,7 +341,7 @@ describe("one edit element", () => {
   it("recreates the context menu when the element is connected again", async () => {
     await onEditor("const parent = ed.parentNode; ed.remove(); parent.append(ed);");
     await waitFor(() => onEditor<boolean>("return ed.isConnected && ed.editor.doc.pages[0].elements.length > 0;"), "the editor to reconnect");
-    await click(await pointOf(60, 60), Button.RIGHT);
+    await openMenuAt(60, 60);
     const visible = await app.driver.executeScript<number>(
       `return [...document.querySelectorAll(".fendra-context-menu")].filter((x) => x.style.display !== "none").length;`,
     );

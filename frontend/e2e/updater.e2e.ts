@@ -69,7 +69,13 @@ async function labels(d: WebDriver): Promise<string[]> {
 /** Clicks once the driver's call has returned: the click closes the very window it is in. */
 async function clickClosing(d: WebDriver, xpath: string): Promise<void> {
   const button = await d.findElement(By.xpath(xpath));
-  await d.executeScript("const b = arguments[0]; setTimeout(() => b.click(), 0);", button);
+  try {
+    await d.executeScript("const b = arguments[0]; setTimeout(() => b.click(), 0);", button);
+  } catch (error) {
+    // The window may close before the driver has read the call's answer; what the click did is
+    // checked by the caller.
+    if (!/Could not parse script result|no such window/i.test(String(error))) throw error;
+  }
 }
 
 function offerSigned(body: Buffer) {
