@@ -40,13 +40,13 @@ struct ProcessOutput {
     int signal = 0;
     std::string out;
     std::string err;
-    bool timed_out = false;  // ended by run_process at the spec's time limit
+    bool timed_out = false;  // ended by run_process at the ProcessSpec's time limit
     bool success() const { return !timed_out && signal == 0 && exit_code == 0; }
 };
 
 // Runs the child with standard input from /dev/null and both output streams captured
 // concurrently (a child filling one pipe never blocks on the other), and waits for it. A child
-// still running at the spec's time limit is killed with everything it started (its process
+// still running at its ProcessSpec's time limit is killed with everything it started (its process
 // group: each child leads a session of its own) and answers `timed_out`.
 Result<ProcessOutput, SpawnError> run_process(const ProcessSpec& spec);
 
