@@ -9,6 +9,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { By } from "selenium-webdriver";
 import { afterAll, beforeAll, it } from "vitest";
+import { percentile, startRecording, typeKeys } from "./keyFrames";
 import { type AppSession, inPageAsync, invokeOk, startApp, switchToLabel, waitFor } from "./harness";
 
 function longPage(): string {
@@ -47,37 +48,8 @@ afterAll(async () => {
 
 const KEYS = 120;
 
-/** Records, for every key press from now on, the time to the next animation frame. */
-async function startRecording(): Promise<void> {
-  await inPageAsync(
-    app.driver,
-    `window.__frames = [];
-     window.__onBenchKey ??= (event) => {
-       const start = performance.now();
-       requestAnimationFrame(() => window.__frames.push(performance.now() - start));
-     };
-     window.removeEventListener("keydown", window.__onBenchKey, true);
-     window.addEventListener("keydown", window.__onBenchKey, true);`,
-  );
-}
 
-async function typeKeys(): Promise<number[]> {
-  const typed = spawnSync("xdotool", ["type", "--delay", "40", "x".repeat(KEYS)], { env: process.env });
-  if (typed.status !== 0) throw new Error("xdotool failed");
-  return waitFor(
-    () => inPageAsync<number[] | null>(app.driver, `return window.__frames.length >= ${KEYS} ? window.__frames : null;`),
-    "every key to be painted",
-    60_000,
-  ).catch(async (error) => {
-    const seen = await inPageAsync<string>(app.driver, "return window.__frames.length + ' keys seen, focus in ' + document.activeElement?.className + ', has focus ' + document.hasFocus();");
-    throw new Error(`${String(error)}: ${seen}`);
-  });
-}
 
-function percentile(values: number[], p: number): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))];
-}
 
 async function focusWindow(): Promise<void> {
   await invokeOk(app.driver, "open_project_window", { path: root });
@@ -95,8 +67,8 @@ it("types into a 1,500-line page and loads it, against a text box and marked alo
      document.body.appendChild(box);
      box.focus();`,
   );
-  await startRecording();
-  const baseline = await typeKeys();
+  await startRecording(app.driver);
+  const baseline = await typeKeys(app.driver, KEYS);
   await inPageAsync(app.driver, "document.getElementById('bench-box').remove();");
 
   await inPageAsync(app.driver, "const store = window.__workspaceStore; store.setFlavour('rich'); if (!store.getSnapshot().editMode) store.toggleEdit();");
@@ -104,8 +76,8 @@ it("types into a 1,500-line page and loads it, against a text box and marked alo
   await focusWindow();
   await app.driver.findElement(By.css(".ProseMirror h2:nth-of-type(20)")).click();
   spawnSync("xdotool", ["key", "End"], { env: process.env });
-  await startRecording();
-  const editing = await typeKeys();
+  await startRecording(app.driver);
+  const editing = await typeKeys(app.driver, KEYS);
 
   const load = await inPageAsync<{ marked: number; editor: number }>(
     app.driver,

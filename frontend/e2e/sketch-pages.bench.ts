@@ -4,11 +4,11 @@
 // pages, against the same page with the fences as plain code; and, for real key presses in the
 // Markdown editor on a 1,500-line page, the time from each key press to the next animation frame
 // (median and 95th percentile) against a plain text box of the same window.
-import { spawnSync } from "node:child_process";
 import { mkdtempSync, realpathSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, it } from "vitest";
+import { percentile, startRecording, typeKeys } from "./keyFrames";
 import { type AppSession, inPageAsync, invokeOk, makeProject, startApp, switchToLabel, waitFor } from "./harness";
 import { git, writePage } from "./workspace-fixtures";
 
@@ -66,10 +66,6 @@ function median(values: number[]): number {
   return percentile(values, 50);
 }
 
-function percentile(values: number[], p: number): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))]!;
-}
 
 /** Shows a page in the reading view and answers the time until `done` holds in the page. */
 async function timeToShow(path: string, done: string): Promise<number> {
@@ -109,28 +105,7 @@ it("draws 30 importing sketch fences against the same fences as code", { timeout
   );
 });
 
-async function startRecording(): Promise<void> {
-  await inPageAsync(
-    app.driver,
-    `window.__frames = [];
-     window.__onBenchKey ??= () => {
-       const start = performance.now();
-       requestAnimationFrame(() => window.__frames.push(performance.now() - start));
-     };
-     window.removeEventListener("keydown", window.__onBenchKey, true);
-     window.addEventListener("keydown", window.__onBenchKey, true);`,
-  );
-}
 
-async function typeKeys(): Promise<number[]> {
-  const typed = spawnSync("xdotool", ["type", "--delay", "40", "x".repeat(KEYS)], { env: process.env });
-  if (typed.status !== 0) throw new Error("xdotool failed");
-  return waitFor(
-    () => inPageAsync<number[] | null>(app.driver, `return window.__frames.length >= ${KEYS} ? window.__frames : null;`),
-    "every key to be painted",
-    60_000,
-  );
-}
 
 it("types into the Markdown editor on a 1,500-line page against a text box", { timeout: 300_000 }, async () => {
   await invokeOk(app.driver, "open_project_window", { path: root });
@@ -143,8 +118,8 @@ it("types into the Markdown editor on a 1,500-line page against a text box", { t
      document.body.appendChild(box);
      box.focus();`,
   );
-  await startRecording();
-  const baseline = await typeKeys();
+  await startRecording(app.driver);
+  const baseline = await typeKeys(app.driver, KEYS);
   await inPageAsync(app.driver, "document.getElementById('bench-box').remove();");
 
   await inPageAsync(
@@ -153,8 +128,8 @@ it("types into the Markdown editor on a 1,500-line page against a text box", { t
   );
   await waitFor(() => inPageAsync<boolean>(app.driver, "return !!document.querySelector('.cm-content');"), "the Markdown editor");
   await inPageAsync(app.driver, "document.querySelector('.cm-content').focus();");
-  await startRecording();
-  const editing = await typeKeys();
+  await startRecording(app.driver);
+  const editing = await typeKeys(app.driver, KEYS);
 
   const row = (name: string, frames: number[]) =>
     `${name.padEnd(32)} median ${percentile(frames, 50).toFixed(1).padStart(6)} ms   p95 ${percentile(frames, 95).toFixed(1).padStart(6)} ms`;
