@@ -64,6 +64,13 @@ bool is_our_temporary_name(std::string_view name) {
     return head[head.size() - kRandomDigits - 1] == '.';
 }
 
+std::string our_temporary_name_glob() {
+    std::string glob = ".?*.";
+    for (size_t i = 0; i < kRandomDigits; ++i)
+        glob += "[0-9a-f]";
+    return glob + std::string(kSuffix);
+}
+
 LiveTemporaryFile::LiveTemporaryFile(std::string path) : path_(std::move(path)) {
     LiveSet& live = live_set();
     std::lock_guard lock(live.mutex);

@@ -9,6 +9,8 @@ namespace vd {
 // The temporary files our atomic writes make beside a file: ".<name>.<16 hex digits>.tmp".
 std::string temporary_sibling_name(std::string_view file_name, unsigned long long random);
 bool is_our_temporary_name(std::string_view file_name);
+// The same naming as a file-name glob ("*", "?" and "[0-9a-f]"), for tools that filter by one.
+std::string our_temporary_name_glob();
 
 // Marks a temporary file as being written by this process until the guard goes, so a sweep
 // running on another thread never removes a write in progress.

@@ -58,10 +58,10 @@ std::vector<std::string> log_arguments(const std::optional<std::string>& page_pa
 Result<std::vector<CommitInfo>> git_log_entries(const std::string& project_root,
                                                 const std::optional<std::string>& page_path,
                                                 std::optional<std::uint32_t> limit) {
-    auto output = run_git(project_root, log_arguments(page_path, limit), kPollPaths);
+    auto output = run_git(project_root, log_arguments(page_path, limit), accepts(0), kPollPaths);
     if (!output)
         return std::move(output).error();
-    return parse_log_records(*output);
+    return parse_log_records(output->out);
 }
 
 }  // namespace vd

@@ -9,26 +9,28 @@
 namespace vd {
 
 Result<std::string> project_prefix(const std::string& project_root) {
-    auto prefix = run_git(project_root, {"rev-parse", "--show-prefix"}, kPoll);
+    auto prefix = run_git(project_root, {"rev-parse", "--show-prefix"}, accepts(0), kPoll);
     if (!prefix)
         return std::move(prefix).error();
-    return std::string(without_line_end(*prefix));
+    return std::string(without_line_end(prefix->out));
 }
 
-bool merge_in_progress(const std::string& project_root) {
-    auto path = run_git(project_root, {"rev-parse", "--git-path", "MERGE_HEAD"}, kPoll);
-    if (!path || without_line_end(*path).empty())
+Result<bool> merge_in_progress(const std::string& project_root) {
+    auto path = run_git(project_root, {"rev-parse", "--git-path", "MERGE_HEAD"}, accepts(0), kPoll);
+    if (!path)
+        return std::move(path).error();
+    if (without_line_end(path->out).empty())
         return false;
-    const std::string merge_head = join_path(project_root, without_line_end(*path));
+    const std::string merge_head = join_path(project_root, without_line_end(path->out));
     struct stat st {};
     return ::stat(merge_head.c_str(), &st) == 0;
 }
 
 Result<WorkingTree> read_working_tree(const std::string& project_root) {
-    auto status = run_git(project_root, {"status", "--porcelain", "-z"}, kPoll);
+    auto status = run_git(project_root, {"status", "--porcelain", "-z"}, accepts(0), kPoll);
     if (!status)
         return std::move(status).error();
-    WorkingTree tree{{}, parse_porcelain_z(*status)};
+    WorkingTree tree{{}, parse_porcelain_z(status->out)};
     // A clean tree needs no prefix; spare the run.
     if (tree.entries.empty())
         return tree;

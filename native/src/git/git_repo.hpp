@@ -12,8 +12,9 @@ namespace vd {
 // the top, else ending in "/"); a project may sit in a subfolder of its working tree.
 Result<std::string> project_prefix(const std::string& project_root);
 
-// MERGE_HEAD where git keeps it for this working tree (a linked worktree has its own).
-bool merge_in_progress(const std::string& project_root);
+// MERGE_HEAD where git keeps it for this working tree (a linked worktree has its own); fails
+// with run_git's text when git cannot say where that is.
+Result<bool> merge_in_progress(const std::string& project_root);
 
 // `git status --porcelain -z` of the whole working tree, with the project's prefix.
 struct WorkingTree {

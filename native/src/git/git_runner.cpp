@@ -88,63 +88,92 @@ std::string git_time_limit_text(const std::vector<std::string>& args) {
 
 namespace {
 
-bool ssh_command_configured(const std::string& project_root) {
-    auto run =
-        run_process(git_process_spec(project_root, {"config", "--get", "core.sshCommand"}, kPoll));
-    return run && run->success() && !trim_whitespace(run->out).empty();
+Result<GitOutput, GitRunFailure> run_spec(const ProcessSpec& spec,
+                                          const std::vector<std::string>& args,
+                                          GitAccepts accepted) {
+    using Cause = GitRunFailure::Cause;
+    auto finished = run_process(spec);
+    if (!finished)
+        return GitRunFailure{Cause::Spawn, finished.error().text()};
+    if (finished->timed_out)
+        return GitRunFailure{Cause::TimeLimit, git_time_limit_text(args)};
+    std::string err = lossy_utf8(finished->err);
+    if (finished->signal || !accepted(finished->exit_code)) {
+        std::string said(trim_whitespace(err));
+        if (said.empty()) {
+            said = finished->signal ? "ended by a signal"
+                                    : "exit code " + std::to_string(finished->exit_code);
+        }
+        return GitRunFailure{Cause::Exit, std::move(said)};
+    }
+    return GitOutput{finished->exit_code, lossy_utf8(finished->out), std::move(err)};
+}
+
+// Whether the user's repository names an ssh command of its own; a configuration git cannot
+// read fails the run that asked, as git itself would.
+Result<bool, GitRunFailure> ssh_command_configured(const std::string& project_root) {
+    const std::vector<std::string> args = {"config", "--get", "core.sshCommand"};
+    // 0: set, 1: not set.
+    auto run = run_spec(git_process_spec(project_root, args, kPoll), args, accepts(0, 1));
+    if (!run)
+        return std::move(run).error();
+    return run->exit_code == 0 && !trim_whitespace(run->out).empty();
 }
 
 }  // namespace
 
-Result<GitOutput, SpawnError> run_git_captured(const std::string& project_root,
-                                               const std::vector<std::string>& args,
-                                               const GitRunOptions& options) {
+Result<GitOutput, GitRunFailure> run_git_captured(const std::string& project_root,
+                                                  const std::vector<std::string>& args,
+                                                  GitAccepts accepted,
+                                                  const GitRunOptions& options) {
     ProcessSpec spec = git_process_spec(project_root, args, options);
-    if (options.network && ssh_command_configured(project_root)) {
-        std::erase_if(spec.env,
-                      [](const EnvChange& change) { return change.name == "GIT_SSH_COMMAND"; });
+    if (options.network) {
+        auto configured = ssh_command_configured(project_root);
+        if (!configured)
+            return std::move(configured).error();
+        if (*configured) {
+            std::erase_if(spec.env,
+                          [](const EnvChange& change) { return change.name == "GIT_SSH_COMMAND"; });
+        }
     }
-    auto finished = run_process(spec);
-    if (!finished)
-        return finished.error();
-    return GitOutput{finished->signal ? -1 : finished->exit_code, lossy_utf8(finished->out),
-                     lossy_utf8(finished->err), finished->timed_out};
+    return run_spec(spec, args, accepted);
 }
 
-Result<int, SpawnError> run_git_exit_code(const std::string& project_root,
-                                          const std::vector<std::string>& args,
-                                          const GitRunOptions& options) {
-    auto child = spawn_process(git_process_spec(project_root, args, options), ChildStream::Null,
-                               ChildStream::Null);
-    if (!child)
-        return child.error();
-    auto [code, signal] = child->wait();
-    return signal ? -1 : code;
+Result<GitOutput> run_git(const std::string& project_root, const std::vector<std::string>& args,
+                          GitAccepts accepted, const GitRunOptions& options) {
+    auto run = run_git_captured(project_root, args, accepted, options);
+    if (run)
+        return std::move(run).value();
+    switch (run.error().cause) {
+        case GitRunFailure::Cause::Spawn:
+            return fail("git failed to spawn: " + run.error().text);
+        case GitRunFailure::Cause::TimeLimit:
+            return fail(std::move(run.error().text));
+        case GitRunFailure::Cause::Exit:
+            break;
+    }
+    return fail("git " + joined(args) + ": " + run.error().text);
 }
 
-Result<std::string> run_git(const std::string& project_root, const std::vector<std::string>& args,
-                            const GitRunOptions& options) {
-    auto run = run_git_captured(project_root, args, options);
+GitError classified(const std::vector<std::string>& args, const GitRunFailure& failure) {
+    switch (failure.cause) {
+        case GitRunFailure::Cause::Spawn:
+            return GitError::other("spawn failed: " + failure.text);
+        case GitRunFailure::Cause::TimeLimit:
+            return GitError::network(failure.text);
+        case GitRunFailure::Cause::Exit:
+            break;
+    }
+    return classify_git_stderr(args, failure.text);
+}
+
+Result<GitOutput, GitError> run_git_classified(const std::string& project_root,
+                                               const std::vector<std::string>& args,
+                                               GitAccepts accepted, const GitRunOptions& options) {
+    auto run = run_git_captured(project_root, args, accepted, options);
     if (!run)
-        return fail("git failed to spawn: " + run.error().text());
-    if (run->timed_out)
-        return fail(git_time_limit_text(args));
-    if (!run->success())
-        return fail("git " + joined(args) + ": " + std::string(trim_whitespace(run->err)));
-    return std::move(run->out);
-}
-
-Result<std::string, GitError> run_git_output(const std::string& project_root,
-                                             const std::vector<std::string>& args,
-                                             const GitRunOptions& options) {
-    auto run = run_git_captured(project_root, args, options);
-    if (!run)
-        return GitError::other("spawn failed: " + run.error().text());
-    if (run->timed_out)
-        return GitError::network(git_time_limit_text(args));
-    if (!run->success())
-        return classify_git_stderr(args, run->err);
-    return std::move(run->out);
+        return classified(args, run.error());
+    return std::move(run).value();
 }
 
 }  // namespace vd

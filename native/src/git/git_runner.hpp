@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -32,20 +34,56 @@ struct GitRunOptions {
 
 inline constexpr GitRunOptions kPoll{GitAccess::Poll, false};
 inline constexpr GitRunOptions kPollPaths{GitAccess::Poll, true};
-inline constexpr GitRunOptions kActionPaths{GitAccess::UserAction, true};
 inline constexpr GitRunOptions kPollNetwork{GitAccess::Poll, false, true};
 inline constexpr GitRunOptions kActionNetwork{GitAccess::UserAction, false, true};
 
 // The ssh command a network run uses when the user has configured none.
 inline constexpr const char* kNetworkSshCommand = "ssh -o ConnectTimeout=30 -o BatchMode=yes";
 
-// A finished run with both streams decoded as lossy UTF-8.
+// The exit codes with which a call takes git's run as its answer. Each call site names its own,
+// since git answers with more than 0 at some ("diff --quiet" says 1 for "differs") and fails with
+// 1 at others; any code not named, a signal or the time limit fails the call with git's own text.
+class GitAccepts {
+  public:
+    consteval explicit GitAccepts(std::initializer_list<int> codes) {
+        for (int code : codes) {
+            if (code < 0 || code > 31)
+                throw "an exit code lies in 0..31";  // consteval: a compile error
+            mask_ |= 1u << code;
+        }
+    }
+    constexpr bool operator()(int exit_code) const {
+        return exit_code >= 0 && exit_code <= 31 && ((mask_ >> exit_code) & 1u) != 0;
+    }
+
+  private:
+    std::uint32_t mask_ = 0;
+};
+
+// `accepts(0, 1)` at a call site.
+template <class... Codes>
+consteval GitAccepts accepts(Codes... codes) {
+    return GitAccepts({codes...});
+}
+
+// An accepted run with both streams decoded as lossy UTF-8.
 struct GitOutput {
-    int exit_code = -1;  // -1 when git was ended by a signal
+    int exit_code = 0;
     std::string out;
     std::string err;
-    bool timed_out = false;  // stopped at the network time limit
-    bool success() const { return !timed_out && exit_code == 0; }
+};
+
+// Why a run gave its call no answer.
+struct GitRunFailure {
+    enum class Cause {
+        Spawn,      // git could not be started; `text` is the spawn error
+        TimeLimit,  // stopped at the network time limit; `text` names the command and the limit
+        Exit,       // an exit code the call does not accept, or a signal; `text` is git's
+                    // trimmed standard error ("exit code N" / "ended by a signal" when it said
+                    // nothing)
+    };
+    Cause cause = Cause::Exit;
+    std::string text;
 };
 
 // What a run stopped at the network time limit fails with: names the command and the limit.
@@ -57,23 +95,24 @@ std::string git_time_limit_text(const std::vector<std::string>& args);
 ProcessSpec git_process_spec(const std::string& project_root, const std::vector<std::string>& args,
                              const GitRunOptions& options = {});
 
-// Runs git with both streams captured.
-Result<GitOutput, SpawnError> run_git_captured(const std::string& project_root,
+// Runs git with both streams captured; answers the run when its exit code is one of `accepted`.
+Result<GitOutput, GitRunFailure> run_git_captured(const std::string& project_root,
+                                                  const std::vector<std::string>& args,
+                                                  GitAccepts accepted,
+                                                  const GitRunOptions& options = {});
+
+// The same, failing with "git failed to spawn: {}", the time-limit text or "git {args}: {text}".
+Result<GitOutput> run_git(const std::string& project_root, const std::vector<std::string>& args,
+                          GitAccepts accepted, const GitRunOptions& options = {});
+
+// The same, failing with a GitError: "spawn failed: {}" (other), the time limit (network) or
+// git's standard error as the classifier reads it.
+Result<GitOutput, GitError> run_git_classified(const std::string& project_root,
                                                const std::vector<std::string>& args,
+                                               GitAccepts accepted,
                                                const GitRunOptions& options = {});
 
-// Runs git with its output discarded; answers the exit code (-1 for a signal).
-Result<int, SpawnError> run_git_exit_code(const std::string& project_root,
-                                          const std::vector<std::string>& args,
-                                          const GitRunOptions& options = {});
-
-// Standard output, or "git failed to spawn: {}" / "git {args}: {trimmed stderr}".
-Result<std::string> run_git(const std::string& project_root, const std::vector<std::string>& args,
-                            const GitRunOptions& options = {});
-
-// Standard output, or "spawn failed: {}" (other) / the classified standard error.
-Result<std::string, GitError> run_git_output(const std::string& project_root,
-                                             const std::vector<std::string>& args,
-                                             const GitRunOptions& options = {});
+// A failure of a run that asked for a GitError, as run_git_classified words it.
+GitError classified(const std::vector<std::string>& args, const GitRunFailure& failure);
 
 }  // namespace vd

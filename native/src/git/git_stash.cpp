@@ -5,27 +5,20 @@
 #include "git/git_commit.hpp"
 #include "git/git_conflicts.hpp"
 #include "git/git_messages.hpp"
+#include "git/git_pathspec.hpp"
 #include "git/git_runner.hpp"
 
 namespace vd {
-namespace {
 
-// Each path literal by its own magic rather than GIT_LITERAL_PATHSPECS: with that variable set,
-// git stash push (2.39) in a subfolder of the working tree saves the stash, then fails to find
-// the paths again and leaves the files in place (exit 1). Per-path ":(literal)" works from any
-// folder; switch back to kActionPaths once the oldest supported git stashes correctly there.
-// An empty path stays empty: git refuses it, while ":(literal)" alone would stash everything.
-std::string literal_pathspec(const std::string& path) {
-    return path.empty() ? path : ":(literal)" + path;
-}
-
-}  // namespace
-
-std::optional<std::string> newest_stash(const std::string& project_root) {
-    auto sha = run_git(project_root, {"rev-parse", "--verify", "--quiet", "refs/stash"});
+Result<std::optional<std::string>, GitError> newest_stash(const std::string& project_root) {
+    // 0: the ref names a commit, 1: there is no stash.
+    auto sha = run_git_classified(project_root, {"rev-parse", "--verify", "--quiet", "refs/stash"},
+                                  accepts(0, 1));
     if (!sha)
-        return std::nullopt;
-    return std::string(trim_whitespace(*sha));
+        return std::move(sha).error();
+    if (sha->exit_code != 0)
+        return std::optional<std::string>();
+    return std::optional<std::string>(trim_whitespace(sha->out));
 }
 
 Result<bool, GitError> git_stash_push(const std::string& project_root,
@@ -36,29 +29,36 @@ Result<bool, GitError> git_stash_push(const std::string& project_root,
         args.push_back("-m");
         args.push_back(message);
     }
-    if (!paths.empty()) {
-        args.push_back("--");
-        for (const std::string& path : paths)
-            args.push_back(literal_pathspec(path));
-    }
+    // Each path literal by its own magic rather than GIT_LITERAL_PATHSPECS: with that variable
+    // set, git stash push (2.39) in a subfolder of the working tree saves the stash, then fails
+    // to find the paths again and leaves the files in place (exit 1); it would also turn the
+    // exclusion into a file name. With only the exclusion, git stashes the whole working tree.
+    args.push_back("--");
+    for (const std::string& path : paths)
+        args.push_back(literal_pathspec(path));
+    args.push_back(our_temporaries_excluded());
     remove_stale_docs_temporaries(project_root);
-    const std::optional<std::string> before = newest_stash(project_root);
-    if (auto stashed = run_git_output(project_root, args); !stashed)
+    auto before = newest_stash(project_root);
+    if (!before)
+        return std::move(before).error();
+    if (auto stashed = run_git_classified(project_root, args, accepts(0)); !stashed)
         return std::move(stashed).error();
-    const std::optional<std::string> after = newest_stash(project_root);
-    return after.has_value() && after != before;
+    auto after = newest_stash(project_root);
+    if (!after)
+        return std::move(after).error();
+    return after->has_value() && *after != *before;
 }
 
 Result<Unit, GitError> git_stash_pop(const std::string& project_root) {
     const std::vector<std::string> args = {"stash", "pop"};
-    auto run = run_git_captured(project_root, args);
-    if (!run)
-        return git_failure::stash_pop_spawn(run.error().text());
-    if (run->success())
+    auto run = run_git_captured(project_root, args, accepts(0));
+    if (run)
         return Unit{};
+    if (run.error().cause == GitRunFailure::Cause::Spawn)
+        return git_failure::stash_pop_spawn(run.error().text);
     if (auto conflict = conflict_error(project_root))
         return std::move(*conflict);
-    return classify_git_stderr(args, run->err);
+    return classified(args, run.error());
 }
 
 }  // namespace vd

@@ -20,6 +20,6 @@ Result<bool, GitError> git_stash_push(const std::string& project_root,
 Result<Unit, GitError> git_stash_pop(const std::string& project_root);
 
 // The newest stash's commit; none without one.
-std::optional<std::string> newest_stash(const std::string& project_root);
+Result<std::optional<std::string>, GitError> newest_stash(const std::string& project_root);
 
 }  // namespace vd

@@ -35,11 +35,12 @@ Json to_json(const MergeState& state) {
 }
 
 Result<std::vector<GitStatusEntry>> git_status(const std::string& project_root) {
-    auto output = run_git(
-        project_root, {"status", "--porcelain=v1", "-z", "-uall", "--", kDocsRootRel}, kPollPaths);
+    auto output =
+        run_git(project_root, {"status", "--porcelain=v1", "-z", "-uall", "--", kDocsRootRel},
+                accepts(0), kPollPaths);
     if (!output)
         return std::move(output).error();
-    std::vector<PorcelainEntry> changed = parse_porcelain_z(*output);
+    std::vector<PorcelainEntry> changed = parse_porcelain_z(output->out);
     std::vector<GitStatusEntry> entries;
     if (changed.empty())
         return entries;  // nothing to match: spare the prefix run
@@ -59,30 +60,34 @@ Result<std::vector<GitStatusEntry>> git_status(const std::string& project_root) 
 namespace {
 
 std::uint32_t count_commits(const std::string& project_root, const std::string& range) {
-    auto output =
-        run_git(project_root, {"rev-list", "--count", range, "--", kDocsRootRel}, kPollPaths);
+    auto output = run_git(project_root, {"rev-list", "--count", range, "--", kDocsRootRel},
+                          accepts(0), kPollPaths);
     if (!output)
         return 0;
-    return parse_count(*output).value_or(0);
+    return parse_count(output->out).value_or(0);
 }
 
 }  // namespace
 
 SyncStatus git_sync_status(const std::string& project_root, bool fetch) {
     SyncStatus status;
-    if (auto branch = run_git(project_root, {"rev-parse", "--abbrev-ref", "HEAD"}, kPoll))
-        status.branch = std::string(trim_whitespace(*branch));
+    if (auto branch =
+            run_git(project_root, {"rev-parse", "--abbrev-ref", "HEAD"}, accepts(0), kPoll))
+        status.branch = std::string(trim_whitespace(branch->out));
     if (fetch) {
-        auto fetched = run_git(project_root, {"fetch", "--quiet"}, kPollNetwork);
+        auto fetched = run_git(project_root, {"fetch", "--quiet"}, accepts(0), kPollNetwork);
         status.fetched = fetched.ok();
         if (!fetched)
             status.fetch_error = fetched.error().text;
     }
-    auto upstream = run_git(
-        project_root, {"rev-parse", "--abbrev-ref", "--symbolic-full-name", "@{upstream}"}, kPoll);
+    // Without an upstream git exits 128 like any other failure; either way there is none to
+    // count against.
+    auto upstream =
+        run_git(project_root, {"rev-parse", "--abbrev-ref", "--symbolic-full-name", "@{upstream}"},
+                accepts(0), kPoll);
     if (!upstream)
         return status;
-    const std::string name(trim_whitespace(*upstream));
+    const std::string name(trim_whitespace(upstream->out));
     if (name.empty())
         return status;
     status.upstream = name;
@@ -92,7 +97,9 @@ SyncStatus git_sync_status(const std::string& project_root, bool fetch) {
 }
 
 MergeState git_merge_state(const std::string& project_root) {
-    if (!merge_in_progress(project_root))
+    // This reader never fails: where git cannot tell, no merge is shown.
+    auto merging = merge_in_progress(project_root);
+    if (!merging || !*merging)
         return {};
     return {true, conflicting_files(project_root).pages};
 }

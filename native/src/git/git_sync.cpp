@@ -66,13 +66,12 @@ std::vector<std::string> outside_edits(const WorkingTree& tree) {
 
 Result<std::string, GitError> git_push(const std::string& project_root) {
     const std::vector<std::string> args = {"push"};
-    auto run = run_git_captured(project_root, args, kActionNetwork);
-    if (!run)
-        return git_failure::push_spawn(run.error().text());
-    if (run->timed_out)
-        return GitError::network(git_time_limit_text(args));
-    if (!run->success())
-        return classify_git_stderr(args, run->err);
+    auto run = run_git_captured(project_root, args, accepts(0), kActionNetwork);
+    if (!run) {
+        if (run.error().cause == GitRunFailure::Cause::Spawn)
+            return git_failure::push_spawn(run.error().text);
+        return classified(args, run.error());
+    }
     // git writes its push report to standard error.
     return first_output_line(run->err, "ok");
 }
@@ -82,29 +81,37 @@ Result<std::string, GitError> git_pull(const std::string& project_root) {
         if (std::vector<std::string> files = files_in_the_way(*tree); !files.empty())
             return git_failure::pull_blocked(std::move(files));
     }
-    auto fast_forward = run_git_output(project_root, {"pull", "--ff-only"}, kActionNetwork);
+    auto fast_forward =
+        run_git_classified(project_root, {"pull", "--ff-only"}, accepts(0), kActionNetwork);
     if (fast_forward)
-        return first_output_line(*fast_forward);
+        return first_output_line(fast_forward->out);
     if (fast_forward.error().kind == GitErrorKind::MergeConflict)
         return conflicts_or(project_root, std::move(fast_forward).error());
     if (fast_forward.error().kind != GitErrorKind::Diverged)
         return std::move(fast_forward).error();
 
-    auto merge = run_git_output(project_root, {"pull", "--no-rebase"}, kActionNetwork);
+    // A merge that stops at conflicts exits 1: a failure, whose conflicts are named below.
+    auto merge =
+        run_git_classified(project_root, {"pull", "--no-rebase"}, accepts(0), kActionNetwork);
     if (merge)
-        return first_output_line(*merge);
+        return first_output_line(merge->out);
     return conflicts_or(project_root, std::move(merge).error());
 }
 
 Result<std::string, GitError> git_reset_to_remote(const std::string& project_root) {
     // Fetch and find the upstream first: offline or without an upstream nothing is lost.
-    if (auto fetched = run_git_output(project_root, {"fetch", "--quiet"}, kActionNetwork); !fetched)
+    if (auto fetched =
+            run_git_classified(project_root, {"fetch", "--quiet"}, accepts(0), kActionNetwork);
+        !fetched) {
         return std::move(fetched).error();
-    auto upstream = run_git_output(
-        project_root, {"rev-parse", "--abbrev-ref", "--symbolic-full-name", "@{upstream}"});
+    }
+    // Without an upstream git exits 128, saying so: classified as "no_upstream".
+    auto upstream = run_git_classified(
+        project_root, {"rev-parse", "--abbrev-ref", "--symbolic-full-name", "@{upstream}"},
+        accepts(0));
     if (!upstream)
         return std::move(upstream).error();
-    const std::string name(trim_whitespace(*upstream));
+    const std::string name(trim_whitespace(upstream->out));
     if (name.empty())
         return GitError::no_upstream();
 
@@ -115,7 +122,17 @@ Result<std::string, GitError> git_reset_to_remote(const std::string& project_roo
     if (std::vector<std::string> files = outside_edits(*before); !files.empty())
         return git_failure::reset_blocked(std::move(files));
 
-    (void)run_git_exit_code(project_root, {"merge", "--abort"});
+    // git answers "no merge to abort" with the same 128 as any failure, so it is asked only
+    // during a merge; an abort that fails leaves the merge as it was and says why.
+    auto merging = merge_in_progress(project_root);
+    if (!merging)
+        return GitError::other(merging.error().text);
+    if (*merging) {
+        if (auto aborted = run_git_classified(project_root, {"merge", "--abort"}, accepts(0));
+            !aborted) {
+            return std::move(aborted).error();
+        }
+    }
 
     auto tree = read_working_tree(project_root);
     if (!tree)
@@ -123,8 +140,10 @@ Result<std::string, GitError> git_reset_to_remote(const std::string& project_roo
     if (std::vector<std::string> files = outside_changes(*tree); !files.empty())
         return git_failure::reset_blocked(std::move(files));
 
-    if (auto reset = run_git_output(project_root, {"reset", "--hard", name}); !reset)
+    if (auto reset = run_git_classified(project_root, {"reset", "--hard", name}, accepts(0));
+        !reset) {
         return std::move(reset).error();
+    }
     return name;
 }
 

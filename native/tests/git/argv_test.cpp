@@ -69,6 +69,16 @@ const std::string kStashRef = A + "[rev-parse][--verify][--quiet][refs/stash] li
 const std::string kSshProbe = P + "[config][--get][core.sshCommand] literal=";
 // A run that talks to a remote gives up a stalled transfer.
 const std::string N = "[-c][http.lowSpeedLimit=1000][-c][http.lowSpeedTime=60]";
+const std::string kDocs = "[:(literal).project/docs]";
+
+// Our temporary files (".<name>.<16 hex>.tmp") anywhere below the project, kept out.
+std::string temporaries_excluded() {
+    std::string hex;
+    for (int i = 0; i < 16; ++i)
+        hex += "[0-9a-f]";
+    return "[:(exclude,glob)**/.?*." + hex + ".tmp]";
+}
+const std::string X = temporaries_excluded();
 
 struct ArgvCase {
     const char* command;
@@ -99,7 +109,8 @@ TEST_F(FakeGit, ExactCommandLinesAndACleanEnvironment) {
          {P + "[log][-z][--pretty=format:%H%x00%h%x00%an%x00%aI%x00%s][-n1] literal=1"}},
         {"git_commit",
          R"({"projectRoot":"/p","message":" Fix: \"x\" "})",
-         {A + "[add][--][.project/docs] literal=1", A + "[diff][--cached][--quiet] literal=",
+         {A + "[add][--update][--]" + kDocs + " literal=",
+          A + "[add][--]" + kDocs + X + " literal=", A + "[diff][--cached][--quiet] literal=",
           A + "[commit][-m][ Fix: \"x\" ] literal=", A + "[rev-parse][--short][HEAD] literal="}},
         {"git_commit_merge",
          R"({"projectRoot":"/p"})",
@@ -108,23 +119,25 @@ TEST_F(FakeGit, ExactCommandLinesAndACleanEnvironment) {
           A + "[rev-parse][--short][HEAD] literal="}},
         {"git_add",
          R"({"projectRoot":"/p","paths":["a b.md","-f",":/x"]})",
-         {A + "[add][--][a b.md][-f][:/x] literal=1"}},
+         {A + "[add][--][:(literal)a b.md][:(literal)-f][:(literal):/x]" + X + " literal="}},
         {"git_push", R"({"projectRoot":"/p"})", {kSshProbe, A + N + "[push] literal="}},
         {"git_pull",
          R"({"projectRoot":"/p"})",
          {kTreeStatus, kSshProbe, A + N + "[pull][--ff-only] literal="}},
         {"git_stash_push",
          R"({"projectRoot":"/p","paths":["x y"],"message":"  "})",
-         {kStashRef,
-          A + "[stash][push][--include-untracked][--][:(literal)x y] literal=", kStashRef}},
+         {kStashRef, A + "[stash][push][--include-untracked][--][:(literal)x y]" + X + " literal=",
+          kStashRef}},
         {"git_stash_push",
          R"({"projectRoot":"/p","paths":[],"message":"held"})",
-         {kStashRef, A + "[stash][push][--include-untracked][-m][held] literal=", kStashRef}},
+         {kStashRef,
+          A + "[stash][push][--include-untracked][-m][held][--]" + X + " literal=", kStashRef}},
         {"git_stash_pop", R"({"projectRoot":"/p"})", {A + "[stash][pop] literal="}},
         {"git_reset_to_remote",
          R"({"projectRoot":"/p"})",
          {kSshProbe, A + N + "[fetch][--quiet] literal=", A + kUpstream, kTreeStatus,
-          A + "[merge][--abort] literal=", kTreeStatus,
+          // The fake names no MERGE_HEAD, so there is no merge to abort.
+          P + "[rev-parse][--git-path][MERGE_HEAD] literal=", kTreeStatus,
           A + "[reset][--hard][origin/main] literal="}},
     };
     for (const ArgvCase& c : cases)

@@ -28,7 +28,7 @@ class GitRunner : public ::testing::Test {
 TEST_F(GitRunner, FailureTextNamesTheArgumentsAndGitsTrimmedError) {
     test::make_dirs(tmp / "plain");
     ScopedEnv ceiling("GIT_CEILING_DIRECTORIES", tmp.path().c_str());
-    auto status = run_git(tmp / "plain", {"status", "--porcelain"});
+    auto status = run_git(tmp / "plain", {"status", "--porcelain"}, accepts(0));
     ASSERT_FALSE(status.ok());
     EXPECT_EQ(status.error().text,
               "git status --porcelain: fatal: not a git repository (or any of the parent "
@@ -37,9 +37,9 @@ TEST_F(GitRunner, FailureTextNamesTheArgumentsAndGitsTrimmedError) {
 
 TEST_F(GitRunner, OutputIsUntrimmedAndArgumentsKeepTheirSpaces) {
     test::git_init(tmp / "repo");
-    auto out = run_git(tmp / "repo", {"rev-parse", "--sq-quote", " a  b "});
+    auto out = run_git(tmp / "repo", {"rev-parse", "--sq-quote", " a  b "}, accepts(0));
     ASSERT_TRUE(out.ok());
-    EXPECT_EQ(*out, " ' a  b '\n");
+    EXPECT_EQ(out->out, " ' a  b '\n");
 }
 
 TEST_F(GitRunner, GitMissingFromThePath) {
@@ -47,8 +47,9 @@ TEST_F(GitRunner, GitMissingFromThePath) {
     test::make_dirs(tmp / "empty-bin");
     ScopedEnv path("PATH", (tmp / "empty-bin").c_str());
     const std::string missing = "No such file or directory (os error 2)";
-    EXPECT_EQ(run_git(tmp / "repo", {"status"}).error().text, "git failed to spawn: " + missing);
-    EXPECT_EQ(run_git_output(tmp / "repo", {"status"}).error(),
+    EXPECT_EQ(run_git(tmp / "repo", {"status"}, accepts(0)).error().text,
+              "git failed to spawn: " + missing);
+    EXPECT_EQ(run_git_classified(tmp / "repo", {"status"}, accepts(0)).error(),
               GitError::other("spawn failed: " + missing));
     const Json root = Json{{"projectRoot", tmp / "repo"}};
     EXPECT_EQ(call("git_push", root).error().text,
