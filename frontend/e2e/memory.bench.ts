@@ -1,16 +1,16 @@
 // Benchmark, not a test: the memory the program uses with its start screen and one project window,
 // against a bare WebKitGTK program showing two trivial pages (build/native/bench/bare-webview).
 //   VD_WEBVIEW_BENCH=1 e2e/run.sh "" e2e/memory.bench.ts     (after make program)
-// Both run one after the other on the same display, in the same environment, until their memory
-// settles; the program runs as shipped (no automation), its project window opened the way a user's
-// second launch opens one. Prints the proportional memory (PSS) of each with its processes, and the
-// ratio.
+// Both run one after the other on the same display, in the end-to-end runs' environment, until
+// their memory settles; the program runs as shipped (no automation), its project window opened the
+// way a user's second launch opens one. Prints the proportional memory (PSS) of each with its
+// processes, and the ratio.
 import { spawn, spawnSync, type ChildProcess } from "node:child_process";
 import { existsSync, mkdtempSync, realpathSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, it } from "vitest";
-import { makeHome, makeProject, programPath, repoRoot, waitFor } from "./harness";
+import { makeHome, makeProject, programPath, repoRoot, sessionEnvironment, waitFor } from "./harness";
 import { processTreeMemory, totalPss, type ProcessMemory } from "./processMemory";
 import { COMMITTED, git, writePage } from "./workspace-fixtures";
 
@@ -32,22 +32,6 @@ beforeAll(() => {
 });
 
 afterAll(() => rmSync(work, { recursive: true, force: true }));
-
-function environment(home: string): NodeJS.ProcessEnv {
-  return {
-    PATH: process.env.PATH,
-    DISPLAY: process.env.DISPLAY,
-    LANG: "C.UTF-8",
-    HOME: home,
-    XDG_CONFIG_HOME: join(home, ".config"),
-    XDG_DATA_HOME: join(home, ".local/share"),
-    XDG_CACHE_HOME: join(home, ".cache"),
-    XDG_RUNTIME_DIR: join(home, "runtime"),
-    DBUS_SESSION_BUS_ADDRESS: `unix:path=${join(home, "runtime", "no-bus")}`,
-    GTK_USE_PORTAL: "0",
-    NO_AT_BRIDGE: "1",
-  };
-}
 
 const webProcesses = (tree: ProcessMemory[]) => tree.filter((p) => p.name === "WebKitWebProcess").length;
 
@@ -84,7 +68,7 @@ async function ended(child: ChildProcess): Promise<void> {
 
 async function measureBare(): Promise<ProcessMemory[]> {
   const home = makeHome();
-  const child = spawn(barePath, [], { env: environment(home), stdio: "ignore" });
+  const child = spawn(barePath, [], { env: sessionEnvironment(home), stdio: "ignore" });
   try {
     return await settled(child.pid!, 2);
   } finally {
@@ -100,7 +84,7 @@ function windowNames(env: NodeJS.ProcessEnv): string[] {
 
 async function measureProgram(): Promise<ProcessMemory[]> {
   const home = makeHome();
-  const env = environment(home);
+  const env = sessionEnvironment(home);
   const child = spawn(programPath, [], { env, stdio: "ignore" });
   try {
     await waitFor(() => windowNames(env).includes("Verdalune Docs"), "the start screen", 30_000, 200);
