@@ -94,12 +94,10 @@ export function makeHome(): string {
   return home;
 }
 
-export async function startApp(options: StartOptions = {}): Promise<AppSession> {
-  const home = options.home ?? makeHome();
+/** What a program of a run sees: the display, and a throw-away home with its XDG folders. */
+export function sessionEnvironment(home: string): NodeJS.ProcessEnv {
   const runtime = join(home, "runtime");
-  mkdirSync(runtime, { recursive: true, mode: 0o700 });
-  const port = await freePort();
-  const env: NodeJS.ProcessEnv = {
+  return {
     PATH: process.env.PATH,
     DISPLAY: process.env.DISPLAY,
     LANG: "C.UTF-8",
@@ -114,8 +112,15 @@ export async function startApp(options: StartOptions = {}): Promise<AppSession> 
     GTK_USE_PORTAL: "0",
     NO_AT_BRIDGE: "1",
     LIBGL_ALWAYS_SOFTWARE: "1",
-    ...options.env,
   };
+}
+
+export async function startApp(options: StartOptions = {}): Promise<AppSession> {
+  const home = options.home ?? makeHome();
+  const runtime = join(home, "runtime");
+  mkdirSync(runtime, { recursive: true, mode: 0o700 });
+  const port = await freePort();
+  const env: NodeJS.ProcessEnv = { ...sessionEnvironment(home), ...options.env };
   const driverProcess = spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], {
     env,
     stdio: ["ignore", "pipe", "pipe"],

@@ -1,10 +1,19 @@
+import { lazy, Suspense } from "react";
 import { routeFromLocation } from "./route";
 import { AppShell } from "./shell/AppShell";
-import { UpdaterScreen } from "./updater/UpdaterScreen";
+
+// The updater renders release notes with the Markdown renderer, which the start screen never
+// needs; only the updater window loads that chunk.
+const UpdaterScreen = lazy(() => import("./updater/UpdaterScreen").then((module) => ({ default: module.UpdaterScreen })));
 
 /** Every window runs this page; its address says which screen it shows. */
 export function App() {
   const route = routeFromLocation(window.location.search);
-  if (route.kind === "updater") return <UpdaterScreen />;
+  if (route.kind === "updater")
+    return (
+      <Suspense fallback={null}>
+        <UpdaterScreen />
+      </Suspense>
+    );
   return <AppShell projectPath={route.kind === "project" ? route.path : null} />;
 }

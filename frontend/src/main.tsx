@@ -2,8 +2,13 @@ import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { App } from "./App";
 import { routeFromLocation } from "./route";
+import { preloadWorkspace } from "./shell/lazyWorkspace";
 import { loadSketchElements } from "./sketch/loadSketchElements";
 import "./index.css";
+
+// A project window needs the workspace for its first paint: its chunk loads beside React's start.
+const isProjectWindow = routeFromLocation(window.location.search).kind === "project";
+if (isProjectWindow) void preloadWorkspace();
 
 const container = document.getElementById("root");
 if (container) {
@@ -15,7 +20,7 @@ if (container) {
 }
 
 // Project windows show sketches; their elements load beside the first paint, not before it.
-if (routeFromLocation(window.location.search).kind === "project") {
+if (isProjectWindow) {
   // The failure is already on the console; the window works on without sketches.
   loadSketchElements().catch(() => undefined);
 }

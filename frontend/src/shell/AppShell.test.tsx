@@ -92,8 +92,8 @@ describe("a picker page", () => {
     await waitFor(() => expect(lastTitle()).toBe("handbook"));
     expect(fake.callsOf("open_project_window")).toEqual([]);
 
-    // Leaving shows the start screen again in the picker window.
-    fireEvent.click(screen.getByRole("button", { name: "Projects" }));
+    // Leaving shows the start screen again in the picker window (the workspace loads on demand).
+    fireEvent.click(await screen.findByRole("button", { name: "Projects" }, { timeout: 5000 }));
     await waitFor(() => expect(lastTitle()).toBe("Verdalune Docs"));
     expect(fake.windowCalls.filter((c) => c.method === "close")).toEqual([]);
   });

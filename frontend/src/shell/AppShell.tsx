@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useRef, useState } from "react";
+import { Suspense, useCallback, useEffect, useRef, useState } from "react";
 import { bridge } from "../native/bridge";
 import { open_picker_window, open_project_window, open_updater_window, validate_project } from "../native/commands";
 import type { ProjectInfo } from "../native/types";
@@ -6,11 +6,11 @@ import { CliUpdateDialog } from "../start/cloud/CliUpdateDialog";
 import { ProjectPicker } from "../start/ProjectPicker";
 import { getThemeSnapshot, setThemeMode } from "../theme/themeStore";
 import { useThemeMode } from "../theme/useThemeMode";
-import { ProjectWorkspace } from "../workspace/ProjectWorkspace";
 import { afterTwoFrames } from "./afterFrames";
 import { REQUIRED_CLI_VERSION } from "./cliVersion";
 import { openAppLink } from "./externalLinks";
 import { useMenuEvents, type WorkspaceMenuActions } from "./menuEvents";
+import { LazyProjectWorkspace } from "./lazyWorkspace";
 import { useShowWindowOnce } from "./showWindow";
 import { usePeriodicUpdateCheck } from "./updates";
 import { useNativeColours, useWindowTitle } from "./useNativeWindow";
@@ -111,15 +111,17 @@ export function AppShell({ projectPath }: { projectPath: string | null }) {
   }
   return (
     <>
-    <ProjectWorkspace
-      key={project.root}
-      project={project}
-      onLeave={() => void leave()}
-      onPageTitle={reportPageTitle}
-      menuActions={workspaceActions}
-      onFirstPaint={showWindow}
-    />
-    {toolUpdate}
+      <Suspense fallback={null}>
+        <LazyProjectWorkspace
+          key={project.root}
+          project={project}
+          onLeave={() => void leave()}
+          onPageTitle={reportPageTitle}
+          menuActions={workspaceActions}
+          onFirstPaint={showWindow}
+        />
+      </Suspense>
+      {toolUpdate}
     </>
   );
 }

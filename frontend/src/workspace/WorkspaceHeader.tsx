@@ -31,32 +31,33 @@ export function WorkspaceHeader({ state, store, onLeave }: Props) {
   return (
     <header
       onMouseDown={startWindowDrag}
-      className="relative flex h-11 shrink-0 items-center gap-1 border-b border-zinc-200 pr-2 select-none dark:border-zinc-800"
-      style={{ paddingLeft: "var(--traffic-light-w)" }}
+      // Three columns: the project's name stays centred on the window, and each side gets the same
+      // width, so neither the editor switch nor the path can run under the name.
+      className="grid h-11 shrink-0 grid-cols-[minmax(0,1fr)_auto_minmax(0,1fr)] items-center gap-2 border-b border-zinc-200 px-2 select-none dark:border-zinc-800"
     >
-      <button
-        type="button"
-        onClick={() => store.guard("leave the project", onLeave)}
-        className="inline-flex items-center gap-1 rounded-md px-2 py-1 text-sm text-zinc-600 hover:bg-zinc-200/70 dark:text-zinc-300 dark:hover:bg-zinc-800"
-      >
-        <ArrowLeft size={14} aria-hidden />
-        Projects
-      </button>
-      <button
-        type="button"
-        aria-label="Toggle sidebar"
-        title={state.sidebarCollapsed ? "Show sidebar (⌘B)" : "Hide sidebar (⌘B)"}
-        onClick={() => store.toggleSidebar()}
-        className={ICON_BUTTON}
-      >
-        <PanelLeft size={16} aria-hidden />
-      </button>
-      <span className="pointer-events-none absolute inset-x-0 mx-auto w-fit max-w-[40%] truncate text-sm font-medium">
-        {state.project.display_name}
-      </span>
-      <div className="flex min-w-0 flex-1 items-center justify-end gap-1">
+      <div className="flex min-w-0 items-center gap-1" style={{ paddingLeft: "calc(var(--traffic-light-w) - 0.5rem)" }}>
+        <button
+          type="button"
+          onClick={() => store.guard("leave the project", onLeave)}
+          className="inline-flex items-center gap-1 rounded-md px-2 py-1 text-sm text-zinc-600 hover:bg-zinc-200/70 dark:text-zinc-300 dark:hover:bg-zinc-800"
+        >
+          <ArrowLeft size={14} aria-hidden />
+          Projects
+        </button>
+        <button
+          type="button"
+          aria-label="Toggle sidebar"
+          title={state.sidebarCollapsed ? "Show sidebar (⌘B)" : "Hide sidebar (⌘B)"}
+          onClick={() => store.toggleSidebar()}
+          className={ICON_BUTTON}
+        >
+          <PanelLeft size={16} aria-hidden />
+        </button>
+      </div>
+      <span className="max-w-[30vw] truncate text-sm font-medium">{state.project.display_name}</span>
+      <div className="flex min-w-0 items-center justify-end gap-1">
         {state.editMode && entry && (
-          <div role="tablist" aria-label="Editor flavor" className="mr-2 flex rounded-md bg-zinc-200/70 p-0.5 text-xs dark:bg-zinc-800">
+          <div role="tablist" aria-label="Editor flavor" className="mr-2 flex shrink-0 rounded-md bg-zinc-200/70 p-0.5 text-xs dark:bg-zinc-800">
             {(["rich", "markdown"] as const).map((flavour) => (
               <button
                 key={flavour}
@@ -73,7 +74,7 @@ export function WorkspaceHeader({ state, store, onLeave }: Props) {
             ))}
           </div>
         )}
-        <span className="max-w-[28%] min-w-0 truncate font-mono text-[11px] text-zinc-400 dark:text-zinc-500" title={state.project.root}>
+        <span className="min-w-0 truncate font-mono text-[11px] text-zinc-400 dark:text-zinc-500" title={state.project.root}>
           {state.project.root}
         </span>
         <button

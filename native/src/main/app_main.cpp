@@ -9,6 +9,7 @@
 #include "main/bridge_contract.hpp"
 #include "main/shell_app.hpp"
 #include "platform/crash_report.hpp"
+#include "platform/gui/web_process_environment.hpp"
 #include "platform/single_instance.hpp"
 
 namespace {
@@ -29,6 +30,7 @@ int print_bridge_contract() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    vd::prepare_web_process_environment();
     std::vector<std::string> arguments(argv, argv + argc);
     if (arguments.size() == 2 && arguments[1] == "--print-bridge-contract")
         return print_bridge_contract();

@@ -111,6 +111,7 @@ describe("serializeFrontMatter over the page it was read from", () => {
     ["a field on the opening line", "---title: A\r\n---"],
     ["an indented first field", "---\n title: A\n---"],
     ["a byte-order mark inside the block", "---\uFEFFtitle: A\n---"],
+    ["a byte-order mark on the opening line before an indented field", "---\uFEFF\r\n title: A\r\n---"],
   ])("gives %s back unchanged when nothing changed", (_name, text) => {
     const { fields, body } = parseFrontMatter(text);
     expect(serializeFrontMatter(fields, body, text)).toBe(text);

@@ -15,6 +15,10 @@ export const OWNED_FIELDS = ["title", "icon", "banner", "bannerPosition"] as con
 
 const BOM = "\uFEFF";
 const FIELD_LINE = /^([A-Za-z0-9_-]+)[ \t]*:[ \t]*(.*)$/s;
+// What the reader trims around the block. String.trim() also takes a byte-order mark and other
+// spaces, which the reader keeps: judging lines by it would misplace the block's first field.
+const BLANK = /^[ \t\r\n]*$/;
+const isBlank = (text: string) => BLANK.test(text);
 
 /** Where the block sits in a page text; null when the text has none. */
 interface BlockLayout {
@@ -132,7 +136,7 @@ export function serializeFrontMatter(fields: FrontMatterFields, body: string, so
 
   // The reader trims the block, so the first line with text counts without its indentation.
   const leading = /^[ \t\r\n]+/;
-  const firstWithText = layout.openingRest.trim() === "" ? layout.lines.findIndex((line) => line.trim() !== "") : -1;
+  const firstWithText = isBlank(layout.openingRest) ? layout.lines.findIndex((line) => !isBlank(line)) : -1;
   const parsed = layout.lines.map((line, index) => readFieldLine(index === firstWithText ? line.replace(leading, "") : line));
   const lastIndexOf = new Map<string, number>();
   parsed.forEach((field, index) => field && lastIndexOf.set(field.name, index));
@@ -173,7 +177,7 @@ export function serializeFrontMatter(fields: FrontMatterFields, body: string, so
   out.splice(lastOwnedAt + 1, 0, ...addedOwned.map(line));
   out.push(...addedOthers.map(line));
 
-  if (removedAny && out.every((kept) => kept.trim() === "") && openingRest.trim() === "") {
+  if (removedAny && out.every(isBlank) && isBlank(openingRest)) {
     return dropLeadingBreaks(body);
   }
   // A closing line with nothing after it (the end of the text, or more dashes) gets a line break
