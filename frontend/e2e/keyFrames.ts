@@ -29,6 +29,22 @@ export async function typeKeys(driver: WebDriver, count: number): Promise<number
   ) as Promise<number[]>;
 }
 
+/** The baseline of the typing benchmarks: `count` keys typed into a plain text box of the window. */
+export async function typeIntoPlainTextBox(driver: WebDriver, count: number): Promise<number[]> {
+  await inPageAsync(
+    driver,
+    `const box = document.createElement("textarea");
+     box.id = "bench-box";
+     box.style.cssText = "position:fixed;top:0;left:0;width:200px;height:40px;z-index:9999";
+     document.body.appendChild(box);
+     box.focus();`,
+  );
+  await startRecording(driver);
+  const times = await typeKeys(driver, count);
+  await inPageAsync(driver, "document.getElementById('bench-box').remove();");
+  return times;
+}
+
 export function percentile(values: number[], p: number): number {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))]!;

@@ -9,7 +9,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { By } from "selenium-webdriver";
 import { afterAll, beforeAll, it } from "vitest";
-import { percentile, startRecording, typeKeys } from "./keyFrames";
+import { percentile, startRecording, typeIntoPlainTextBox, typeKeys } from "./keyFrames";
 import { type AppSession, inPageAsync, invokeOk, startApp, switchToLabel, waitFor } from "./harness";
 
 function longPage(): string {
@@ -59,17 +59,7 @@ async function focusWindow(): Promise<void> {
 it("types into a 1,500-line page and loads it, against a text box and marked alone", { timeout: 300_000 }, async () => {
   // Baseline: a plain text box in the same window.
   await focusWindow();
-  await inPageAsync(
-    app.driver,
-    `const box = document.createElement("textarea");
-     box.id = "bench-box";
-     box.style.cssText = "position:fixed;top:0;left:0;width:200px;height:40px;z-index:9999";
-     document.body.appendChild(box);
-     box.focus();`,
-  );
-  await startRecording(app.driver);
-  const baseline = await typeKeys(app.driver, KEYS);
-  await inPageAsync(app.driver, "document.getElementById('bench-box').remove();");
+  const baseline = await typeIntoPlainTextBox(app.driver, KEYS);
 
   await inPageAsync(app.driver, "const store = window.__workspaceStore; store.setFlavour('rich'); if (!store.getSnapshot().editMode) store.toggleEdit();");
   await waitFor(() => inPageAsync<boolean>(app.driver, "return !!window.__richEditorProbe;"), "the rich editor");

@@ -8,7 +8,7 @@ import { mkdtempSync, realpathSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, it } from "vitest";
-import { percentile, startRecording, typeKeys } from "./keyFrames";
+import { percentile, startRecording, typeIntoPlainTextBox, typeKeys } from "./keyFrames";
 import { type AppSession, inPageAsync, invokeOk, makeProject, startApp, switchToLabel, waitFor } from "./harness";
 import { git, writePage } from "./workspace-fixtures";
 
@@ -110,17 +110,7 @@ it("draws 30 importing sketch fences against the same fences as code", { timeout
 it("types into the Markdown editor on a 1,500-line page against a text box", { timeout: 300_000 }, async () => {
   await invokeOk(app.driver, "open_project_window", { path: root });
   await waitFor(() => inPageAsync<boolean>(app.driver, "return document.hasFocus();"), "the window to have the focus");
-  await inPageAsync(
-    app.driver,
-    `const box = document.createElement("textarea");
-     box.id = "bench-box";
-     box.style.cssText = "position:fixed;top:0;left:0;width:200px;height:40px;z-index:9999";
-     document.body.appendChild(box);
-     box.focus();`,
-  );
-  await startRecording(app.driver);
-  const baseline = await typeKeys(app.driver, KEYS);
-  await inPageAsync(app.driver, "document.getElementById('bench-box').remove();");
+  const baseline = await typeIntoPlainTextBox(app.driver, KEYS);
 
   await inPageAsync(
     app.driver,

@@ -1,8 +1,8 @@
 // Real git working trees for the start-screen specs: an up-to-date project, one with unpushed
 // commits, one in the middle of a merge, a working tree without docs and a folder outside git.
-import { execFileSync } from "node:child_process";
 import { mkdirSync, realpathSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
+import { gitWithHome } from "./workspace-fixtures";
 
 export interface StartFixtures {
   work: string;
@@ -16,23 +16,7 @@ export interface StartFixtures {
   gone: string;
 }
 
-function git(cwd: string, home: string, ...args: string[]): string {
-  return execFileSync("git", args, {
-    cwd,
-    encoding: "utf8",
-    stdio: ["ignore", "pipe", "pipe"],
-    env: {
-      PATH: process.env.PATH,
-      HOME: home,
-      LANG: "C.UTF-8",
-      GIT_CONFIG_NOSYSTEM: "1",
-      GIT_AUTHOR_NAME: "E2E",
-      GIT_AUTHOR_EMAIL: "e2e@example.invalid",
-      GIT_COMMITTER_NAME: "E2E",
-      GIT_COMMITTER_EMAIL: "e2e@example.invalid",
-    },
-  });
-}
+const git = gitWithHome;
 
 function commitPage(root: string, home: string, file: string, text: string, message: string): void {
   writeFileSync(join(root, ".project/docs", file), text);

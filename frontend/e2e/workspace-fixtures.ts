@@ -5,14 +5,15 @@ import { execFileSync } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 
-export function git(cwd: string, ...args: string[]): string {
+/** Runs git in `cwd` with a fixed identity, no system configuration and `home` as HOME. */
+export function gitWithHome(cwd: string, home: string, ...args: string[]): string {
   return execFileSync("git", args, {
     cwd,
     encoding: "utf8",
     stdio: ["ignore", "pipe", "pipe"],
     env: {
       PATH: process.env.PATH,
-      HOME: cwd,
+      HOME: home,
       LANG: "C.UTF-8",
       GIT_CONFIG_NOSYSTEM: "1",
       GIT_AUTHOR_NAME: "E2E",
@@ -21,6 +22,10 @@ export function git(cwd: string, ...args: string[]): string {
       GIT_COMMITTER_EMAIL: "e2e@example.invalid",
     },
   });
+}
+
+export function git(cwd: string, ...args: string[]): string {
+  return gitWithHome(cwd, cwd, ...args);
 }
 
 export const COMMITTED: Record<string, string> = {
