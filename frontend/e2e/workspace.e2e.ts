@@ -205,7 +205,8 @@ describe("saving", () => {
     );
     expect(writes).toBe(baseline);
     expect(readFileSync(file, "utf8")).toBe(text);
-    expect(await draftPaths()).toEqual([]);
+    // The file is written before write_doc's answer reaches the page, which then drops the draft.
+    await waitFor(async () => (await draftPaths()).length === 0, "the saved page's draft to be dropped");
     await waitFor(
       () => app.driver.executeScript<boolean>("return document.body.innerText.includes('Saved 03-faq.md');"),
       "the saved toast",
