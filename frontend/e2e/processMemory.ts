@@ -27,7 +27,9 @@ function descendants(root: number): number[] {
     const pid = Number(entry);
     const parent = parentOf(pid);
     if (parent === null) continue;
-    children.set(parent, [...(children.get(parent) ?? []), pid]);
+    const siblings = children.get(parent);
+    if (siblings) siblings.push(pid);
+    else children.set(parent, [pid]);
   }
   const found: number[] = [];
   const queue = [root];
