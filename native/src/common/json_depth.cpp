@@ -1,5 +1,8 @@
 #include "common/json_depth.hpp"
 
+#include "common/text.hpp"
+#include "common/utf8.hpp"
+
 #include <locale.h>
 #include <stdlib.h>
 
@@ -17,66 +20,6 @@ bool is_space(char c) {
 
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
-}
-
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-void append_utf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80) {
-        out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-}
-
-// The length of the well-formed UTF-8 sequence at `at` (RFC 3629: no overlong forms, no
-// surrogates, nothing above U+10FFFF), or 0.
-std::size_t utf8_sequence(const unsigned char* at, const unsigned char* end) {
-    const unsigned char lead = at[0];
-    std::size_t length;
-    unsigned char low = 0x80, high = 0xBF;  // the allowed range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            low = 0xA0;
-        else if (lead == 0xED)
-            high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            low = 0x90;
-        else if (lead == 0xF4)
-            high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (static_cast<std::size_t>(end - at) < length || at[1] < low || at[1] > high)
-        return 0;
-    for (std::size_t i = 2; i < length; ++i) {
-        if (at[i] < 0x80 || at[i] > 0xBF)
-            return 0;
-    }
-    return length;
 }
 
 // strtod in the "C" locale: the decimal point is '.' whatever the program's locale says.
@@ -165,16 +108,11 @@ bool JsonTextReader::read_object(Json& out, std::size_t depth) {
         // A repeated key keeps its first place and takes the last value, as nlohmann does.
         if (!read_value(out[key], depth + 1))
             return false;
-        skip_space();
-        if (at_ == end_)
-            return fail(JsonTextFault::Malformed);
-        if (*at_ == '}') {
-            ++at_;
+        bool closed = false;
+        if (!read_separator('}', closed))
+            return false;
+        if (closed)
             return true;
-        }
-        if (*at_ != ',')
-            return fail(JsonTextFault::Malformed);
-        ++at_;
     }
 }
 
@@ -192,17 +130,22 @@ bool JsonTextReader::read_array(Json& out, std::size_t depth) {
     for (;;) {
         if (!read_value(items.emplace_back(), depth + 1))
             return false;
-        skip_space();
-        if (at_ == end_)
-            return fail(JsonTextFault::Malformed);
-        if (*at_ == ']') {
-            ++at_;
+        bool closed = false;
+        if (!read_separator(']', closed))
+            return false;
+        if (closed)
             return true;
-        }
-        if (*at_ != ',')
-            return fail(JsonTextFault::Malformed);
-        ++at_;
     }
+}
+
+// After a member or an item: `close` ends the container, a comma announces the next one.
+bool JsonTextReader::read_separator(char close, bool& closed) {
+    skip_space();
+    if (at_ != end_ && (*at_ == close || *at_ == ',')) {
+        closed = *at_++ == close;
+        return true;
+    }
+    return fail(JsonTextFault::Malformed);
 }
 
 // After the opening quote; leaves `at_` after the closing one.
@@ -232,8 +175,8 @@ bool JsonTextReader::read_string(std::string& out) {
         }
         if (c < 0x20)
             return fail(JsonTextFault::Malformed);  // control characters must be escaped
-        const std::size_t length = utf8_sequence(reinterpret_cast<const unsigned char*>(at_),
-                                                 reinterpret_cast<const unsigned char*>(end_));
+        const std::size_t length =
+            utf8_sequence_length(std::string_view(at_, static_cast<std::size_t>(end_ - at_)), 0);
         if (length == 0)
             return fail(JsonTextFault::Malformed);
         out.append(at_, length);
@@ -276,7 +219,7 @@ bool JsonTextReader::read_escape(std::string& out) {
             return false;
         code = 0;
         for (int i = 0; i < 4; ++i) {
-            const int digit = hex_digit(at_[i]);
+            const int digit = hex_digit_value(at_[i]);
             if (digit < 0)
                 return false;
             code = code * 16 + static_cast<std::uint32_t>(digit);
