@@ -94,17 +94,8 @@ bool JsonTextReader::read_object(Json& out, std::size_t depth) {
     }
     std::string key;
     for (;;) {
-        skip_space();
-        if (at_ == end_ || *at_ != '"')
-            return fail(JsonTextFault::Malformed);
-        ++at_;
-        key.clear();
-        if (!read_string(key))
+        if (!read_key(key))
             return false;
-        skip_space();
-        if (at_ == end_ || *at_ != ':')
-            return fail(JsonTextFault::Malformed);
-        ++at_;
         // A repeated key keeps its first place and takes the last value, as nlohmann does.
         if (!read_value(out[key], depth + 1))
             return false;
@@ -136,6 +127,22 @@ bool JsonTextReader::read_array(Json& out, std::size_t depth) {
         if (closed)
             return true;
     }
+}
+
+// A member's key and its colon.
+bool JsonTextReader::read_key(std::string& key) {
+    skip_space();
+    if (at_ == end_ || *at_ != '"')
+        return fail(JsonTextFault::Malformed);
+    ++at_;
+    key.clear();
+    if (!read_string(key))
+        return false;
+    skip_space();
+    if (at_ == end_ || *at_ != ':')
+        return fail(JsonTextFault::Malformed);
+    ++at_;
+    return true;
 }
 
 // After a member or an item: `close` ends the container, a comma announces the next one.
@@ -187,33 +194,15 @@ bool JsonTextReader::read_string(std::string& out) {
 bool JsonTextReader::read_escape(std::string& out) {
     if (at_ == end_)
         return fail(JsonTextFault::Malformed);
+    // The one-letter escapes and what they stand for, in the same order.
+    constexpr std::string_view letters = "\"\\/bfnrt", meanings = "\"\\/\b\f\n\r\t";
     const char c = *at_++;
-    switch (c) {
-        case '"':
-        case '\\':
-        case '/':
-            out.push_back(c);
-            return true;
-        case 'b':
-            out.push_back('\b');
-            return true;
-        case 'f':
-            out.push_back('\f');
-            return true;
-        case 'n':
-            out.push_back('\n');
-            return true;
-        case 'r':
-            out.push_back('\r');
-            return true;
-        case 't':
-            out.push_back('\t');
-            return true;
-        case 'u':
-            break;
-        default:
-            return fail(JsonTextFault::Malformed);
+    if (const size_t k = letters.find(c); k != std::string_view::npos) {
+        out.push_back(meanings[k]);
+        return true;
     }
+    if (c != 'u')
+        return fail(JsonTextFault::Malformed);
     auto four_hex = [this](std::uint32_t& code) {
         if (end_ - at_ < 4)
             return false;
@@ -327,17 +316,7 @@ bool JsonTextReader::next_key(std::string& key) {
         skip_space();
     }
     first_member_ = false;
-    if (at_ == end_ || *at_ != '"')
-        return fail(JsonTextFault::Malformed);
-    ++at_;
-    key.clear();
-    if (!read_string(key))
-        return false;
-    skip_space();
-    if (at_ == end_ || *at_ != ':')
-        return fail(JsonTextFault::Malformed);
-    ++at_;
-    return true;
+    return read_key(key);
 }
 
 bool JsonTextReader::next_is_string() {

@@ -56,6 +56,7 @@ class JsonTextReader {
     bool read_escape(std::string& out);
     bool read_number(Json& out);
     bool read_literal(std::string_view word);
+    bool read_key(std::string& key);
     bool read_separator(char close, bool& closed);
     bool read_object(Json& out, std::size_t depth);
     bool read_array(Json& out, std::size_t depth);
