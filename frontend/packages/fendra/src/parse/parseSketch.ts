@@ -8,7 +8,7 @@ import { cutBlocks, splitLines, type SourceBlock } from "./sources";
 import { parseBlock } from "./statements";
 
 export interface ParseOptions {
-  /** The whole text is one page and no components are in scope. */
+  /** The whole text is one page; only the components it defines itself are in scope. */
   raw?: boolean;
   /** Texts whose components become available; their pages are ignored. */
   imports?: ImportsOption;
@@ -20,19 +20,18 @@ const DISPLAY_EXPANSION_ITEMS = 5_000;
 const emptyPage = (): SketchPage => ({ id: "p0", name: "Page 1", elements: [], arrows: [] });
 
 export function parseSketch(text: string, options: ParseOptions = {}): SketchDoc {
-  if (options.raw) {
-    const { items, arrows } = parseBlock(splitLines(text), { pageIndex: 0, table: new Map(), inBody: false, offset: 0 });
-    return { pages: [{ ...emptyPage(), elements: items, arrows }], components: [] };
-  }
-  const importTexts = typeof options.imports === "string" ? [options.imports] : (options.imports ?? []);
+  // A raw text is one page as it stands: no front matter, fences or page separators are looked
+  // for, and nothing is imported; the components it defines itself are in scope for its page.
+  const raw = options.raw === true;
+  const importTexts = raw ? [] : typeof options.imports === "string" ? [options.imports] : (options.imports ?? []);
   const imported = importTexts.flatMap((t) => cutBlocks(t)).map((b) => cutComponents(b.lines, undefined));
-  const ownBlocks: SourceBlock[] = cutBlocks(text);
+  const ownBlocks: SourceBlock[] = raw ? [{ lines: splitLines(text), offset: 0 }] : cutBlocks(text);
   const own = ownBlocks.map((b) => cutComponents(b.lines, b.offset));
   const importedDefs = imported.flatMap((c) => c.definitions);
   const ownDefs = own.flatMap((c) => c.definitions);
 
   const table = new Map<string, ComponentDef>();
-  for (const def of options.importedComponents ?? []) table.set(def.name, def);
+  for (const def of raw ? [] : (options.importedComponents ?? [])) table.set(def.name, def);
   for (const cut of [...importedDefs, ...ownDefs]) table.set(cut.def.name, cut.def);
   for (const cut of [...importedDefs, ...ownDefs]) parseBody(cut, table);
   validateOwnComponents(ownDefs.map((c) => c.def));
@@ -41,7 +40,7 @@ export function parseSketch(text: string, options: ParseOptions = {}): SketchDoc
   const expander: Expander = { table, budget: newBudget() };
   const pages: SketchPage[] = [];
   own.forEach((cut, i) => {
-    if (cut.lines.every((l) => l.trim() === "")) return;
+    if (!raw && cut.lines.every((l) => l.trim() === "")) return;
     const index = pages.length;
     const { items, arrows } = parseBlock(cut.lines, {
       pageIndex: index,
