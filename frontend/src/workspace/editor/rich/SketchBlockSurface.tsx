@@ -31,6 +31,7 @@ function BlockEditor({ attrs, editorId, onChange }: Omit<Props, "editing" | "onS
   // (which would replace its document); only a change from elsewhere does.
   const [code, setCode] = useState(() => editorTextOf(attrs));
   const emitted = useRef(code);
+  const focused = useRef(false);
   const text = editorTextOf(attrs);
   useEffect(() => {
     if (!sameSketchText(text, emitted.current)) {
@@ -48,6 +49,13 @@ function BlockEditor({ attrs, editorId, onChange }: Omit<Props, "editing" | "onS
       palette
       inspector={false}
       components={false}
+      innerRef={(element) => {
+        // Keys reach the sketch from the start: Ctrl+K, Delete and the arrows act on it at once.
+        if (element && !focused.current) {
+          focused.current = true;
+          element.canvas.focus({ preventScroll: true });
+        }
+      }}
       onChange={(next) => {
         if (sameSketchText(next, emitted.current)) return;
         emitted.current = next;
