@@ -193,7 +193,8 @@ export class FendraEdit extends HTMLElement {
 
   /** Paints now; the benchmark and the tests call it directly. */
   paint(): void {
-    this.zoom = this.computeZoom();
+    // The scale holds still while a press is dragged, so the item stays under the pointer.
+    if (!this.controller?.gestureActive) this.zoom = this.computeZoom();
     this.editor.render(this.painter, this.canvas.width, this.canvas.height, {
       zoom: this.zoom,
       ...(this.hoveredId !== undefined ? { hoveredId: this.hoveredId } : {}),
