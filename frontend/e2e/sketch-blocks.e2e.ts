@@ -88,20 +88,26 @@ async function open(path: string, mode: "read" | "rich"): Promise<void> {
 const pageText = () => store<string | null>("const s = store.getSnapshot(); const d = s.drafts.get(s.selected); return d === undefined ? (s.saved ? s.saved.text : null) : d.text;");
 const dropDrafts = () => store("store.update({ drafts: new Map() });");
 
-/** Presses the block's Edit button as a person does, and waits for its editor to have its sketch. */
+/**
+ * Presses the block's Edit button as a person does, and waits for its editor to have its sketch.
+ * A page just shown may still be drawing its blocks anew, so a press that met an old block's
+ * button is made again on the new one.
+ */
 async function editBlock(index: number): Promise<string> {
-  const blocks = await app.driver.findElements(By.css(".fendra-block"));
-  await blocks[index]!.findElement(By.css("button[title='Edit visually']")).click();
-  return waitFor(
-    () =>
-      js<string | null>(
-        `const e = document.querySelectorAll('.fendra-block')[arguments[0]].querySelector('fendra-edit');
-         return e && e.editor && e.editor.doc.pages[0].elements.length > 0 ? e.id : null;`,
-        index,
-      ),
-    "the block's visual editor",
-    30_000,
-  );
+  const editorId = () =>
+    js<string | null>(
+      `const e = document.querySelectorAll('.fendra-block')[arguments[0]].querySelector('fendra-edit');
+       return e && e.editor && e.editor.doc.pages[0].elements.length > 0 ? e.id : null;`,
+      index,
+    );
+  for (let attempt = 0; attempt < 3; attempt++) {
+    const blocks = await app.driver.findElements(By.css(".fendra-block"));
+    const edit = await blocks[index]!.findElements(By.css("button[title='Edit visually']"));
+    if (edit.length > 0) await edit[0]!.click();
+    const id = await waitFor(editorId, "the block's visual editor", 8_000).catch(() => null);
+    if (id) return id;
+  }
+  throw new Error(`block ${index} did not start visual editing`);
 }
 
 const onEditor = <T>(id: string, body: string, ...args: unknown[]) =>
