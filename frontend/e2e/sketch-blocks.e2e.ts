@@ -7,7 +7,8 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { Button, By, Key, Origin } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { type AppSession, inPageAsync, makeProject, screenshot, startApp, switchToLabel, waitFor } from "./harness";
+import { type AppSession, inPageAsync, makeProject, screenshot, startApp, waitFor } from "./harness";
+import { switchToProjectWindow } from "./projectWindow";
 import { git, writePage } from "./workspace-fixtures";
 
 // Pages already in the form the rich editor writes, so what the tests compare is the sketch's.
@@ -153,15 +154,7 @@ beforeAll(async () => {
   writePage(root, "05-wide.md", WIDE);
   writePage(root, "06-hostile.md", HOSTILE);
   app = await startApp({ args: [root] });
-  await waitFor(async () => {
-    for (const handle of await app.driver.getAllWindowHandles()) {
-      await app.driver.switchTo().window(handle);
-      const label = await js<string | null>("return window.__bridge ? window.__bridge.window.label : null;");
-      if (label?.startsWith("project-")) return switchToLabel(app.driver, label);
-    }
-    return null;
-  }, "the project window");
-  await waitFor(() => js<boolean>("return !!window.__workspaceStore && window.__workspaceStore.getSnapshot().docs.length >= 6;"), "the page list");
+  await switchToProjectWindow(app, 6);
 }, 60_000);
 
 afterAll(async () => {

@@ -6,8 +6,9 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { Key } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { type AppSession, inPageAsync, makeProject, screenshot, startApp, switchToLabel, waitFor } from "./harness";
+import { type AppSession, inPageAsync, makeProject, screenshot, startApp, waitFor } from "./harness";
 import { makePng } from "./png";
+import { switchToProjectWindow } from "./projectWindow";
 import { git, writePage } from "./workspace-fixtures";
 
 const SHARED = ["# Shared", "", "```fendra", "component Tile", '  element box 0 0 60 40 ""', "end", "```", ""].join("\n");
@@ -83,15 +84,7 @@ beforeAll(async () => {
   writePage(root, "03-linted.md", LINTED);
   writePage(root, "04-long.md", LONG);
   app = await startApp({ args: [root] });
-  await waitFor(async () => {
-    for (const handle of await app.driver.getAllWindowHandles()) {
-      await app.driver.switchTo().window(handle);
-      const label = await js<string | null>("return window.__bridge ? window.__bridge.window.label : null;");
-      if (label?.startsWith("project-")) return switchToLabel(app.driver, label);
-    }
-    return null;
-  }, "the project window");
-  await waitFor(() => js<boolean>("return !!window.__workspaceStore && window.__workspaceStore.getSnapshot().docs.length >= 5;"), "the page list");
+  await switchToProjectWindow(app, 5);
 }, 60_000);
 
 afterAll(async () => {
