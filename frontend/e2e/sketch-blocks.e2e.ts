@@ -47,6 +47,8 @@ const COMMENTED = [
 
 const PROMOTE = '# Promote\n\n```fendra\nelement box#p 40 40 100 50 "P"\nelement box#q 200 60 80 30 "Q"\n```\n';
 
+const WIDE_BLOCK = '# Wide block\n\n```fendra\nelement box#left 20 20 200 100 "L"\nelement box#right 1200 300 200 100 "R"\n```\n';
+
 const WIDE = '# Wide\n\n```fendra\nelement box 0 0 1400 200 "wide"\nelement label 20 220 400 40 "Handwriting 123" fontSize=28\n```\n';
 
 const WORDS = Array.from({ length: 50_000 }, (_, i) => `word${i}`).join(" ");
@@ -152,9 +154,10 @@ beforeAll(async () => {
   writePage(root, "03-commented.md", COMMENTED);
   writePage(root, "04-promote.md", PROMOTE);
   writePage(root, "05-wide.md", WIDE);
+  writePage(root, "08-wide-block.md", WIDE_BLOCK);
   writePage(root, "06-hostile.md", HOSTILE);
   app = await startApp({ args: [root] });
-  await switchToProjectWindow(app, 6);
+  await switchToProjectWindow(app, 7);
 }, 60_000);
 
 afterAll(async () => {
@@ -248,6 +251,24 @@ describe("keys and presses in an edited block", () => {
     await withKey(Key.CONTROL, "z");
     await waitFor(async () => (await pageText()) === COMMENTED, "the page text as it was");
     await dropDrafts();
+  });
+});
+
+describe("a block wider than its column", () => {
+  it("is edited scaled down to fit, and a press lands on the item under it", async () => {
+    await open("08-wide-block.md", "rich");
+    const id = await editBlock(0);
+    const fitted = await onEditor<{ zoom: number; width: number; column: number }>(
+      id,
+      "return { zoom: ed.getZoom(), width: ed.getBoundingClientRect().width, column: ed.closest('.fendra-block').clientWidth };",
+    );
+    expect(fitted.zoom).toBeLessThan(1);
+    expect(fitted.width).toBeLessThanOrEqual(fitted.column);
+    await click(await pointOf(id, 1300, 350));
+    await waitFor(async () => (await selection(id)).join() === "right", "the far box to be selected");
+    await click(await pointOf(id, 120, 70));
+    await waitFor(async () => (await selection(id)).join() === "left", "the near box to be selected");
+    await screenshot(app.driver, "sketch-blocks-wide-block");
   });
 });
 
