@@ -135,6 +135,19 @@ async function click(p: { x: number; y: number }, withShift = false): Promise<vo
   await actions.perform();
 }
 
+/**
+ * Presses a sketch point until the item there is the selection. An editor that has just started
+ * may still be taking its size from the column, so a press computed before that lands elsewhere.
+ */
+async function pressItem(id: string, x: number, y: number, item: string, withShift = false): Promise<void> {
+  for (let attempt = 0; attempt < 3; attempt++) {
+    await click(await pointOf(id, x, y), withShift);
+    const selected = await waitFor(async () => (await selection(id)).includes(item), `${item} to be selected`, 5_000).catch(() => false);
+    if (selected) return;
+  }
+  throw new Error(`${item} was not selected by a press`);
+}
+
 const keys = (...sequence: string[]) => app.driver.actions().sendKeys(...sequence).perform();
 const withKey = (modifier: string, ...sequence: string[]) => app.driver.actions().keyDown(modifier).sendKeys(...sequence).keyUp(modifier).perform();
 const selection = (id: string) => onEditor<string[]>(id, "return [...ed.editor.selection];");
@@ -169,8 +182,7 @@ describe("the sketch rail", () => {
   it("shows the selected item of the block being edited, writes an edited field into the page, and follows another block", async () => {
     await open("02-two.md", "rich");
     const first = await editBlock(0);
-    await click(await pointOf(first, 60, 60));
-    await waitFor(async () => (await selection(first)).join() === "first", "the box to be selected");
+    await pressItem(first, 60, 60, "first");
     const inspector = await waitFor(async () => {
       const t = await railText("inspector", first);
       return t.includes("ID") ? t : null;
@@ -200,7 +212,7 @@ describe("the sketch rail", () => {
     await app.driver.findElement(By.xpath(`//button[@role="tab" and text()="Inspector"]`)).click();
 
     const second = await editBlock(1);
-    await click(await pointOf(second, 60, 55));
+    await pressItem(second, 60, 55, "second");
     const switched = await waitFor(async () => {
       const t = await railText("inspector", second);
       return t.includes("second") ? t : null;
@@ -217,8 +229,7 @@ describe("keys and presses in an edited block", () => {
     await open("01-one.md", "rich");
     const id = await editBlock(0);
     const scrolled = await scrollState();
-    await click(await pointOf(id, 60, 60));
-    await waitFor(async () => (await selection(id)).join() === "a", "the box to be selected");
+    await pressItem(id, 60, 60, "a");
     expect(await scrollState()).toEqual(scrolled);
 
     await keys(Key.DELETE);
@@ -244,8 +255,7 @@ describe("keys and presses in an edited block", () => {
   it("undoing the one edit of a commented sketch gives back its text byte for byte", async () => {
     await open("03-commented.md", "rich");
     const id = await editBlock(0);
-    await click(await pointOf(id, 100, 20));
-    await waitFor(async () => (await selection(id)).length === 1, "the navbar to be selected");
+    await pressItem(id, 100, 20, "p0e1");
     await keys(Key.ARROW_RIGHT);
     await waitFor(async () => (await pageText()) === COMMENTED.replace("navbar 0 0", "navbar 1 0"), "one line of the sketch to change");
     await withKey(Key.CONTROL, "z");
@@ -264,10 +274,9 @@ describe("a block wider than its column", () => {
     );
     expect(fitted.zoom).toBeLessThan(1);
     expect(fitted.width).toBeLessThanOrEqual(fitted.column);
-    await click(await pointOf(id, 1300, 350));
-    await waitFor(async () => (await selection(id)).join() === "right", "the far box to be selected");
-    await click(await pointOf(id, 120, 70));
-    await waitFor(async () => (await selection(id)).join() === "left", "the near box to be selected");
+    await pressItem(id, 1300, 350, "right");
+    await pressItem(id, 120, 70, "left");
+    expect(await selection(id)).toEqual(["left"]);
     await screenshot(app.driver, "sketch-blocks-wide-block");
   });
 });
@@ -276,8 +285,8 @@ describe("a component made in a block", () => {
   it("reads back after promote, save and reopen, in the block and in the reading view", async () => {
     await open("04-promote.md", "rich");
     const id = await editBlock(0);
-    await click(await pointOf(id, 60, 60));
-    await click(await pointOf(id, 220, 70), true);
+    await pressItem(id, 60, 60, "p");
+    await pressItem(id, 220, 70, "q", true);
     await waitFor(async () => (await selection(id)).length === 2, "both boxes to be selected");
     const p = await pointOf(id, 60, 60);
     await onEditor(id, "ed.openContextMenu(args[0], args[1]);", p.x, p.y);
