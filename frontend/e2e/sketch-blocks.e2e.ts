@@ -2,14 +2,12 @@
 // being edited, keys and presses that belong to the sketch, components made in a block, an edit
 // undone to the same bytes; and in the reading view the handwriting face, a sketch wider than
 // the column, and lines whose numbers once hung the window.
-import { mkdtempSync, readFileSync, realpathSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { Button, By, Key, Origin } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { type AppSession, inPageAsync, makeProject, screenshot, startApp, waitFor } from "./harness";
-import { switchToProjectWindow } from "./projectWindow";
-import { git, writePage } from "./workspace-fixtures";
+import { type AppSession, screenshot, waitFor } from "./harness";
+import { openPage, shownPageText, startWithPages, storeIn, type ProjectSession } from "./projectWindow";
 
 // Pages already in the form the rich editor writes, so what the tests compare is the sketch's.
 const BEFORE = "# Blocks\n\nBefore the sketch.\n\n";
@@ -65,30 +63,19 @@ const HOSTILE = [
   "",
 ].join("\n");
 
-let work: string;
-let root: string;
+let session: ProjectSession;
 let docs: string;
 let app: AppSession;
 
 const js = <T>(script: string, ...args: unknown[]) => app.driver.executeScript<T>(script, ...args);
-
-async function store<T>(body: string, ...args: unknown[]): Promise<T> {
-  return inPageAsync<T>(app.driver, `const store = window.__workspaceStore; ${body}`, ...args);
-}
+const store = <T>(body: string, ...args: unknown[]) => storeIn<T>(app, body, ...args);
 
 async function open(path: string, mode: "read" | "rich"): Promise<void> {
-  await store("store.update({ editMode: false }); store.select(arguments[0]);", path);
-  await waitFor(
-    () => store<boolean>("const s = store.getSnapshot(); return !!s.saved && s.saved.path === arguments[0] && s.saved.state === 'ready';", path),
-    `${path} to be read`,
-  );
-  if (mode === "rich") {
-    await store("store.setFlavour('rich'); store.update({ editMode: true });");
-    await waitFor(() => js<boolean>("return document.querySelectorAll('.fendra-block fendra-view').length > 0"), "the blocks' previews", 30_000);
-  }
+  await openPage(app, path, mode);
+  if (mode === "rich") await waitFor(() => js<boolean>("return document.querySelectorAll('.fendra-block fendra-view').length > 0"), "the blocks' previews", 30_000);
 }
 
-const pageText = () => store<string | null>("const s = store.getSnapshot(); const d = s.drafts.get(s.selected); return d === undefined ? (s.saved ? s.saved.text : null) : d.text;");
+const pageText = () => shownPageText(app);
 const dropDrafts = () => store("store.update({ drafts: new Map() });");
 
 /**
@@ -158,24 +145,20 @@ const railText = (tab: string, id: string) =>
 const scrollState = () => js<number[]>("const m = document.querySelector('main'); return [m ? m.scrollTop : 0, window.scrollY];");
 
 beforeAll(async () => {
-  work = realpathSync(mkdtempSync(join(tmpdir(), "vd-e2e-sketch-blocks-")));
-  root = makeProject(work, "blocks");
-  docs = join(root, ".project/docs");
-  git(root, "init", "-q", "-b", "main");
-  writePage(root, "01-one.md", ONE);
-  writePage(root, "02-two.md", TWO);
-  writePage(root, "03-commented.md", COMMENTED);
-  writePage(root, "04-promote.md", PROMOTE);
-  writePage(root, "05-wide.md", WIDE);
-  writePage(root, "08-wide-block.md", WIDE_BLOCK);
-  writePage(root, "06-hostile.md", HOSTILE);
-  app = await startApp({ args: [root] });
-  await switchToProjectWindow(app, 7);
+  session = await startWithPages("sketch-blocks", {
+    "01-one.md": ONE,
+    "02-two.md": TWO,
+    "03-commented.md": COMMENTED,
+    "04-promote.md": PROMOTE,
+    "05-wide.md": WIDE,
+    "06-hostile.md": HOSTILE,
+    "08-wide-block.md": WIDE_BLOCK,
+  });
+  ({ app, docs } = session);
 }, 60_000);
 
 afterAll(async () => {
-  await app?.close();
-  if (work) rmSync(work, { recursive: true, force: true });
+  await session?.close();
 });
 
 describe("the sketch rail", () => {
