@@ -97,7 +97,7 @@ describe("a picker page", () => {
     expect(fake.callsOf("open_project_window")).toEqual([]);
 
     // Leaving shows the start screen again in the picker window (the workspace loads on demand).
-    fireEvent.click(await screen.findByRole("button", { name: "Projects" }, { timeout: 5000 }));
+    fireEvent.click(await screen.findByRole("button", { name: "Projects" }));
     await waitFor(() => expect(lastTitle()).toBe("Verdalune Docs"));
     expect(fake.windowCalls.filter((c) => c.method === "close")).toEqual([]);
   });
