@@ -13,6 +13,9 @@ export default defineConfig({
     emptyOutDir: true,
     target: "es2022",
     sourcemap: false,
+    // The engine preloads modules itself; the polyfill's own fetch of each preloaded file would
+    // be one more request for it, answered again and thrown away.
+    modulePreload: { polyfill: false },
     rolldownOptions: {
       // lucide-react marks its modules "use client" for server rendering, which a page bundle
       // has no use for; the warning about dropping it is noise.

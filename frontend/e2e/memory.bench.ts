@@ -16,7 +16,7 @@ import { COMMITTED, git, writePage } from "./workspace-fixtures";
 
 const barePath = join(repoRoot, "build/native/bench/bare-webview");
 const RUNS = 3;
-const GOAL = 1.2;
+const GOAL = 1.05;
 
 let work: string;
 let project: string;

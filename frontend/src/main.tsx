@@ -3,7 +3,6 @@ import { createRoot } from "react-dom/client";
 import { App } from "./App";
 import { routeFromLocation } from "./route";
 import { preloadWorkspace } from "./shell/lazyWorkspace";
-import { loadSketchElements } from "./sketch/loadSketchElements";
 import "./index.css";
 
 // A project window needs the workspace for its first paint: its chunk loads beside React's start.
@@ -17,10 +16,4 @@ if (container) {
       <App />
     </StrictMode>,
   );
-}
-
-// Project windows show sketches; their elements load beside the first paint, not before it.
-if (isProjectWindow) {
-  // The failure is already on the console; the window works on without sketches.
-  loadSketchElements().catch(() => undefined);
 }

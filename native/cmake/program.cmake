@@ -12,9 +12,3 @@ endif()
 add_custom_command(TARGET verdalune-docs POST_BUILD
   COMMAND sh -c "\"$<TARGET_FILE:verdalune-docs>\" --print-bridge-contract > \"${CMAKE_BINARY_DIR}/bridge-contract.json\""
   VERBATIM)
-
-# The memory benchmark's baseline (frontend/e2e/memory.bench.ts): a bare WebKitGTK program with
-# two trivial pages, built beside the program so both use the same engine.
-add_executable(bare-webview ${CMAKE_CURRENT_SOURCE_DIR}/bench/memory/bare_webview.cpp)
-target_link_libraries(bare-webview PRIVATE PkgConfig::GUI)
-set_target_properties(bare-webview PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)

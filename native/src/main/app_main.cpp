@@ -9,6 +9,7 @@
 #include "main/bridge_contract.hpp"
 #include "main/shell_app.hpp"
 #include "platform/crash_report.hpp"
+#include "platform/gui/asset_table.hpp"
 #include "platform/gui/web_process_environment.hpp"
 #include "platform/single_instance.hpp"
 
@@ -63,6 +64,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "verdalune-docs: running without the single instance: %s\n",
                      claim.error().text.c_str());
     }
+
+    // The first page and the files it loads are decompressed while the toolkit and the engine
+    // start, so its first requests are answered from memory.
+    vd::prepare_page_assets("/index.html");
 
     int code = 0;
     bool restart = false;

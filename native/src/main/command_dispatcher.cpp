@@ -61,30 +61,40 @@ void answer_guarded(Completion& completion, Run&& run) {
 
 }  // namespace
 
+bool answers_before_return(const CommandSpec& row, const CommandQueues* queues) {
+    return std::holds_alternative<SyncHandler>(row.handler) &&
+           (row.runs == RunsOn::MainThread || queues == nullptr);
+}
+
 bool command_dispatcher(const CommandTable& table, CallRecord call, EventSink& events,
                         CommandQueues* queues) {
     const CommandSpec* row = table.find(call.name);
     if (row == nullptr)
         return false;
+    dispatch_command(*row, std::move(call), events, queues);
+    return true;
+}
 
+void dispatch_command(const CommandSpec& row, CallRecord call, EventSink& events,
+                      CommandQueues* queues) {
     std::vector<ArgValue> values;
-    values.reserve(row->args.size());
-    for (const ArgSpec& spec : row->args) {
-        auto value = read_command_arg(call.args, row->name, spec);
+    values.reserve(row.args.size());
+    for (const ArgSpec& spec : row.args) {
+        auto value = read_command_arg(call.args, row.name, spec);
         if (!value) {
             call.completion->reject(value.error().text);
-            return true;
+            return;
         }
         values.push_back(std::move(value).value());
     }
     CommandArgs args(std::move(values));
 
-    const auto* sync = std::get_if<SyncHandler>(&row->handler);
-    if (sync != nullptr && row->runs != RunsOn::MainThread && queues != nullptr) {
-        const std::string lane = command_lane(*row, args);
+    const auto* sync = std::get_if<SyncHandler>(&row.handler);
+    if (!answers_before_return(row, queues) && sync != nullptr) {
+        const std::string lane = command_lane(row, args);
         // The job owns copies of all it reads: the call record is gone by the time it runs.
-        auto job = [handler = *sync, args = std::move(args), caller = call.caller,
-                    completion = call.completion, &events]() {
+        auto job = [handler = *sync, args = std::move(args), caller = std::move(call.caller),
+                    completion = std::move(call.completion), &events]() {
             CommandContext context{events, caller};
             answer_guarded(*completion, [&] { completion->answer(handler(args, context)); });
         };
@@ -92,18 +102,19 @@ bool command_dispatcher(const CommandTable& table, CallRecord call, EventSink& e
             queues->post_independent(std::move(job));
         else
             queues->post(lane, std::move(job));
-        return true;
+        return;
     }
 
+    // On this thread, now: a main-thread command answers before this returns, with no queue and
+    // no turn of the main loop in between; a task starts here and answers when it ends.
     CommandContext context{events, call.caller};
     answer_guarded(*call.completion, [&] {
         if (sync != nullptr) {
             call.completion->answer((*sync)(args, context));
         } else {
-            std::get<TaskHandler>(row->handler)(args, context, call.completion);
+            std::get<TaskHandler>(row.handler)(args, context, call.completion);
         }
     });
-    return true;
 }
 
 }  // namespace vd

@@ -13,6 +13,16 @@ namespace vd {
 bool command_dispatcher(const CommandTable& table, CallRecord call, EventSink& events,
                         CommandQueues* queues = nullptr);
 
+// The same for a row the caller has found already (the bridge looks the name up first, so an
+// unknown name costs nothing more than the look-up).
+void dispatch_command(const CommandSpec& row, CallRecord call, EventSink& events,
+                      CommandQueues* queues);
+
+// Whether the dispatcher answers a call of `row` before it returns, on the thread that called
+// it: a main-thread command (or any command without `queues`) that is not a task. Such a call's
+// completion may answer the page directly; any other answers later or from another thread.
+bool answers_before_return(const CommandSpec& row, const CommandQueues* queues);
+
 // The text the bridge rejects an unknown command with.
 std::string command_not_found_text(std::string_view name);
 

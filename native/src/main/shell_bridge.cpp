@@ -57,26 +57,36 @@ void Shell::on_bridge_message(WebWindow& window, BridgeMessage message,
 }
 
 void Shell::invoke(WebWindow& window, BridgeMessage message, std::shared_ptr<BridgeReply> reply) {
+    const CommandSpec* row = table_.find(message.name);
+    if (row == nullptr) {
+        reply->reject(command_not_found_text(message.name));
+        return;
+    }
     CallRecord call;
-    call.name = message.name;
+    call.name = std::move(message.name);
     call.args = std::move(message.args);
     call.caller = CallerWindow{window.label(), window.page_address()};
-    // Queued and task commands answer from a worker; the answer crosses to the main loop before
-    // WebKit sees it, behind the events the command raised. A window closed meanwhile (or
-    // replaced by a new one of the same label) gets nothing: its page is gone. The reply is held
-    // by the completion only, so it lives until answered.
-    const std::string label = window.label();
-    const unsigned long serial = serials_[&window];
-    call.completion = window_completion({
-        .window_open = [this, label, serial] { return window_is_current(label, serial); },
-        .answer = [reply](const Result<Json>& outcome) { reply->answer(outcome); },
-        .drop = [reply] { reply->discard(); },
-        .on_main = [] { return on_main_thread(); },
-        .post_to_main = [](std::function<void()> work) { run_on_main(std::move(work)); },
-    });
-    const std::string name = call.name;
-    if (!command_dispatcher(table_, std::move(call), events_, &queues_))
-        reply->reject(command_not_found_text(name));
+    if (answers_before_return(*row, &queues_)) {
+        // Answered here, on the main thread, while the calling window certainly exists: straight
+        // to the page.
+        call.completion = std::make_shared<Completion>(
+            [reply = std::move(reply)](const Result<Json>& outcome) { reply->answer(outcome); });
+    } else {
+        // Queued and task commands answer from a worker; the answer crosses to the main loop
+        // before WebKit sees it, behind the events the command raised. A window closed meanwhile
+        // (or replaced by a new one of the same label) gets nothing: its page is gone. The reply
+        // is held by the completion only, so it lives until answered.
+        const std::string label = window.label();
+        const unsigned long serial = serials_[&window];
+        call.completion = window_completion({
+            .window_open = [this, label, serial] { return window_is_current(label, serial); },
+            .answer = [reply](const Result<Json>& outcome) { reply->answer(outcome); },
+            .drop = [reply] { reply->discard(); },
+            .on_main = [] { return on_main_thread(); },
+            .post_to_main = [](std::function<void()> work) { run_on_main(std::move(work)); },
+        });
+    }
+    dispatch_command(*row, std::move(call), events_, &queues_);
 }
 
 bool Shell::window_is_current(const std::string& label, unsigned long serial) const {

@@ -3,6 +3,12 @@
 #include <brotli/decode.h>
 
 #include <algorithm>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+#include "common/page_assets.hpp"
 
 namespace vd {
 
@@ -16,7 +22,73 @@ const EmbeddedAsset* find_embedded_asset(std::string_view key) {
     return &*it;
 }
 
+namespace {
+
+Result<std::string> decompress(const EmbeddedAsset& asset);
+
+// What `prepare_page_assets` made ready, by key; each is taken by the first request for it. A
+// key asked for before it was ready has been answered already and is not kept.
+struct Prepared {
+    std::mutex mutex;
+    std::map<std::string_view, std::string> ready;
+    std::set<std::string_view> asked;
+};
+
+Prepared& prepared() {
+    static Prepared* instance = new Prepared;  // the preparing thread may outlive main's return
+    return *instance;
+}
+
+std::optional<std::string> take_prepared(std::string_view key) {
+    Prepared& shared = prepared();
+    std::lock_guard lock(shared.mutex);
+    auto it = shared.ready.find(key);
+    if (it == shared.ready.end()) {
+        shared.asked.insert(key);
+        return std::nullopt;
+    }
+    std::string data = std::move(it->second);
+    shared.ready.erase(it);
+    return data;
+}
+
+}  // namespace
+
+void prepare_page_assets(std::string_view page_key) {
+    const EmbeddedAsset* page = find_embedded_asset(page_key);
+    if (page == nullptr)
+        return;
+    std::thread([page] {
+        auto store = [](const EmbeddedAsset& asset, std::string data) {
+            Prepared& shared = prepared();
+            std::lock_guard lock(shared.mutex);
+            if (!shared.asked.contains(asset.key))
+                shared.ready.emplace(asset.key, std::move(data));
+        };
+        auto html = decompress(*page);
+        if (!html)
+            return;  // the request reports the damage when it decompresses the page itself
+        const std::vector<std::string> keys = page_asset_keys(*html);
+        store(*page, std::move(html).value());
+        for (const std::string& key : keys) {
+            const EmbeddedAsset* asset = find_embedded_asset(key);
+            if (asset == nullptr)
+                continue;
+            if (auto data = decompress(*asset))
+                store(*asset, std::move(data).value());
+        }
+    }).detach();
+}
+
 Result<std::string> decompress_embedded_asset(const EmbeddedAsset& asset) {
+    if (auto ready = take_prepared(asset.key))
+        return std::move(*ready);
+    return decompress(asset);
+}
+
+namespace {
+
+Result<std::string> decompress(const EmbeddedAsset& asset) {
     BrotliDecoderState* state = BrotliDecoderCreateInstance(nullptr, nullptr, nullptr);
     if (state == nullptr)
         return fail("out of memory");
@@ -37,5 +109,7 @@ Result<std::string> decompress_embedded_asset(const EmbeddedAsset& asset) {
         return fail("the embedded asset " + std::string(asset.key) + " is damaged");
     return out;
 }
+
+}  // namespace
 
 }  // namespace vd

@@ -27,7 +27,13 @@ std::span<const std::string_view> embedded_inline_script_hashes();
 // Lookup by exact key.
 const EmbeddedAsset* find_embedded_asset(std::string_view key);
 
-// Decompresses one entry into a new buffer; nothing is cached.
+// Decompresses one entry into a new buffer. An entry that `prepare_page_assets` has made ready
+// is handed over instead, once: nothing stays cached.
 Result<std::string> decompress_embedded_asset(const EmbeddedAsset& asset);
+
+// Decompresses the page `page_key` and the files its HTML loads by itself on a thread of its
+// own, while the engine starts its web process, so the first page's requests are answered at
+// once. Call it once, at start-up.
+void prepare_page_assets(std::string_view page_key);
 
 }  // namespace vd

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "common/json_depth.hpp"
+#include "common/bridge_message.hpp"
 #include "platform/gui/bridge_script.hpp"
 #include "platform/gui/main_loop.hpp"
 #include "platform/gui/web_context.hpp"
@@ -18,16 +18,15 @@ BridgeReply::~BridgeReply() {
         return;
     // Never left pending: a call nobody answered is rejected, on the main thread even when a
     // worker let go of it last.
-    const Json dropped{{"ok", false}, {"error", "The call was dropped without an answer."}};
+    std::string dropped = bridge_error_text("The call was dropped without an answer.");
     if (on_main_thread()) {
         send(dropped);
         return;
     }
     WebKitScriptMessageReply* reply = std::exchange(reply_, nullptr);
     JSCContext* context = static_cast<JSCContext*>(g_object_ref(context_.get()));
-    run_on_main([reply, context, dropped] {
-        const std::string text = to_json_text(dropped);
-        auto value = GObjectPtr<JSCValue>::adopt(jsc_value_new_string(context, text.c_str()));
+    run_on_main([reply, context, dropped = std::move(dropped)] {
+        auto value = GObjectPtr<JSCValue>::adopt(jsc_value_new_string(context, dropped.c_str()));
         webkit_script_message_reply_return_value(reply, value.get());
         webkit_script_message_reply_unref(reply);
         g_object_unref(context);
@@ -36,10 +35,9 @@ BridgeReply::~BridgeReply() {
 
 // The answer travels as JSON text that the page parses: an object handed over as a script value
 // loses the order of its keys on the way, and the pages rely on the order the commands write.
-void BridgeReply::send(const Json& envelope) {
+void BridgeReply::send(const std::string& text) {
     if (reply_ == nullptr)
         return;
-    const std::string text = to_json_text(envelope);
     auto value = GObjectPtr<JSCValue>::adopt(jsc_value_new_string(context_.get(), text.c_str()));
     webkit_script_message_reply_return_value(reply_, value.get());
     webkit_script_message_reply_unref(reply_);
@@ -57,11 +55,11 @@ void BridgeReply::discard() {
 }
 
 void BridgeReply::resolve(const Json& value) {
-    send(Json{{"ok", true}, {"value", value}});
+    send(bridge_value_text(value));
 }
 
 void BridgeReply::reject(const std::string& error_text) {
-    send(Json{{"ok", false}, {"error", error_text}});
+    send(bridge_error_text(error_text));
 }
 
 void BridgeReply::answer(const Result<Json>& outcome) {
@@ -80,7 +78,8 @@ WebWindow* WebWindow::create(GtkApplication* app, WebContext& context, WebWindow
     self->origin_ = context.app_origin();
 
     self->content_ = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
-    const std::string script = bridge_user_script(spec.label, context.automation(), context.app_links());
+    const std::string script =
+        bridge_user_script(spec.label, context.automation(), context.app_links());
     WebKitUserScript* user_script =
         webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
@@ -374,26 +373,12 @@ gboolean WebWindow::on_script_message(WebKitUserContentManager*, JSCValue* value
         return TRUE;
     }
     GCharPtr text(jsc_value_to_string(value));
-    Json parsed = Json::parse(text.get(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object() || !parsed.contains("kind") ||
-        !parsed["kind"].is_string() || !parsed.contains("name") || !parsed["name"].is_string()) {
-        answer->reject("The bridge message is malformed.");
+    auto message = read_bridge_message(text.get());
+    if (!message) {
+        answer->reject(message.error().text);
         return TRUE;
     }
-    // Checked before anything reads or echoes the value: writing it back recurses per level.
-    if (!json_depth_within(parsed, kMaxMessageDepth)) {
-        answer->reject("The bridge message nests deeper than " + std::to_string(kMaxMessageDepth) +
-                       " levels.");
-        return TRUE;
-    }
-    BridgeMessage message;
-    message.kind = parsed["kind"].get<std::string>();
-    message.name = parsed["name"].get<std::string>();
-    if (message.kind == "emit")
-        message.args = parsed.contains("payload") ? parsed["payload"] : Json(nullptr);
-    else
-        message.args = parsed.contains("args") ? parsed["args"] : Json::object();
-    self->host_.on_bridge_message(*self, std::move(message), std::move(answer));
+    self->host_.on_bridge_message(*self, std::move(message).value(), std::move(answer));
     return TRUE;
 }
 

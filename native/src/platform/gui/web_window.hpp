@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/bridge_message.hpp"
 #include "common/json.hpp"
 #include "common/menu_tree.hpp"
 #include "common/result.hpp"
@@ -33,16 +34,9 @@ class BridgeReply {
     void discard();
 
   private:
-    void send(const Json& envelope);
+    void send(const std::string& text);
     WebKitScriptMessageReply* reply_;
     GObjectPtr<JSCContext> context_;
-};
-
-// A message a page posted through the bridge.
-struct BridgeMessage {
-    std::string kind;  // "invoke", "emit", "facility", "automation"
-    std::string name;
-    Json args;  // the arguments object, or the payload of "emit"
 };
 
 // What the program does with its windows' traffic. Called on the main thread.
