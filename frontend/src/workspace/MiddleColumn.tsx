@@ -2,6 +2,7 @@ import { Suspense, useEffect, useRef } from "react";
 import { afterTwoFrames } from "../shell/afterFrames";
 import { countConflictRegions } from "./git/conflictMarkers";
 import { MergeBanner } from "./git/MergeBanner";
+import { PageDrawn } from "./PageDrawn";
 import { LazyDocViewer, LazyMarkdownEditor, LazyRichEditor } from "./lazyViews";
 import { parseFrontMatter } from "./pageText/frontMatter";
 import { currentEntry, displayedText, hasDraft, isEditable, pagerNeighbours } from "./store/derived";
@@ -13,9 +14,11 @@ interface Props {
   store: ProjectStore;
   /** The scroll container, for the headings panel. */
   onScrollContainer: (element: HTMLElement | null) => void;
+  /** The first page view has drawn (the window shows itself then). */
+  onPageDrawn: () => void;
 }
 
-export function MiddleColumn({ state, store, onScrollContainer }: Props) {
+export function MiddleColumn({ state, store, onScrollContainer, onPageDrawn }: Props) {
   const scroller = useRef<HTMLElement | null>(null);
   const selected = useRef(state.selected);
   selected.current = state.selected;
@@ -68,6 +71,7 @@ export function MiddleColumn({ state, store, onScrollContainer }: Props) {
         text === null ? null : (
           <Suspense fallback={null}>
             <PageView state={state} store={store} text={text} />
+            <PageDrawn container={() => scroller.current} onDrawn={onPageDrawn} />
           </Suspense>
         )
       ) : state.loading ? null : (

@@ -1,4 +1,4 @@
-import { useEffect, useMemo, useRef, useState } from "react";
+import { useEffect, useMemo, useState } from "react";
 import { afterTwoFrames } from "../shell/afterFrames";
 import { exposeForAutomation } from "./automationHook";
 import { Toast } from "../ui/Toast";
@@ -14,6 +14,7 @@ import { currentEntry, hasDraft, pageTitle } from "./store/derived";
 import { draftsRemovedBy } from "./store/drafts";
 import { ProjectStore } from "./store/projectStore";
 import { useWorkspace } from "./store/useWorkspace";
+import { createFirstPaintGate } from "./firstPaint";
 import { DocTree } from "./tree/DocTree";
 import { useFileDropGuard } from "./useFileDropGuard";
 import { useWorkspaceKeys } from "./useWorkspaceKeys";
@@ -47,14 +48,12 @@ export function ProjectWorkspace({ project, onLeave, onPageTitle, menuActions, o
   const title = pageTitle(state);
   useEffect(() => onPageTitle(title), [title, onPageTitle]);
 
-  const painted = useRef(false);
+  const [firstPaint] = useState(() => createFirstPaintGate(() => afterTwoFrames(onFirstPaint)));
+  useEffect(() => () => firstPaint.dispose(), [firstPaint]);
   const readyToPaint =
     !state.loading && (state.selected === null || (state.saved?.path === state.selected && state.saved.state !== "loading"));
-  useEffect(() => {
-    if (!readyToPaint || painted.current) return;
-    painted.current = true;
-    return afterTwoFrames(onFirstPaint);
-  }, [readyToPaint, onFirstPaint]);
+  const pageShown = currentEntry(state) !== null;
+  useEffect(() => firstPaint.setReady(readyToPaint, pageShown), [firstPaint, readyToPaint, pageShown]);
 
   const git = state.merge;
   const resolvedSet = useMemo(() => new Set(git.resolved), [git.resolved]);
@@ -79,7 +78,7 @@ export function ProjectWorkspace({ project, onLeave, onPageTitle, menuActions, o
             draftsRemovedBy={(entry) => draftsRemovedBy(state.drafts, entry)}
           />
         </Sidebar>
-        <MiddleColumn state={state} store={store} onScrollContainer={setScrollContainer} />
+        <MiddleColumn state={state} store={store} onScrollContainer={setScrollContainer} onPageDrawn={firstPaint.pageDrawn} />
         <RightPanel state={state} store={store} scrollContainer={scrollContainer} />
       </div>
       <GitStatusBar
