@@ -86,7 +86,15 @@ function PageView({ state, store, text }: { state: WorkspaceState; store: Projec
   const key = `${entry.rel_path}#${state.saved?.readId ?? 0}`;
   if (state.editMode && isEditable(state)) {
     if (state.flavour === "markdown") {
-      return <LazyMarkdownEditor key={key} text={text} onChange={(next) => store.changeText(next)} onSave={() => void store.save()} />;
+      return (
+        <LazyMarkdownEditor
+          key={key}
+          text={text}
+          hasDraft={hasDraft(state)}
+          onChange={(next) => store.changeText(next)}
+          onSave={() => void store.save()}
+        />
+      );
     }
     const { fields, body } = parseFrontMatter(text);
     return (

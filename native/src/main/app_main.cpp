@@ -17,7 +17,7 @@ namespace {
 
 // The build writes this for the check of the page's wrappers; nothing opens or listens.
 int print_bridge_contract() {
-    vd::Shell shell({{"verdalune-docs"}, false, nullptr});
+    vd::Shell shell({{"verdalune-docs"}, false, nullptr, {}});
     const auto keys_of = [](const vd::Json& record) {
         vd::Json fields = vd::Json::array();
         for (const auto& [key, value] : record.items())
