@@ -1,4 +1,4 @@
-import { useEffect, useState } from "react";
+import { memo, useEffect, useState } from "react";
 import { exposeForAutomation } from "./automationHook";
 import { MiddleColumn } from "./MiddleColumn";
 import { RightPanel } from "./RightPanel";
@@ -17,9 +17,10 @@ import { WorkspaceTree } from "./WorkspaceTree";
 /**
  * The whole window of one project: header, page tree, page, right panel and status bar. It reads
  * nothing of the state itself: each part follows only its own slice of the store, so a key press
- * in an editor renders the editor and the marks that show a draft, and nothing else.
+ * in an editor renders the editor and the marks that show a draft, and nothing else. The shell
+ * renders again when the title changes; with the same props the workspace stays as it is.
  */
-export function ProjectWorkspace({ project, onLeave, onPageTitle, menuActions, onFirstPaint }: WorkspaceProps) {
+export const ProjectWorkspace = memo(function ProjectWorkspace({ project, onLeave, onPageTitle, menuActions, onFirstPaint }: WorkspaceProps) {
   const [store] = useState(() => new ProjectStore(project));
   const [scrollContainer, setScrollContainer] = useState<HTMLElement | null>(null);
 
@@ -58,4 +59,4 @@ export function ProjectWorkspace({ project, onLeave, onPageTitle, menuActions, o
       <WorkspaceNotices store={store} />
     </div>
   );
-}
+});

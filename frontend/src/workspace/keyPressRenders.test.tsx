@@ -5,11 +5,12 @@
 // store, not the editors' own work.
 import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { createElement, type ChangeEvent } from "react";
-import { afterEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { setBridgeForTests } from "../native/bridge";
 import { fakeProject, ROOT, type FakeProject } from "../test/fakeProject";
 import { rendered, resetRenders } from "../test/renderCounts";
-import { ProjectWorkspace } from "./ProjectWorkspace";
+import { AppShell } from "../shell/AppShell";
+import { preloadWorkspace } from "../shell/lazyWorkspace";
 
 vi.mock("./WorkspaceHeader", async (original) => {
   const [m, { counted }] = await Promise.all([original<typeof import("./WorkspaceHeader")>(), import("../test/renderCounts")]);
@@ -80,33 +81,38 @@ const PAGES = {
 
 let disk: FakeProject;
 
+// The workspace's chunk loads on demand; its first import is paid once, outside the tests' bounds.
+beforeAll(() => preloadWorkspace().then(() => {}), 60_000);
+
 afterEach(() => {
   cleanup();
   setBridgeForTests(undefined);
   localStorage.clear();
 });
 
-async function openInEditor(flavour: "markdown" | "rich"): Promise<{ box: HTMLTextAreaElement; titles: (string | null)[] }> {
+const titles = () => disk.bridge.windowCalls.filter((call) => call.method === "setTitle").map((call) => call.arg);
+
+async function openInEditor(flavour: "markdown" | "rich"): Promise<HTMLTextAreaElement> {
   localStorage.setItem("docs-app:edit-flavor", flavour);
   disk = fakeProject(PAGES);
-  const titles: (string | null)[] = [];
-  render(
-    <ProjectWorkspace
-      project={{ root: ROOT, display_name: "handbook", has_docs: true }}
-      onLeave={() => {}}
-      onPageTitle={(title) => void titles.push(title)}
-      menuActions={{ current: {} }}
-      onFirstPaint={() => {}}
-    />,
-  );
+  disk.bridge.handle("validate_project", { root: ROOT, display_name: "handbook", has_docs: true });
+  disk.bridge.handle("cli_version", "0.9.5");
+  disk.bridge.handle("show_current_window", null);
+  // The whole window, shell included: the shell renders again for every new title.
+  render(<AppShell projectPath={ROOT} />);
   await screen.findByRole("treeitem", { name: /index/ });
   await waitFor(() => expect((screen.getByRole("button", { name: "Toggle edit mode" }) as HTMLButtonElement).disabled).toBe(false));
   fireEvent.click(screen.getByRole("button", { name: "Toggle edit mode" }));
   const box = (await screen.findByRole("textbox", { name: "Page text" })) as HTMLTextAreaElement;
-  // Let the mount's git refreshes (the last one at 400 ms) land before counting.
+  // Let the mount's git refreshes (the last one at 400 ms) and every answer they bring land:
+  // the window is quiet once 50 ms pass without a render.
   await waitFor(() => expect(disk.bridge.callsOf("git_sync_status")).toHaveLength(2));
-  await act(() => new Promise((resolve) => setTimeout(resolve, 20)));
-  return { box, titles };
+  await waitFor(async () => {
+    resetRenders();
+    await act(() => new Promise((resolve) => setTimeout(resolve, 50)));
+    expect(rendered()).toEqual({});
+  }, { timeout: 5_000 });
+  return box;
 }
 
 function type(box: HTMLTextAreaElement, key: string) {
@@ -117,21 +123,21 @@ function type(box: HTMLTextAreaElement, key: string) {
 
 describe.each(["markdown", "rich"] as const)("a key press in the %s editor", (flavour) => {
   it("renders the editor and the draft marks, and nothing else of the window", async () => {
-    const { box, titles } = await openInEditor(flavour);
+    const box = await openInEditor(flavour);
 
     resetRenders();
     type(box, "a");
     // The draft begins: the page's row in the tree, the status bar's "Draft" and the title mark
     // it. (The toast is the status bar's own toast slot, drawn inside the bar.)
     expect(rendered()).toEqual({ editor: 1, tree: 1, "tree row": 1, "status bar": 1, toast: 1 });
-    expect(titles.at(-1)).toBe("• index");
+    expect(titles().at(-1)).toBe("• index — handbook");
     expect(screen.getByText("Draft")).toBeTruthy();
 
     resetRenders();
-    const titlesBefore = titles.length;
+    const titlesBefore = titles().length;
     for (const key of "bcd") type(box, key);
     expect(rendered()).toEqual({ editor: 3 });
-    expect(titles).toHaveLength(titlesBefore);
+    expect(titles()).toHaveLength(titlesBefore);
     expect(disk.bridge.callsOf("write_doc")).toEqual([]);
   });
 });
