@@ -1,4 +1,4 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { create, disk, open, settle, start, store, unmount, useStoreHarness } from "../../test/storeHarness";
 import { ROOT } from "../../test/fakeProject";
 
@@ -29,6 +29,26 @@ describe("the refresh schedule", () => {
     start();
     await settle();
     expect(store.getSnapshot().merge).toMatchObject({ conflictingFiles: ["index.md"], conflictListOpen: true });
+  });
+});
+
+describe("refreshing", () => {
+  it("tells no view when the page list, the status and the sync state come back as they were", async () => {
+    await open({ "index.md": "Home", "01-a.md": "A" });
+    disk.status = [{ rel_path: "01-a.md", code: " M" }];
+    await store.refreshAll();
+    const before = store.getSnapshot();
+    const heard = vi.fn();
+    store.subscribe(heard);
+    await store.refreshAll();
+    expect(heard).not.toHaveBeenCalled();
+    expect(store.getSnapshot()).toBe(before);
+
+    disk.status = [{ rel_path: "01-a.md", code: "M " }];
+    await store.refreshAll();
+    expect(heard).toHaveBeenCalled();
+    expect(store.getSnapshot().statusMap.get("01-a.md")).toBe("M ");
+    expect(store.getSnapshot().docs).toBe(before.docs);
   });
 });
 

@@ -3,6 +3,7 @@
 // pull), and the merge in progress that the git operations (`gitSync`) change.
 import { git_last_commit, git_merge_state, git_status, git_sync_status } from "../../native/commands";
 import type { CommitInfo, GitStatusEntry, SyncStatus } from "../../native/types";
+import { sameRecords, shallowEqual } from "./equality";
 import type { GitMergeFields } from "./gitSync";
 import type { SectionCell } from "./stateCell";
 
@@ -70,11 +71,13 @@ export class GitSection {
       git_status(this.root).catch(() => []),
       git_last_commit(this.root).catch(() => null),
     ]);
-    this.cell.write({
-      statusMap: new Map(status.map((entry) => [entry.rel_path, entry.code])),
-      changedFiles: status,
-      lastCommit: last,
-    });
+    // What did not change is kept as it is held, so the tree and the bar stay as they are.
+    this.cell.write((s) => ({
+      ...(sameRecords(s.changedFiles, status)
+        ? {}
+        : { statusMap: new Map(status.map((entry) => [entry.rel_path, entry.code])), changedFiles: status }),
+      lastCommit: shallowEqual(s.lastCommit, last) ? s.lastCommit : last,
+    }));
   }
 
   /** Answers the new sync state, or null when git could not tell (the old one then stays). */
@@ -86,9 +89,10 @@ export class GitSection {
       return null;
     }
     this.cell.write((s) => {
+      const kept = s.sync !== null && shallowEqual(s.sync, sync) ? s.sync : sync;
       const key = sync.upstream !== null && sync.behind > 0 ? `${sync.upstream}:${sync.behind}` : null;
-      if (key === null || key === s.pullKey) return { sync };
-      return { sync, pullKey: key, merge: { ...s.merge, pullDialogOpen: true } };
+      if (key === null || key === s.pullKey) return { sync: kept };
+      return { sync: kept, pullKey: key, merge: { ...s.merge, pullDialogOpen: true } };
     });
     return sync;
   }

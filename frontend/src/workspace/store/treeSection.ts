@@ -5,6 +5,7 @@ import type { DocEntry } from "../../native/types";
 import { errorText } from "../../shared/errorText";
 import type { ToastKind } from "../../ui/toastRecord";
 import { renamesOfMove } from "./drafts";
+import { sameRecords } from "./equality";
 import type { PagesSection } from "./pagesSection";
 import type { SectionCell } from "./stateCell";
 
@@ -91,8 +92,10 @@ export class TreeSection {
     }
   }
 
-  /** The new list; the first page is selected when none is yet. */
-  private applyDocs(docs: DocEntry[]): void {
+  /** The new list (the one held, when nothing in it changed); the first page is selected when none is yet. */
+  private applyDocs(listed: DocEntry[]): void {
+    const held = this.cell.get().docs;
+    const docs = sameRecords(held, listed) ? held : listed;
     const first = this.cell.get().selected === null ? firstPage(docs) : null;
     this.cell.write({ docs, loading: false });
     if (first !== null && this.cell.get().selected === null) this.needs.pages.select(first);

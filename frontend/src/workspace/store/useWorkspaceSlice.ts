@@ -1,24 +1,9 @@
 import { useRef, useSyncExternalStore } from "react";
+import type { Equality } from "./equality";
 import type { WorkspaceSource } from "./stateCell";
 import type { WorkspaceState } from "./workspaceState";
 
-export type Equality<T> = (a: T, b: T) => boolean;
-
-/** Equal when both hold the same keys with identical values (objects of fields a view draws). */
-export function shallowEqual<T>(a: T, b: T): boolean {
-  if (Object.is(a, b)) return true;
-  if (typeof a !== "object" || typeof b !== "object" || a === null || b === null) return false;
-  const keys = Object.keys(a) as (keyof T)[];
-  return keys.length === Object.keys(b).length && keys.every((key) => Object.hasOwn(b, key) && Object.is(a[key], b[key]));
-}
-
-/** Equal when both sets hold the same members, in any order. */
-export function sameMembers<T>(a: ReadonlySet<T>, b: ReadonlySet<T>): boolean {
-  if (a === b) return true;
-  if (a.size !== b.size) return false;
-  for (const member of a) if (!b.has(member)) return false;
-  return true;
-}
+export { sameMembers, shallowEqual } from "./equality";
 
 /**
  * The part of the workspace state a view draws. The view renders again only when the selected
