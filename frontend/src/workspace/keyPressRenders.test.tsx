@@ -12,50 +12,28 @@ import { rendered, resetRenders } from "../test/renderCounts";
 import { AppShell } from "../shell/AppShell";
 import { preloadWorkspace } from "../shell/lazyWorkspace";
 
-vi.mock("./WorkspaceHeader", async (original) => {
-  const [m, { counted }] = await Promise.all([original<typeof import("./WorkspaceHeader")>(), import("../test/renderCounts")]);
-  return { ...m, WorkspaceHeader: counted("header", m.WorkspaceHeader) };
-});
-vi.mock("./Sidebar", async (original) => {
-  const [m, { counted }] = await Promise.all([original<typeof import("./Sidebar")>(), import("../test/renderCounts")]);
-  return { ...m, Sidebar: counted("sidebar", m.Sidebar) };
-});
-vi.mock("./tree/DocTree", async (original) => {
-  const [m, { counted }] = await Promise.all([original<typeof import("./tree/DocTree")>(), import("../test/renderCounts")]);
-  return { ...m, DocTree: counted("tree", m.DocTree) };
-});
-vi.mock("./tree/DocTreeNode", async (original) => {
-  const [m, { countedMemo }] = await Promise.all([original<typeof import("./tree/DocTreeNode")>(), import("../test/renderCounts")]);
-  return { ...m, DocTreeNode: countedMemo("tree row", m.DocTreeNode) };
-});
-vi.mock("./MiddleColumn", async (original) => {
-  const [m, { counted }] = await Promise.all([original<typeof import("./MiddleColumn")>(), import("../test/renderCounts")]);
-  return { ...m, MiddleColumn: counted("middle column", m.MiddleColumn) };
-});
-vi.mock("./RightPanel", async (original) => {
-  const [m, { counted }] = await Promise.all([original<typeof import("./RightPanel")>(), import("../test/renderCounts")]);
-  return { ...m, RightPanel: counted("right panel", m.RightPanel) };
-});
-vi.mock("./panels/OnThisPage", async (original) => {
-  const [m, { counted }] = await Promise.all([original<typeof import("./panels/OnThisPage")>(), import("../test/renderCounts")]);
-  return { ...m, OnThisPage: counted("headings", m.OnThisPage) };
-});
-vi.mock("./git/GitStatusBar", async (original) => {
-  const [m, { counted }] = await Promise.all([original<typeof import("./git/GitStatusBar")>(), import("../test/renderCounts")]);
-  return { ...m, GitStatusBar: counted("status bar", m.GitStatusBar) };
-});
-vi.mock("./git/PullDialog", async (original) => {
-  const [m, { counted }] = await Promise.all([original<typeof import("./git/PullDialog")>(), import("../test/renderCounts")]);
-  return { ...m, PullDialog: counted("pull dialog", m.PullDialog) };
-});
-vi.mock("./git/ConflictListDialog", async (original) => {
-  const [m, { counted }] = await Promise.all([original<typeof import("./git/ConflictListDialog")>(), import("../test/renderCounts")]);
-  return { ...m, ConflictListDialog: counted("conflict list", m.ConflictListDialog) };
-});
-vi.mock("../ui/Toast", async (original) => {
-  const [m, { counted }] = await Promise.all([original<typeof import("../ui/Toast")>(), import("../test/renderCounts")]);
-  return { ...m, Toast: counted("toast", m.Toast) };
-});
+// Each mocked module is the real one with one export counted.
+const { countExport } = vi.hoisted(() => ({
+  countExport:
+    (exportName: string, name: string, memoised = false) =>
+    async (original: () => Promise<Record<string, unknown>>) => {
+      const [module, counts] = await Promise.all([original(), import("../test/renderCounts")]);
+      const count = memoised ? counts.countedMemo : counts.counted;
+      return { ...module, [exportName]: count(name, module[exportName] as never) };
+    },
+}));
+
+vi.mock("./WorkspaceHeader", countExport("WorkspaceHeader", "header"));
+vi.mock("./Sidebar", countExport("Sidebar", "sidebar"));
+vi.mock("./tree/DocTree", countExport("DocTree", "tree"));
+vi.mock("./tree/DocTreeNode", countExport("DocTreeNode", "tree row", true));
+vi.mock("./MiddleColumn", countExport("MiddleColumn", "middle column"));
+vi.mock("./RightPanel", countExport("RightPanel", "right panel"));
+vi.mock("./panels/OnThisPage", countExport("OnThisPage", "headings"));
+vi.mock("./git/GitStatusBar", countExport("GitStatusBar", "status bar"));
+vi.mock("./git/PullDialog", countExport("PullDialog", "pull dialog"));
+vi.mock("./git/ConflictListDialog", countExport("ConflictListDialog", "conflict list"));
+vi.mock("../ui/Toast", countExport("Toast", "toast"));
 vi.mock("./lazyViews", async () => {
   const { counted } = await import("../test/renderCounts");
   const box = (value: string, onChange: (next: string) => void) =>
