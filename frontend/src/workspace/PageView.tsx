@@ -1,7 +1,7 @@
 // The selected page in the middle column: an editor in edit mode, else the reading view. Each
 // of the three follows the page's text on its own, so a key press renders the editor and no
 // more of the window.
-import { useMemo } from "react";
+import { useCallback, useMemo } from "react";
 import { LazyDocViewer, LazyMarkdownEditor, LazyRichEditor } from "./lazyViews";
 import { parseFrontMatter } from "./pageText/frontMatter";
 import { currentEntry, displayedText, hasDraft, isEditable, pagerNeighbours } from "./store/derived";
@@ -33,12 +33,15 @@ function useEditorActions(store: ProjectStore) {
   );
 }
 
-function MarkdownEditorSlot({ store }: { store: ProjectStore }) {
+function MarkdownEditorSlot({ store, path }: { store: ProjectStore; path: string }) {
   const text = useWorkspaceSlice(store, displayedText);
   const draft = useWorkspaceSlice(store, hasDraft);
   const actions = useEditorActions(store);
+  // The editor's text belongs to the page it was made for, whatever is selected when it arrives.
+  const changeText = useCallback((next: string) => store.changeText(next, path), [store, path]);
+  const lendFlush = useCallback((flush: (() => void) | null) => store.setPendingEdits(flush), [store]);
   if (text === null) return null;
-  return <LazyMarkdownEditor text={text} hasDraft={draft} onChange={actions.changeText} onSave={actions.save} />;
+  return <LazyMarkdownEditor text={text} hasDraft={draft} onChange={changeText} onSave={actions.save} onFlushReady={lendFlush} />;
 }
 
 function richSlice(s: WorkspaceState) {
@@ -88,7 +91,7 @@ export function PageView({ store }: { store: ProjectStore }) {
     // the cursor and the undo history after every save. Another page gets a new editor, so undo
     // never reaches into the page before.
     case "markdown":
-      return <MarkdownEditorSlot key={page.relPath} store={store} />;
+      return <MarkdownEditorSlot key={page.relPath} store={store} path={page.relPath} />;
     case "rich":
       return <RichEditorSlot key={page.relPath} store={store} />;
     case "reading":

@@ -24,6 +24,8 @@ export function unsavedMessage(count: number): string {
 export interface CloseGuardNeeds {
   saveAllDrafts(): Promise<boolean>;
   dropAllDrafts(): void;
+  /** The editor's keys not reported yet, into the drafts. */
+  takePendingEdits(): void;
 }
 
 /**
@@ -48,6 +50,7 @@ export class CloseGuardSection {
   start(): () => void {
     return subscription(() =>
       bridge().window.onCloseRequested((event) => {
+        this.needs.takePendingEdits();
         if (this.cell.get().drafts.size === 0) return;
         event.preventDefault();
         this.guard("quit", () => void bridge().window.destroy().catch(() => {}));
@@ -57,6 +60,7 @@ export class CloseGuardSection {
 
   /** Runs `proceed` at once without drafts; otherwise asks first. */
   guard(destination: LeaveDestination, proceed: () => void): void {
+    this.needs.takePendingEdits();
     const count = this.cell.get().drafts.size;
     if (count === 0) {
       proceed();

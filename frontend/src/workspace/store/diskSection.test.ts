@@ -35,4 +35,21 @@ describe("changes on disk", () => {
     expect(displayedText(store.getSnapshot())).toBe("My draft");
     expect(store.getSnapshot().saved?.text).toBe("Home from elsewhere");
   });
+
+  it.each([
+    ["another project's change is none of this window's business", "/work/other", false],
+    ["the same folder written another way is another project's key", `${ROOT}/`, false],
+    ["this project's change reloads", ROOT, true],
+  ])("%s", async (_name, projectRoot, reloads) => {
+    await open({ "index.md": "Home" });
+    const before = (command: string) => disk.bridge.callsOf(command).length;
+    // (git's own refresh schedule runs meanwhile; the page list and the page tell.)
+    const counts = ["list_docs", "read_doc"].map(before);
+    disk.files.set("index.md", "Home from elsewhere");
+    disk.bridge.fire("docs:changed", { projectRoot });
+    await settle(200);
+    const after = ["list_docs", "read_doc"].map(before);
+    expect(after.map((n, i) => n > counts[i])).toEqual([reloads, reloads]);
+    expect(displayedText(store.getSnapshot())).toBe(reloads ? "Home from elsewhere" : "Home");
+  });
 });

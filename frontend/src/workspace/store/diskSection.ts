@@ -32,7 +32,12 @@ export class DiskSection {
         // Without a watcher the tree follows only this window's own changes.
       }),
     );
-    const stopListening = subscription(() => listenEvent("docs:changed", () => this.docsChanged()));
+    // Every window hears every watched project's changes; this one follows its own root only.
+    const stopListening = subscription(() =>
+      listenEvent("docs:changed", (payload) => {
+        if (payload?.projectRoot === root) this.docsChanged();
+      }),
+    );
     return () => {
       if (this.reloadTimer !== null) clearTimeout(this.reloadTimer);
       this.reloadTimer = null;
@@ -43,7 +48,7 @@ export class DiskSection {
     };
   }
 
-  /** A change under some docs root. Bursts are gathered; the last event always gets its reload. */
+  /** A change under this project's docs root. Bursts are gathered; the last event always gets its reload. */
   docsChanged(): void {
     if (this.reloading) {
       this.reloadAgain = true;

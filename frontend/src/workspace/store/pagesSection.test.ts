@@ -26,6 +26,37 @@ describe("reading and editing", () => {
     expect(pageTitle(store.getSnapshot())).toBe("Intro");
   });
 
+  // The Markdown editor reports a long page's text once typing pauses; whatever reads the drafts
+  // first takes the keys it still holds.
+  it.each<[string, () => unknown]>([
+    ["another page is selected", () => store.select("01-a.md")],
+    ["the page is saved", () => store.save()],
+    ["the window is left", () => store.guard("leave the project", () => {})],
+    ["the properties panel changes a field", () => store.changeFields({ title: "T" })],
+  ])("the editor's last keys reach their page's draft before %s", async (_name, act) => {
+    await open({ "index.md": "Home", "01-a.md": "A" });
+    store.changeText("Home, first key", "index.md");
+    let typed = "Home, first key and the rest";
+    store.setPendingEdits(() => {
+      store.changeText(typed, "index.md");
+      typed = "";
+    });
+    await act();
+    await settle();
+    const written = disk.files.get("index.md");
+    const draft = store.getSnapshot().drafts.get("index.md")?.text;
+    expect([written, draft]).toContainEqual(expect.stringContaining("Home, first key and the rest"));
+    expect(store.getSnapshot().drafts.has("01-a.md")).toBe(false);
+  });
+
+  it("never files an editor's text under another page", async () => {
+    await open({ "index.md": "Home", "01-a.md": "A" });
+    store.select("01-a.md");
+    await settle();
+    store.changeText("Home, from the editor of the page before", "index.md");
+    expect(store.getSnapshot().drafts.size).toBe(0);
+  });
+
   it("takes no edit for a page whose text has not arrived yet", async () => {
     await open({ "index.md": "Home", "01-a.md": "A" });
     store.select("01-a.md");

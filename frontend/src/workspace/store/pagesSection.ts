@@ -32,21 +32,38 @@ export const initialPagesSlice = (): PagesSlice => ({ selected: null, saved: nul
 export class PagesSection {
   private readonly scrollOffsets = new Map<string, number>();
   private readSeq = 0;
+  private pendingEdits: (() => void) | null = null;
 
   constructor(
     private readonly cell: SectionCell<PagesSlice>,
     private readonly root: string,
   ) {}
 
+  /**
+   * The editor on screen lends the flush of the keys it has not reported yet (null when it
+   * goes). It reports the text of a long page once typing pauses, not on every key.
+   */
+  setPendingEdits(flush: (() => void) | null): void {
+    this.pendingEdits = flush;
+  }
+
+  /** Takes the editor's latest text into the drafts; everything that reads them calls it first. */
+  takePendingEdits(): void {
+    this.pendingEdits?.();
+  }
+
   select(path: string): void {
     const { selected, saved } = this.cell.get();
     if (path === selected && saved?.path === path) return;
+    // The keys typed into the page being left belong to it, not to the next one.
+    this.takePendingEdits();
     this.cell.write({ selected: path, openConflictBlocks: null });
     this.readSelected(path, false);
   }
 
   /** After a change on disk: the selected page is read again unless it has a draft. */
   rereadSelected(): void {
+    this.takePendingEdits();
     const { selected, drafts } = this.cell.get();
     if (selected !== null && !drafts.has(selected)) this.readSelected(selected, true);
   }
@@ -78,17 +95,20 @@ export class PagesSection {
   /**
    * A new full text from an editor or the properties panel. Taken only once the selected
    * page's own text has arrived and was read without failure, so no text is ever filed
-   * under the wrong path and a failure text never becomes a draft.
+   * under the wrong path and a failure text never becomes a draft. An editor names the page
+   * its text belongs to (`path`), and a text for a page no longer selected is not taken.
    */
-  changeText(text: string): void {
+  changeText(text: string, path?: string): void {
     const { selected, saved, drafts } = this.cell.get();
     if (selected === null || !saved || saved.path !== selected || saved.state !== "ready") return;
+    if (path !== undefined && path !== selected) return;
     const next = applyEdit(drafts, selected, text, saved.text);
     if (next !== drafts) this.cell.write({ drafts: next });
   }
 
   /** A new body from the rich editor; the front matter stays as the displayed text has it. */
   changeBody(body: string): void {
+    this.takePendingEdits();
     const text = displayedText(this.cell.get());
     if (text === null) return;
     this.changeText(serializeFrontMatter(parseFrontMatter(text).fields, body, text));
@@ -96,6 +116,7 @@ export class PagesSection {
 
   /** New front-matter fields from the properties panel; the body stays as it is. */
   changeFields(fields: FrontMatterFields): void {
+    this.takePendingEdits();
     const text = displayedText(this.cell.get());
     if (text === null) return;
     this.changeText(serializeFrontMatter(fields, parseFrontMatter(text).body, text));
@@ -103,6 +124,7 @@ export class PagesSection {
 
   /** The page shown now with the text on screen, when it can be edited. */
   currentPage(): { path: string; text: string } | null {
+    this.takePendingEdits();
     const state = this.cell.get();
     const text = displayedText(state);
     return state.selected !== null && text !== null && isEditable(state) ? { path: state.selected, text } : null;
@@ -154,11 +176,13 @@ export class PagesSection {
 
   /** A move renamed files: each draft follows its file. */
   renameDrafts(rename: (path: string) => string): void {
+    this.takePendingEdits();
     this.cell.write((s) => ({ drafts: rekeyDrafts(s.drafts, rename) }));
   }
 
   /** A delete removed these paths (a trailing "/" for a folder): their drafts go with them. */
   dropDraftsOf(removed: readonly string[]): void {
+    this.takePendingEdits();
     this.cell.write((s) => ({ drafts: dropRemovedDrafts(s.drafts, removed) }));
   }
 }

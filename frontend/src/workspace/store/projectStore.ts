@@ -66,6 +66,7 @@ export class ProjectStore implements WorkspaceSource {
     this.closeGuard = new CloseGuardSection(sectionCell(cell, initialCloseGuardSlice()), {
       saveAllDrafts: () => this.saving.saveAllDrafts(),
       dropAllDrafts: () => this.pages.dropAllDrafts(),
+      takePendingEdits: () => this.pages.takePendingEdits(),
     });
     this.importResolver = createSketchImportResolver(root);
     this.disk = new DiskSection({
@@ -149,8 +150,12 @@ export class ProjectStore implements WorkspaceSource {
     this.pages.select(path);
   }
 
-  changeText(text: string): void {
-    this.pages.changeText(text);
+  changeText(text: string, path?: string): void {
+    this.pages.changeText(text, path);
+  }
+
+  setPendingEdits(flush: (() => void) | null): void {
+    this.pages.setPendingEdits(flush);
   }
 
   changeBody(body: string): void {

@@ -35,6 +35,40 @@ describe("saving", () => {
     });
   });
 
+  it("compares and writes in one call, naming the text the draft started from", async () => {
+    await open({ "index.md": "Home\r\n" });
+    store.changeText("Home v2\r\n");
+    const reads = disk.bridge.callsOf("read_doc").length;
+    await store.save();
+    expect(disk.bridge.callsOf("write_doc")).toEqual([
+      { projectRoot: "/work/proj", relPath: "index.md", content: "Home v2\r\n", expectedBase: "Home\r\n" },
+    ]);
+    expect(disk.bridge.callsOf("read_doc").length).toBe(reads);
+  });
+
+  it.each([
+    ["changed", (path: string) => disk.files.set(path, "Changed elsewhere")],
+    ["removed", (path: string) => disk.files.delete(path)],
+  ])("asks before writing over a file %s on disk, for one page and for all", async (_name, change) => {
+    await open({ "index.md": "Home", "01-a.md": "A" });
+    store.changeText("Home mine");
+    change("index.md");
+    const one = store.save();
+    await settle();
+    expect(store.getSnapshot().diskConflict?.path).toBe("index.md");
+    store.answerChangedOnDisk(false);
+    await one;
+    expect(store.getSnapshot().drafts.get("index.md")?.text).toBe("Home mine");
+    const all = store.saveAllDrafts();
+    await settle();
+    expect(store.getSnapshot().diskConflict?.path).toBe("index.md");
+    store.answerChangedOnDisk(true);
+    expect(await all).toBe(true);
+    expect(disk.files.get("index.md")).toBe("Home mine");
+    // Overwriting writes what the user kept, without a base to compare.
+    expect(disk.bridge.callsOf("write_doc").at(-1)).toEqual({ projectRoot: "/work/proj", relPath: "index.md", content: "Home mine" });
+  });
+
   it.each([
     ["Cancel keeps the draft and the other program's text", false, "Changed elsewhere", 1],
     ["Overwrite writes the draft", true, "My edit", 0],
