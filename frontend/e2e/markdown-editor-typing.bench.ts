@@ -1,8 +1,9 @@
 // Benchmark, not a test: the Markdown editor's per-key cost does not grow with the page.
 //   VD_WEBVIEW_BENCH=1 e2e/run.sh "" e2e/markdown-editor-typing.bench.ts   (after make program)
 // Prints, for real key presses, the time from each key press to the next animation frame (median
-// and 95th percentile) in the Markdown editor on a 2 MB page against the same editor in the same
-// window on a 20-line page; the goal is a median within 1.2 times the short page's.
+// and 95th percentile) in the Markdown editor on a 2 MB page, near its top and in its middle,
+// against the same editor in the same window on a 20-line page; the goal is a median within 1.2
+// times the short page's.
 import { execFileSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, realpathSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -74,8 +75,8 @@ afterAll(async () => {
   rmSync(work, { recursive: true, force: true });
 });
 
-/** Opens `path` in the Markdown editor, puts the cursor on its fifth line and types. */
-async function typeInto(path: string): Promise<number[]> {
+/** Opens `path` in the Markdown editor, puts the cursor in prose near its top or its middle, and types. */
+async function typeInto(path: string, where: "top" | "middle"): Promise<number[]> {
   await inPageAsync(
     app.driver,
     `const store = window.__workspaceStore;
@@ -97,34 +98,42 @@ async function typeInto(path: string): Promise<number[]> {
   );
   await invokeOk(app.driver, "open_project_window", { path: root });
   await waitFor(() => inPageAsync<boolean>(app.driver, "return document.hasFocus();"), "the window to have the focus");
-  // The fifth visible line, so the key presses land in prose near the top of either page.
+  // The end of a line of prose: the first after the heading, or the first past the middle.
   await inPageAsync(
     app.driver,
-    `const line = document.querySelectorAll(".cm-content .cm-line")[4];
-     const range = document.createRange();
-     range.selectNodeContents(line);
-     range.collapse(false);
-     document.querySelector(".cm-content").focus();
-     const selection = window.getSelection();
-     selection.removeAllRanges();
-     selection.addRange(range);
-     await new Promise((r) => setTimeout(r, 500));`,
+    `const view = window.__markdownEditorView;
+     const doc = view.state.doc;
+     let n = arguments[0] === "top" ? 1 : doc.lines >> 1;
+     while (n < doc.lines && !/^(Text|Some)/.test(doc.line(n).text)) n++;
+     view.focus();
+     view.dispatch({ selection: { anchor: doc.line(n).to }, scrollIntoView: true });
+     // The parse of what scrolled into view settles first.
+     await new Promise((r) => setTimeout(r, 3000));`,
+    where,
   );
   await startRecording(app.driver);
   return typeKeys(app.driver, KEYS);
 }
 
 it("types into a 2 MB page as fast as into a 20-line page", { timeout: 600_000 }, async () => {
-  const short = await typeInto("index.md");
-  const large = await typeInto("01-large.md");
+  const short = await typeInto("index.md", "top");
+  const top = await typeInto("01-large.md", "top");
+  const middle = await typeInto("01-large.md", "middle");
   const row = (name: string, frames: number[]) =>
     `${name.padEnd(34)} median ${percentile(frames, 50).toFixed(1).padStart(6)} ms   p95 ${percentile(frames, 95).toFixed(1).padStart(6)} ms`;
   console.log(
     [
       `Markdown editor, key press to next frame, ${KEYS} real key presses (frame budget 16.7 ms):`,
       row("  20-line page (baseline)", short),
-      row("  2 MB page", large),
-      `  ratio median ${(percentile(large, 50) / percentile(short, 50)).toFixed(2)}x (goal 1.2x), p95 ${(percentile(large, 95) / percentile(short, 95)).toFixed(2)}x`,
+      row("  2 MB page, near the top", top),
+      row("  2 MB page, in the middle", middle),
+      ...[
+        ["near the top", top],
+        ["in the middle", middle],
+      ].map(
+        ([name, frames]) =>
+          `  ratio ${name}: median ${(percentile(frames as number[], 50) / percentile(short, 50)).toFixed(2)}x (goal 1.2x), p95 ${(percentile(frames as number[], 95) / percentile(short, 95)).toFixed(2)}x`,
+      ),
     ].join("\n"),
   );
 });
