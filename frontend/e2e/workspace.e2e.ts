@@ -275,9 +275,7 @@ describe("the unsaved-changes guard", () => {
       await leave();
       await waitFor(dialogText, "the prompt");
       await press("Save");
-      // What stands there now is not the text the draft started from, so the save asks first.
-      await waitFor(async () => (await dialogText())?.includes("01-guide/02-usage.md changed on disk"), "the changed-on-disk prompt");
-      await press("Overwrite");
+      // A folder can be neither compared nor written over: the save fails at once.
       await waitFor(
         () => app.driver.executeScript<boolean>("return document.body.innerText.includes('Save failed for 01-guide/02-usage.md');"),
         "the failure toast",

@@ -30,8 +30,13 @@ export const init_docs = (projectRoot: string) => call<ProjectInfo>("init_docs",
 export const list_docs = (projectRoot: string) => call<DocEntry[]>("list_docs", { projectRoot });
 export const read_doc = (projectRoot: string, relPath: string) =>
   call<string>("read_doc", { projectRoot, relPath });
-export const write_doc = (projectRoot: string, relPath: string, content: string) =>
-  call<null>("write_doc", { projectRoot, relPath, content });
+/**
+ * With `expectedBase` (the text the draft started from) the file is written only while it still
+ * holds exactly that text; otherwise the call rejects with a "changed_on_disk" refusal
+ * (`isChangedOnDisk`).
+ */
+export const write_doc = (projectRoot: string, relPath: string, content: string, expectedBase?: string) =>
+  call<null>("write_doc", { projectRoot, relPath, content, expectedBase });
 export const create_doc = (projectRoot: string, parentRel: string, title: string) =>
   call<string>("create_doc", { projectRoot, parentRel, title });
 export const create_subpage = (projectRoot: string, parentDocRel: string, title: string) =>

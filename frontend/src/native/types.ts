@@ -54,6 +54,13 @@ export interface CommitInfo {
   message: string;
 }
 
+/** What `write_doc` rejects with (as JSON text) when the file no longer holds the expected base. */
+export interface WriteRefusal {
+  kind: "changed_on_disk";
+  message: string;
+  files: string[];
+}
+
 export type GitErrorKind =
   | "diverged"
   | "working_tree_dirty"

@@ -41,10 +41,15 @@ export function fakeProject(initial: Record<string, string>): FakeProject {
     if (text === undefined) throw `read ${String(relPath)}: No such file or directory (os error 2)`;
     return text;
   });
-  bridge.handle("write_doc", ({ relPath, content }) => {
-    const failure = project.failWrites.get(String(relPath));
+  bridge.handle("write_doc", ({ relPath, content, expectedBase }) => {
+    const path = String(relPath);
+    const failure = project.failWrites.get(path);
     if (failure) throw failure;
-    project.files.set(String(relPath), String(content));
+    // As the page queue does it: compared and written in one step.
+    if (expectedBase !== undefined && project.files.get(path) !== expectedBase) {
+      throw JSON.stringify({ kind: "changed_on_disk", message: `${path} changed on disk since the draft began`, files: [path] });
+    }
+    project.files.set(path, String(content));
     return null;
   });
   bridge.handle("watch_project", null);

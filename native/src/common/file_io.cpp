@@ -45,7 +45,8 @@ std::string temporary_sibling(const std::string& path) {
 }  // namespace
 
 OsResult<Unit> replace_file_atomically(const std::string& path, std::string_view bytes,
-                                       mode_t new_file_mode) {
+                                       mode_t new_file_mode,
+                                       const std::function<bool()>& still_wanted) {
     mode_t mode = new_file_mode;
     bool keep_mode = false;
     struct stat existing {};
@@ -81,6 +82,8 @@ OsResult<Unit> replace_file_atomically(const std::string& path, std::string_view
         return cleanup_on_failure(errno);
     if (::close(fd.release()) != 0)
         return cleanup_on_failure(errno);
+    if (still_wanted && !still_wanted())
+        return cleanup_on_failure(ECANCELED);
     if (::rename(temp.c_str(), path.c_str()) != 0)
         return cleanup_on_failure(errno);
     // Make the rename itself durable.

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <functional>
 
 #include "common/file_io.hpp"
 #include "common/os_error.hpp"
@@ -29,8 +30,16 @@ Result<Json> read_doc(const std::string& project_root, const std::string& rel_pa
     return Json(std::move(bytes).value());
 }
 
+std::string changed_on_disk_error(const std::string& rel_path) {
+    return Json{{"kind", "changed_on_disk"},
+                {"message", lossy_utf8(rel_path) + " changed on disk since the draft began"},
+                {"files", Json::array({lossy_utf8(rel_path)})}}
+        .dump();
+}
+
 Result<Json> write_doc(const std::string& project_root, const std::string& rel_path,
-                       const std::string& content) {
+                       const std::string& content,
+                       const std::optional<std::string>& expected_base) {
     static const char* const kEscapes = "path escapes project docs root";
     auto roots = resolve_docs_root(project_root);
     if (!roots)
@@ -56,8 +65,20 @@ Result<Json> write_doc(const std::string& project_root, const std::string& rel_p
         if (!S_ISREG(st.st_mode))
             return fail("write failed: " + os_error_text(S_ISDIR(st.st_mode) ? EISDIR : EINVAL));
     }
-    if (auto written = replace_file_atomically(page, content); !written)
+    // Compared after the new text is durable and right before it takes the page's place, so a
+    // change by another program is not lost in between (but for the rename itself).
+    std::function<bool()> unchanged;
+    if (expected_base) {
+        unchanged = [&] {
+            auto on_disk = read_regular_file(page);
+            return on_disk && *on_disk == *expected_base;
+        };
+    }
+    if (auto written = replace_file_atomically(page, content, 0666, unchanged); !written) {
+        if (written.error().code == ECANCELED && expected_base)
+            return fail(changed_on_disk_error(rel_path));
         return fail("write failed: " + written.error().text());
+    }
     return Json(nullptr);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "common/json.hpp"
@@ -11,7 +12,14 @@ namespace vd {
 Result<Json> read_doc(const std::string& project_root, const std::string& rel_path);
 
 // Saves a page: the new text replaces the old one atomically, in the page's canonical folder.
+// With `expected_base` (the text the draft started from) the page is written only while the
+// file still holds exactly that text; otherwise nothing is written and the error text is
+// changed_on_disk_error(rel_path). A missing or unreadable file counts as changed.
 Result<Json> write_doc(const std::string& project_root, const std::string& rel_path,
-                       const std::string& content);
+                       const std::string& content,
+                       const std::optional<std::string>& expected_base = std::nullopt);
+
+// The JSON text of the refusal: {"kind":"changed_on_disk","message":…,"files":[rel_path]}.
+std::string changed_on_disk_error(const std::string& rel_path);
 
 }  // namespace vd

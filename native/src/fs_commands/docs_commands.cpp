@@ -22,9 +22,12 @@ void register_docs_commands(CommandTable& table) {
                }),
                RunsOn::PageQueue});
     table.add({"write_doc",
-               {{"projectRoot", K::Text}, {"relPath", K::Text}, {"content", K::Text}},
+               {{"projectRoot", K::Text},
+                {"relPath", K::Text},
+                {"content", K::Text},
+                {"expectedBase", K::OptionalText}},
                SyncHandler([](const CommandArgs& a, CommandContext&) {
-                   return write_doc(a.text(0), a.text(1), a.text(2));
+                   return write_doc(a.text(0), a.text(1), a.text(2), a.optional_text(3));
                }),
                RunsOn::PageQueue});
     table.add({"create_doc",

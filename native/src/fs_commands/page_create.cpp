@@ -37,7 +37,10 @@ Result<Json> create_page_file(const std::string& project_root, const std::string
     auto parent = resolve_parent_dir(project_root, parent_rel);
     if (!parent)
         return std::move(parent).error();
-    const std::string name = next_page_prefix(parent->parent) + "-" + slugify(title) + ".md";
+    // A long title is kept whole in the page; only the file name is cut to what the file system
+    // takes.
+    const std::string name = fitted_page_name(next_page_prefix(parent->parent), slugify(title),
+                                              ".md", page_name_limit(parent->parent));
     const std::string path = join_path(parent->parent, name);
     if (entry_exists(path))
         return fail("file already exists: " + name);
@@ -84,7 +87,8 @@ Result<Json> create_folder(const std::string& project_root, const std::string& p
     auto parent = resolve_parent_dir(project_root, parent_rel);
     if (!parent)
         return std::move(parent).error();
-    const std::string folder_name = next_page_prefix(parent->parent) + "-" + slugify(name);
+    const std::string folder_name = fitted_page_name(
+        next_page_prefix(parent->parent), slugify(name), "", page_name_limit(parent->parent));
     const std::string path = join_path(parent->parent, folder_name);
     if (entry_exists(path))
         return fail("folder already exists: " + folder_name);

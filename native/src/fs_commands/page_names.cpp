@@ -1,9 +1,11 @@
 #include "fs_commands/page_names.hpp"
 
 #include <dirent.h>
+#include <unistd.h>
 
 #include <memory>
 
+#include "common/temp_files.hpp"
 #include "common/text.hpp"
 #include "fs_commands/dir_handle.hpp"
 #include "fs_commands/unicode_case.hpp"
@@ -49,6 +51,36 @@ int two_digit_prefix(std::string_view name) {
 }
 
 }  // namespace
+
+size_t page_name_limit(const std::string& folder) {
+    constexpr long kCommonLimit = 255;
+    long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (limit <= 0)
+        limit = kCommonLimit;
+    // A save writes ".<name>.<16 hex>.tmp" beside the page; a move's temporary names add less.
+    // One more byte lets the prefix grow from "99" to "100".
+    const size_t room = temporary_sibling_name("", 0).size() + 1;
+    return static_cast<size_t>(limit) > room ? static_cast<size_t>(limit) - room : 1;
+}
+
+std::string fitted_page_name(std::string_view prefix, std::string_view slug,
+                             std::string_view extension, size_t limit) {
+    const size_t fixed = prefix.size() + 1 + extension.size();
+    if (fixed + slug.size() > limit) {
+        size_t keep = limit > fixed ? limit - fixed : 0;
+        // Never between the bytes of one character.
+        while (keep > 0 && keep < slug.size() &&
+               (static_cast<unsigned char>(slug[keep]) & 0xC0) == 0x80)
+            --keep;
+        slug = trim_char(slug.substr(0, keep), '-');
+        if (slug.empty())
+            slug = "untitled";
+    }
+    std::string name;
+    name.reserve(fixed + slug.size());
+    name.append(prefix).append("-").append(slug).append(extension);
+    return name;
+}
 
 std::string next_page_prefix(const std::string& folder) {
     int highest = 0;

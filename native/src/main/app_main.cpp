@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/settings.hpp"
+#include "fs_commands/doc_files.hpp"
 #include "fs_commands/recent_entry.hpp"
 #include "main/bridge_contract.hpp"
 #include "main/shell_app.hpp"
@@ -17,13 +18,17 @@ namespace {
 
 // The build writes this for the check of the page's wrappers; nothing opens or listens.
 int print_bridge_contract() {
-    vd::Shell shell({{"verdalune-docs"}, false, nullptr});
-    vd::Json entry = vd::to_json(vd::RecentEntry{});
-    vd::Json fields = vd::Json::array();
-    for (const auto& [key, value] : entry.items())
-        fields.push_back(key);
-    const vd::Json contract =
-        vd::bridge_contract_json(shell.commands(), vd::Json{{"RecentEntry", fields}});
+    vd::Shell shell({{"verdalune-docs"}, false, nullptr, {}});
+    const auto keys_of = [](const vd::Json& record) {
+        vd::Json fields = vd::Json::array();
+        for (const auto& [key, value] : record.items())
+            fields.push_back(key);
+        return fields;
+    };
+    const vd::Json contract = vd::bridge_contract_json(
+        shell.commands(),
+        vd::Json{{"RecentEntry", keys_of(vd::to_json(vd::RecentEntry{}))},
+                 {"WriteRefusal", keys_of(vd::Json::parse(vd::changed_on_disk_error("a.md")))}});
     std::printf("%s\n", contract.dump(2).c_str());
     return 0;
 }

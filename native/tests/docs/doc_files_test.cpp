@@ -1,4 +1,10 @@
+#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +18,19 @@ using test::DocsProject;
 using test::read_file;
 
 class DocFiles : public DocsProject {};
+
+std::vector<std::string> names_in(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..")
+                names.push_back(name);
+        }
+        ::closedir(dir);
+    }
+    return names;
+}
 
 TEST_F(DocFiles, ReadDocAnswersTheTextUnchanged) {
     files({{"01-a.md", "\xEF\xBB\xBF---\r\ntitle: x\r\n---\r\nbody \xC3\xA9\n"}});
@@ -79,6 +98,56 @@ TEST_F(DocFiles, WriteDocRefusals) {
         EXPECT_EQ(error_of("write_doc", {{"relPath", rel}, {"content", "x"}}), text) << rel;
     EXPECT_EQ(read_file(tmp / "outside.md"), "outside");
     EXPECT_FALSE(path_exists(tmp / "outdir/x.md"));
+}
+
+// A save names the text its draft started from; the page queue compares and writes in one step.
+TEST_F(DocFiles, WriteDocWithAnExpectedBaseWritesOnlyOverThatText) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> on_disk;  // nullopt: no file
+        std::string expected_base;
+        bool written;
+    };
+    const Case cases[] = {
+        {"the same text", "# A\r\nold\r\n", "# A\r\nold\r\n", true},
+        {"another program changed it", "# A\nnew elsewhere\n", "# A\nold\n", false},
+        {"only its line ends changed", "# A\r\nold\r\n", "# A\nold\n", false},
+        {"one byte more at the end", "# A\nold\n\n", "# A\nold\n", false},
+        {"it was removed", std::nullopt, "# A\nold\n", false},
+        {"an empty page", "", "", true},
+    };
+    for (const Case& c : cases) {
+        const std::string page = docs + "/01-a.md";
+        ::unlink(page.c_str());
+        if (c.on_disk)
+            test::write_file(page, *c.on_disk);
+        auto saved =
+            run("write_doc",
+                {{"relPath", "01-a.md"}, {"content", "mine"}, {"expectedBase", c.expected_base}});
+        if (c.written) {
+            ASSERT_TRUE(saved.ok()) << c.name << ": " << saved.error().text;
+            EXPECT_EQ(read_file(page), "mine") << c.name;
+            continue;
+        }
+        ASSERT_FALSE(saved.ok()) << c.name;
+        const Json refusal = Json::parse(saved.error().text);
+        EXPECT_EQ(refusal["kind"], "changed_on_disk") << c.name;
+        EXPECT_EQ(refusal["files"], Json::array({"01-a.md"})) << c.name;
+        EXPECT_EQ(refusal["message"], "01-a.md changed on disk since the draft began") << c.name;
+        if (c.on_disk)
+            EXPECT_EQ(read_file(page), *c.on_disk) << c.name;
+        else
+            EXPECT_FALSE(path_exists(page)) << c.name;
+        // A refused save leaves no temporary file behind.
+        EXPECT_EQ(names_in(docs), std::vector<std::string>(c.on_disk ? 1 : 0, "01-a.md")) << c.name;
+    }
+}
+
+TEST_F(DocFiles, WriteDocWithoutAnExpectedBaseOverwritesWhatIsThere) {
+    files({{"01-a.md", "changed elsewhere"}});
+    auto saved = run("write_doc", {{"relPath", "01-a.md"}, {"content", "mine"}});
+    ASSERT_TRUE(saved.ok()) << saved.error().text;
+    EXPECT_EQ(read_file(docs + "/01-a.md"), "mine");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/paths.hpp"
+#include "common/text.hpp"
 #include "docs/docs_fixture.hpp"
 #include "fs_commands/page_names.hpp"
 
@@ -41,6 +42,26 @@ TEST(NewPageText, ByteForByte) {
     EXPECT_EQ(new_page_text("C:\\dir"), "---\ntitle: \"C:\\dir\"\n---\n\n# C:\\dir\n");
 }
 
+TEST(FittedPageName, CutsTheSlugToTheLimit) {
+    struct Case {
+        std::string slug;
+        size_t limit;
+        std::string name;
+    };
+    const Case cases[] = {
+        {"short", 255, "07-short.md"},
+        {"abcdefgh", 12, "07-abcdef.md"},
+        {"abc-defgh", 10, "07-abc.md"},    // the cut lands after a hyphen: it goes too
+        {"caf\xC3\xA9", 10, "07-caf.md"},  // never half of a two-byte character
+        {"caf\xC3\xA9", 11, "07-caf\xC3\xA9.md"},
+        {"---", 8, "07-untitled.md"},
+    };
+    for (const auto& c : cases) {
+        const std::string name = fitted_page_name("07", c.slug, ".md", c.limit);
+        EXPECT_EQ(name, c.name) << c.slug << " in " << c.limit;
+    }
+}
+
 class NextPrefix : public DocsProject {};
 
 TEST_F(NextPrefix, CountsOnlyTwoCharacterPrefixes) {
@@ -71,6 +92,32 @@ TEST_F(CreatePages, CreateDocNumbersAfterTheHighestAndWritesTheNewPageText) {
     auto nested = run("create_doc", {{"parentRel", " /02-guides/ "}, {"title", "Setup"}});
     ASSERT_TRUE(nested.ok()) << nested.error().text;
     EXPECT_EQ(*nested, "02-guides/01-setup.md");
+}
+
+// A title of any length makes a page: the file name is cut to what the file system takes with room
+// for a save's temporary file, and the title stays whole inside the page.
+TEST_F(CreatePages, LongTitleMakesAFileNameThatFits) {
+    std::string title;
+    while (title.size() < 400)
+        title += "A very long page title ";
+    auto made = run("create_doc", {{"parentRel", ""}, {"title", title}});
+    ASSERT_TRUE(made.ok()) << made.error().text;
+    const std::string name = made->get<std::string>();
+    EXPECT_LE(name.size() + 23, 255u) << name;
+    EXPECT_EQ(name.rfind("01-a-very-long-page-title-", 0), 0u) << name;
+    EXPECT_TRUE(name.ends_with(".md")) << name;
+    EXPECT_NE(name[name.size() - 4], '-') << name;
+    const std::string kept = std::string(trim_whitespace(title));
+    EXPECT_EQ(read_file(docs + "/" + name),
+              "---\ntitle: \"" + kept + "\"\n---\n\n# " + kept + "\n");
+    // The page can be saved (its temporary file fits too) and gets a sub-page.
+    auto saved = run("write_doc", {{"relPath", name}, {"content", "# Saved\n"}});
+    EXPECT_TRUE(saved.ok()) << saved.error().text;
+    auto sub = run("create_subpage", {{"parentDocRel", name}, {"title", title}});
+    EXPECT_TRUE(sub.ok()) << sub.error().text;
+    auto folder = run("create_folder", {{"parentRel", ""}, {"name", title}});
+    ASSERT_TRUE(folder.ok()) << folder.error().text;
+    EXPECT_LE(folder->get<std::string>().size() + 23, 255u);
 }
 
 TEST_F(CreatePages, ExistingNameIsNeverOverwritten) {

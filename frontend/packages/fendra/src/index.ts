@@ -8,6 +8,7 @@ export { NAME_PATTERN, PARAM_PATTERN, STATEMENT_KEYWORDS } from "./model/names";
 export { FendraParseError } from "./parse/errors";
 export { parseSketch, type ParseOptions } from "./parse/parseSketch";
 export { shouldParseRaw, isRawSketchText, type ImportsOption } from "./parse/rawRule";
+export { findSketchFences, type SketchFence } from "./parse/sources";
 export { MAX_NESTING_DEPTH, MAX_EXPANDED_ITEMS } from "./parse/limits";
 export { serializeSketch, type SerializeOptions } from "./serialize/serializeSketch";
 export { lintSketch } from "./lint/lintSketch";

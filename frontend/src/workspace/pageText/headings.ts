@@ -1,6 +1,8 @@
 // The level-2 and level-3 headings of a page, with the same identifiers the reading view gives
 // them, for the "On this page" panel.
 import GithubSlugger from "github-slugger";
+import { parseFrontMatter } from "./frontMatter";
+import { headingTexts } from "./headingText";
 
 export interface Heading {
   text: string;
@@ -8,36 +10,47 @@ export interface Heading {
   level: 2 | 3;
 }
 
-const FENCE = /^\s*```/;
+// A fence opens with three or more backticks or tildes and closes with a run of the same
+// character at least as long.
+const FENCE = /^\s*(`{3,}|~{3,})/;
+const CLOSING_FENCE = /^\s*(`{3,}|~{3,})\s*$/;
 // The closing "#" run needs a blank before it, so "## C#" keeps its "#" (as the reading view does).
-const HEADING = /^(#{2,3})[ \t]+(.+?)(?:[ \t]+#+)?[ \t]*$/;
-
-function plainText(raw: string): string {
-  return raw
-    .replace(/\[([^\]]*)\]\([^)]*\)/g, "$1")
-    .replace(/`([^`]*)`/g, "$1")
-    .replace(/\*\*([^*]*)\*\*/g, "$1")
-    .replace(/\*([^*]*)\*/g, "$1")
-    .replace(/_([^_]*)_/g, "$1")
-    .trim();
-}
+const HEADING = /^(#{1,6})[ \t]+(.+?)(?:[ \t]+#+)?[ \t]*$/;
+const DEFINITION = /^ {0,3}\[[^\]]+\]:/;
 
 export function extractHeadings(text: string): Heading[] {
-  const slugger = new GithubSlugger();
-  const headings: Heading[] = [];
-  let inFence = false;
-  for (const rawLine of text.split("\n")) {
+  // The reading view draws the body only: a "# comment" in the front matter is no heading.
+  const lines = parseFrontMatter(text).body.split("\n");
+  const found: { level: number; source: string }[] = [];
+  const definitions: string[] = [];
+  let fence: string | null = null;
+  for (const rawLine of lines) {
     const line = rawLine.endsWith("\r") ? rawLine.slice(0, -1) : rawLine;
-    if (FENCE.test(line)) {
-      inFence = !inFence;
+    if (fence !== null) {
+      const closing = CLOSING_FENCE.exec(line)?.[1];
+      if (closing && closing[0] === fence[0] && closing.length >= fence.length) fence = null;
       continue;
     }
-    if (inFence) continue;
+    const fenceRun = FENCE.exec(line)?.[1];
+    if (fenceRun) {
+      fence = fenceRun;
+      continue;
+    }
     const match = HEADING.exec(line);
-    if (!match) continue;
-    const text = plainText(match[2]);
-    if (text === "") continue;
-    headings.push({ text, slug: slugger.slug(text), level: match[1].length as 2 | 3 });
+    if (match) found.push({ level: match[1].length, source: match[2] });
+    else if (DEFINITION.test(line)) definitions.push(line);
   }
+  const texts = headingTexts(
+    found.map((h) => h.source),
+    definitions.join("\n"),
+  );
+  // The reading view counts the headings of every level for repeated texts, so this does too.
+  const slugger = new GithubSlugger();
+  const headings: Heading[] = [];
+  found.forEach(({ level }, index) => {
+    const slug = slugger.slug(texts[index]);
+    const shown = texts[index].trim();
+    if ((level === 2 || level === 3) && shown !== "") headings.push({ text: shown, slug, level });
+  });
   return headings;
 }

@@ -9,4 +9,5 @@ export type { DocLink } from "./docLinks";
 export { docFilePath, docsFolderPath, assetAddress, docAssetAddress, assetDisplayName } from "./docPaths";
 export { uploadImage, isImageFile, fileBase64 } from "./uploadImage";
 export { extractHeadings } from "./headings";
+export { displayTitle, headingTexts } from "./headingText";
 export type { Heading } from "./headings";

@@ -1,6 +1,7 @@
 import { Plus } from "lucide-react";
 import { useEffect, useMemo, useRef, useState, type DragEvent, type MouseEvent } from "react";
 import type { DocEntry } from "../../native/types";
+import { displayTitle } from "../pageText";
 import type { NewPageTarget } from "../store/projectStore";
 import { DeletePageDialog } from "./DeletePageDialog";
 import { DocTreeNode, ROW_HEIGHT, type RowHandlers } from "./DocTreeNode";
@@ -33,7 +34,7 @@ type Dialog =
   | null;
 
 function newPageTarget(entry: DocEntry): { target: NewPageTarget; label: string } {
-  return { target: entry.is_dir ? { kind: "dir", entry } : { kind: "page", entry }, label: entry.title };
+  return { target: entry.is_dir ? { kind: "dir", entry } : { kind: "page", entry }, label: displayTitle(entry.title) };
 }
 
 const DOC_DRAG_TYPE = "application/x-doc-rel";
@@ -188,7 +189,7 @@ export function DocTree(props: DocTreeProps) {
       )}
       {dialog?.kind === "delete" && (
         <DeletePageDialog
-          title={dialog.entry.title}
+          title={displayTitle(dialog.entry.title)}
           relPath={dialog.entry.rel_path}
           hasChildren={dialog.hasChildren}
           draftCount={props.draftsRemovedBy(dialog.entry)}

@@ -2,6 +2,7 @@ import { ChevronDown, ChevronRight, Pencil, Plus } from "lucide-react";
 import { memo, type DragEvent, type MouseEvent } from "react";
 import type { DocEntry } from "../../native/types";
 import { fileStatusBadge } from "../git/fileStatusBadge";
+import { displayTitle } from "../pageText";
 import { PageIcon } from "../pageText/PageIcon";
 import { resolvePageIcon } from "../pageText/pageIcon";
 import type { DropZone } from "./treeModel";
@@ -38,7 +39,8 @@ export const DocTreeNode = memo(function DocTreeNode({ entry, hasChildren, expan
   const isSelected = !entry.is_dir && selected;
   const showDraft = !entry.is_dir && hasDraft;
   const badge = status === undefined ? null : fileStatusBadge(status);
-  const newHint = `New ${entry.is_dir ? "page inside" : "subpage of"} \u201c${entry.title}\u201d`;
+  const title = displayTitle(entry.title);
+  const newHint = `New ${entry.is_dir ? "page inside" : "subpage of"} \u201c${title}\u201d`;
 
   return (
     <li
@@ -89,13 +91,13 @@ export const DocTreeNode = memo(function DocTreeNode({ entry, hasChildren, expan
           onClick={() => (entry.is_dir ? handlers.onToggle(entry.id) : handlers.onSelect(entry.rel_path))}
           className={`min-w-0 flex-1 truncate text-left ${entry.is_dir ? "font-medium" : ""}`}
         >
-          {entry.title}
+          {title}
         </button>
         {showDraft && <Pencil size={11} aria-label="Unsaved draft" className="shrink-0 text-amber-500" />}
         <button
           type="button"
           title={newHint}
-          aria-label={`New subpage in ${entry.title}`}
+          aria-label={`New subpage in ${title}`}
           onClick={() => handlers.onNewPage(entry)}
           className="flex h-5 w-5 shrink-0 items-center justify-center rounded text-zinc-400 opacity-0 group-focus-within:opacity-100 group-hover:opacity-100 hover:bg-zinc-200 hover:text-zinc-800 dark:hover:bg-zinc-700 dark:hover:text-zinc-100"
         >

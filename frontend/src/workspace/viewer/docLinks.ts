@@ -15,9 +15,7 @@ export function linkTarget(pagePath: string, address: string | undefined): LinkT
   const link = resolveDocLink(pagePath, address);
   if (link.kind === "anchor") return { kind: "anchor", href: link.value };
   if (link.kind === "external") return { kind: "external", href: link.value };
-  const hash = link.value.indexOf("#");
-  const path = hash === -1 ? link.value : link.value.slice(0, hash);
-  const fragment = hash === -1 ? "" : link.value.slice(hash + 1);
+  const { path, fragment } = link;
   const href = "#" + path;
   return /\.md$/i.test(path) ? { kind: "page", href, path, fragment } : { kind: "file", href, path };
 }
@@ -28,7 +26,6 @@ export function imageSource(projectRoot: string, pagePath: string, address: stri
   if (/^[a-z][a-z0-9+.-]*:/i.test(address)) return address;
   const link = resolveDocLink(pagePath, address);
   if (link.kind !== "in-tree") return address;
-  const hash = link.value.indexOf("#");
-  const path = hash === -1 ? link.value : link.value.slice(0, hash);
-  return assetAddress(docFilePath(projectRoot, path));
+  // The path is decoded; the asset address escapes it once, for the web view.
+  return assetAddress(docFilePath(projectRoot, link.path));
 }

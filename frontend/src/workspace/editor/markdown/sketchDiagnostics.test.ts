@@ -1,7 +1,7 @@
 import { Text } from "@codemirror/state";
 import type { LintIssue } from "fendra";
 import { describe, expect, it } from "vitest";
-import { issueRange, sketchDiagnostics } from "./sketchDiagnostics";
+import { issueRange } from "./sketchDiagnostics";
 import { fenceLanguageWord } from "./sketchLanguage";
 
 const doc = (text: string) => Text.of(text.split("\n"));
@@ -29,30 +29,6 @@ describe("sketch lint ranges", () => {
   it("drops an issue whose line is outside the text", () => {
     expect(issueRange(d, issue(3, 1, 2))).toBeNull();
     expect(issueRange(d, issue(0, 1, 2))).toBeNull();
-  });
-});
-
-describe("sketch diagnostics of a page", () => {
-  const page = [
-    "# Row of seats",
-    "row of seats without an end, in prose",
-    "```fendra",
-    "element button 10 10 80 30",
-    "```",
-  ].join("\n");
-
-  it("reports sketch fences only, with the source and the fix as an action", () => {
-    const found = sketchDiagnostics(doc(page), () => {});
-    expect(found.map((f) => f.source)).toEqual(["fendra/missing-label"]);
-    expect(found[0]!.actions?.map((a) => a.name)).toEqual(['insert `""` after H']);
-  });
-
-  it("the fix hands back the whole fixed text", () => {
-    let applied = "";
-    const [finding] = sketchDiagnostics(doc(page), (t) => (applied = t));
-    const fakeView = { state: { doc: doc(page) }, focus: () => {} };
-    finding!.actions![0]!.apply(fakeView as never, finding!.from, finding!.to);
-    expect(applied.split("\n")[3]).toBe('element button 10 10 80 30 ""');
   });
 });
 

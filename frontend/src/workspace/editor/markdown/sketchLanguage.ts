@@ -1,8 +1,9 @@
 // Markdown with GitHub's extensions, where only fences whose info string starts with the word
 // "fendra" get a language of their own; other code blocks stay plain text.
 import { markdown, markdownLanguage } from "@codemirror/lang-markdown";
-import { StreamLanguage, type Language } from "@codemirror/language";
+import { Language, LanguageSupport, StreamLanguage } from "@codemirror/language";
 import { fendraStreamParser, type FendraStream } from "fendra";
+import { PrefixReuseParser } from "./prefixReuse";
 
 const fendraLanguage = StreamLanguage.define<null>({
   name: fendraStreamParser.name,
@@ -19,6 +20,9 @@ export function codeLanguageFor(info: string): Language | null {
   return fenceLanguageWord(info) === "fendra" ? fendraLanguage : null;
 }
 
+/** GitHub-flavoured Markdown whose parse after an edit does not grow with the page's length. */
 export function markdownWithSketches() {
-  return markdown({ base: markdownLanguage, codeLanguages: codeLanguageFor, addKeymap: true });
+  const support = markdown({ base: markdownLanguage, codeLanguages: codeLanguageFor, addKeymap: true });
+  const language = support.language;
+  return new LanguageSupport(new Language(language.data, new PrefixReuseParser(language.parser), [], language.name), support.support);
 }

@@ -33,9 +33,8 @@ export function pageContext(projectRoot: string, pagePath: string): PageContext 
     imageAddress(src) {
       if (/^[A-Za-z][A-Za-z0-9+.-]*:/.test(src) || src.startsWith("//")) return null;
       const link = resolveDocLink(pagePath, src);
-      if (link.kind !== "in-tree") return null;
-      const path = link.value.split("#")[0];
-      return docAssetAddress(projectRoot, decodedPath(path) ?? path);
+      // Its path is decoded already: decoding again would turn a written "%25" into "%".
+      return link.kind === "in-tree" ? docAssetAddress(projectRoot, link.path) : null;
     },
     writtenSource(address) {
       const match = ASSET_ADDRESS.exec(address);
