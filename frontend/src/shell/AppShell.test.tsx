@@ -1,14 +1,17 @@
 // @vitest-environment jsdom
-import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
-import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
+import { act, cleanup, configure, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { App } from "../App";
 import { setBridgeForTests } from "../native/bridge";
 import type { ProjectInfo } from "../native/types";
 import { createFakeBridge, type FakeBridge } from "../test/fakeBridge";
 import { stubSystemScheme } from "../test/matchMedia";
 import { resetThemeStoreForTests } from "../theme/themeStore";
-import { preloadWorkspace } from "./lazyWorkspace";
 import { SKIP_VERSION_KEY } from "./updates";
+
+// The workspace loads on demand; on a machine busy with the rest of the suite that takes seconds.
+configure({ asyncUtilTimeout: 10_000 });
+vi.setConfig({ testTimeout: 30_000 });
 
 let fake: FakeBridge;
 const handbook: ProjectInfo = { root: "/work/handbook", display_name: "handbook", has_docs: true };
@@ -27,10 +30,6 @@ function at(search: string, label = "picker") {
 const titles = () => fake.windowCalls.filter((c) => c.method === "setTitle").map((c) => c.arg);
 const lastTitle = () => titles().at(-1);
 const menu = (id: string) => act(() => fake.fire(id));
-
-// The first import of the workspace's chunk compiles most of the app, which on a busy machine
-// takes longer than any one test's bound; it is paid here once, outside every test.
-beforeAll(() => preloadWorkspace().then(() => {}), 60_000);
 
 beforeEach(() => {
   localStorage.clear();
@@ -98,7 +97,7 @@ describe("a picker page", () => {
     expect(fake.callsOf("open_project_window")).toEqual([]);
 
     // Leaving shows the start screen again in the picker window (the workspace loads on demand).
-    fireEvent.click(await screen.findByRole("button", { name: "Projects" }, { timeout: 5000 }));
+    fireEvent.click(await screen.findByRole("button", { name: "Projects" }));
     await waitFor(() => expect(lastTitle()).toBe("Verdalune Docs"));
     expect(fake.windowCalls.filter((c) => c.method === "close")).toEqual([]);
   });
