@@ -78,18 +78,20 @@ async function openInEditor(flavour: "markdown" | "rich"): Promise<HTMLTextAreaE
   disk.bridge.handle("show_current_window", null);
   // The whole window, shell included: the shell renders again for every new title.
   render(<AppShell projectPath={ROOT} />);
-  await screen.findByRole("treeitem", { name: /index/ });
-  await waitFor(() => expect((screen.getByRole("button", { name: "Toggle edit mode" }) as HTMLButtonElement).disabled).toBe(false));
+  // Bounds for a busy machine; the window is usually there within a few hundred milliseconds.
+  const bound = { timeout: 10_000 };
+  await screen.findByRole("treeitem", { name: /index/ }, bound);
+  await waitFor(() => expect((screen.getByRole("button", { name: "Toggle edit mode" }) as HTMLButtonElement).disabled).toBe(false), bound);
   fireEvent.click(screen.getByRole("button", { name: "Toggle edit mode" }));
-  const box = (await screen.findByRole("textbox", { name: "Page text" })) as HTMLTextAreaElement;
+  const box = (await screen.findByRole("textbox", { name: "Page text" }, bound)) as HTMLTextAreaElement;
   // Let the mount's git refreshes (the last one at 400 ms) and every answer they bring land:
   // the window is quiet once 50 ms pass without a render.
-  await waitFor(() => expect(disk.bridge.callsOf("git_sync_status")).toHaveLength(2));
+  await waitFor(() => expect(disk.bridge.callsOf("git_sync_status")).toHaveLength(2), bound);
   await waitFor(async () => {
     resetRenders();
     await act(() => new Promise((resolve) => setTimeout(resolve, 50)));
     expect(rendered()).toEqual({});
-  }, { timeout: 5_000 });
+  }, bound);
   return box;
 }
 
@@ -100,7 +102,7 @@ function type(box: HTMLTextAreaElement, key: string) {
 }
 
 describe.each(["markdown", "rich"] as const)("a key press in the %s editor", (flavour) => {
-  it("renders the editor and the draft marks, and nothing else of the window", async () => {
+  it("renders the editor and the draft marks, and nothing else of the window", { timeout: 60_000 }, async () => {
     const box = await openInEditor(flavour);
 
     resetRenders();
