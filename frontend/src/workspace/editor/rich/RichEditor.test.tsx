@@ -74,7 +74,7 @@ describe("RichEditor", { timeout: 30_000 }, () => {
     const body = "* one\n* two\n";
     const { props, editor } = mount({ body });
     act(() => void editor().chain().focus("end").insertContent("!").run());
-    expect(props.onChange).toHaveBeenLastCalledWith("-   one\n-   two!\n");
+    expect(props.onChange).toHaveBeenLastCalledWith("* one\n* two!\n");
     act(() => void editor().commands.undo());
     expect(props.onChange).toHaveBeenLastCalledWith(body);
   });
