@@ -28,7 +28,7 @@ function createTurndown(): TurndownService {
     ...fendraBlockRules,
     ...conflictBlockRules,
   };
-  const service = new TurndownService({
+  const service: TurndownService = new TurndownService({
     headingStyle: "atx",
     bulletListMarker: "-",
     codeBlockStyle: "fenced",
@@ -36,7 +36,7 @@ function createTurndown(): TurndownService {
     emDelimiter: "*",
     strongDelimiter: "**",
     linkStyle: "inlined",
-    blankReplacement: (content, node) => {
+    blankReplacement: (content, node): string => {
       // An empty list item is still an item.
       if (node.nodeName === "LI") {
         const rule = (node as HTMLElement).getAttribute("data-type") === "taskItem" ? taskRules.taskItem : itemRules.listItem;
@@ -46,7 +46,11 @@ function createTurndown(): TurndownService {
         const filter = rule.filter as (node: HTMLElement, options: TurndownService.Options) => boolean;
         if (filter(node as HTMLElement, {})) return rule.replacement!(content, node, {});
       }
-      return (node as { isBlock?: boolean }).isBlock ? "\n\n" : "";
+      const isBlock = (node as { isBlock?: boolean }).isBlock;
+      // No-break spaces are text, not blanks (a table cell holding only "&nbsp;").
+      const kept = (node.textContent ?? "").replace(/[^\u00a0]/g, "");
+      if (kept) return isBlock ? `\n\n${service.escape(kept)}\n\n` : service.escape(kept);
+      return isBlock ? "\n\n" : "";
     },
   });
   const convert = (element: HTMLElement) => service.turndown(element);
@@ -72,8 +76,9 @@ function createTurndown(): TurndownService {
       // An underscore inside a word never emphasises ("snake_case").
       .replace(/(?<=[A-Za-z0-9])\\_(?=[A-Za-z0-9])/g, "_")
       .replace(/^(\d+)\) /, "$1\\) ")
-      // A "!" right before a link would make it an image.
+      // A "!" right before a link would make it an image; a "|" can make lines a table.
       .replace(/!$/, "\\!")
+      .replace(/\|/g, "\\|")
       // A footnote reference is written as such, not as escaped brackets.
       .replace(/\\\[\^([^\]\s\\]+)\\\]/g, "[^$1]");
   // Only what always reads as Markdown: a backslash before punctuation, a tag, an entity.
@@ -124,8 +129,9 @@ export function editorHtmlToMarkdown(
 ): string {
   const doc = new DOMParser().parseFromString(`<!DOCTYPE html><html><body>${html}</body></html>`, "text/html");
   const blocks = Array.from(doc.body.childNodes).map((block) => {
-    if (block.nodeType === 1 && /^(UL|OL)$/.test((block as Element).previousElementSibling?.nodeName ?? "")) {
-      (block as Element).setAttribute("data-md-after", "list");
+    const beside = [(block as Element).previousElementSibling, (block as Element).nextElementSibling];
+    if (block.nodeType === 1 && beside.some((other) => /^(UL|OL|PRE)$/.test(other?.nodeName ?? ""))) {
+      (block as Element).setAttribute("data-md-no-indent", "");
     }
     return blockToMarkdown(block, page, uploads);
   });

@@ -102,7 +102,16 @@ export function listItemText(marker: string, body: string, indent: number, loose
 }
 
 export function isTightList(list: Node | null): boolean {
-  return !!list && (list as HTMLElement).getAttribute?.("data-tight") !== "false";
+  if (!list || (list as HTMLElement).getAttribute?.("data-tight") === "false") return false;
+  // A paragraph after another block of an item needs an empty line before it, which makes the
+  // list loose.
+  for (const item of Array.from((list as Element).children ?? [])) {
+    if (item.tagName !== "LI") continue;
+    const holder = Array.from(item.children).find((child) => child.tagName === "DIV") ?? item;
+    const blocks = Array.from(holder.children).filter((child) => child.tagName !== "LABEL");
+    if (blocks.some((block, i) => i > 0 && block.tagName === "P")) return false;
+  }
+  return true;
 }
 
 function nextItem(node: Node): Element | null {

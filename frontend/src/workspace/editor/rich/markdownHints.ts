@@ -18,7 +18,9 @@ export function hintAttribute(key: string, dataName: string): Attribute {
 }
 
 export function isHint(attribute: string): boolean {
-  return /^md[A-Z]/.test(attribute);
+  // Whether a list is tight is how it was written too: one that must hold a second paragraph in an
+  // item is written loose.
+  return /^md[A-Z]/.test(attribute) || attribute === "tight";
 }
 
 /** What the Markdown rules need to know of the page while a block is written. */
@@ -27,8 +29,11 @@ export interface WritingContext {
   links: LinkDefinitions;
   /** Escape only what is sure to be read as Markdown; the writer checks the result and falls back. */
   lightEscapes: boolean;
-  /** Write every link inline, whatever form it had: the writer's last resort. */
-  plainLinks?: boolean;
+  /**
+   * Write links inline and emphasis with "*", whatever the page wrote: the forms that read back
+   * the same wherever they stand, the writer's last resort.
+   */
+  plain?: boolean;
 }
 
 let active: WritingContext = { style: DEFAULT_STYLE, links: {}, lightEscapes: false };

@@ -57,10 +57,10 @@ interface Arrival {
 interface Writing {
   /** The bullet or delimiter with its blanks, where the block's own would join it to a neighbour. */
   marker: string | null;
-  /** The block follows a list (indented code there would join the list). */
-  afterList: boolean;
+  /** The block is next to a list or indented code, which indented code would join. */
+  noIndent: boolean;
   lightEscapes: boolean;
-  plainLinks: boolean;
+  plain: boolean;
 }
 
 const LIST_TYPES = new Set(["bulletList", "orderedList", "taskList"]);
@@ -299,19 +299,23 @@ export class MarkdownWriter {
       if (!grouped) this.texts.set(node, text);
       const arrival = this.arrivals.get(node);
       let gap: string;
-      if (arrival) {
-        gap = arrival.first ? regionGap + arrival.gap : arrival.gap;
-        trailing = arrival.trailing;
-      } else if (text === "" && !old) {
+      if (arrival && !arrival.first) {
+        gap = arrival.gap;
+      } else if (text === "" && !old && !arrival) {
         // An empty block of the editor's own (the paragraph it keeps at the end) stands for nothing.
         gap = "";
       } else if (entries.every((entry) => entry.text === "" && entry.gap === "")) {
         gap = regionGap;
       } else if (pair !== -1 && pair === previousPair + 1 && previousPair !== -1 && !this.groups.has(olds[pair].node)) {
         gap = olds[pair].gap;
+      } else if (pair !== -1 && arrival) {
+        gap = olds[pair].gap;
       } else {
         gap = blank;
       }
+      // The first block of a kept side keeps the side's own leading empty lines after that.
+      if (arrival?.first) gap += arrival.gap;
+      if (arrival) trailing = arrival.trailing;
       if (pair !== -1) previousPair = pair;
       const entry = { node, text, gap };
       entries.push(entry);
@@ -371,13 +375,15 @@ export class MarkdownWriter {
 
   /**
    * `node` written in the page's ways, its unchanged items or rows as the page wrote them. Each
-   * way is read back; the last resort (every special character escaped, every link inline) is
-   * taken when none reads back as the block.
+   * way is read back; the plain way (every special character escaped, links inline, emphasis
+   * with "*") is the last resort, taken when none reads back as the block.
    */
   private writeAnew(node: PMNode, previous: Entry | undefined, next: Entry | undefined): string {
     const marker = LIST_TYPES.has(node.type.name) ? this.markerBeside(node, previous, next) : null;
-    const afterList = !!previous && LIST_TYPES.has(previous.node.type.name);
-    const how = (lightEscapes: boolean, plainLinks = false): Writing => ({ marker, afterList, lightEscapes, plainLinks });
+    const joins = (entry: Entry | undefined) =>
+      !!entry && (LIST_TYPES.has(entry.node.type.name) || (entry.node.type.name === "codeBlock" && /^( {4}|\t)/.test(entry.text)));
+    const noIndent = joins(previous) || joins(next);
+    const how = (lightEscapes: boolean, plain = false): Writing => ({ marker, noIndent, lightEscapes, plain });
     const candidates = [
       () => this.withKnownParts(node, how(true)),
       () => this.markdownOf(node, how(true)),
@@ -394,8 +400,8 @@ export class MarkdownWriter {
   private markdownOf(node: PMNode, how: Writing): string {
     const element = this.serializer.serializeNode(node, { document }) as HTMLElement;
     if (how.marker !== null) element.setAttribute("data-md-marker", how.marker);
-    if (how.afterList) element.setAttribute("data-md-after", "list");
-    const context = { style: this.style, links: this.links, lightEscapes: how.lightEscapes, plainLinks: how.plainLinks };
+    if (how.noIndent) element.setAttribute("data-md-no-indent", "");
+    const context = { style: this.style, links: this.links, lightEscapes: how.lightEscapes, plain: how.plain };
     const text = withWritingContext(context, () => blockToMarkdown(element, this.page, this.uploads));
     return withLineEnd(text, this.style.lineEnd);
   }

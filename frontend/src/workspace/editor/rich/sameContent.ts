@@ -14,8 +14,40 @@ function sameAttrs(a: Record<string, unknown>, b: Record<string, unknown>): bool
   return true;
 }
 
-function sameMarks(a: readonly Mark[], b: readonly Mark[]): boolean {
-  return a.length === b.length && a.every((mark, i) => mark.type === b[i].type && sameAttrs(mark.attrs, b[i].attrs));
+function attrsKey(attrs: Record<string, unknown>): string {
+  return JSON.stringify(Object.keys(attrs).filter((key) => !isHint(key)).sort().map((key) => [key, attrs[key]]));
+}
+
+function marksKey(marks: readonly Mark[]): string {
+  return marks.map((mark) => `${mark.type.name}${attrsKey(mark.attrs)}`).join("|");
+}
+
+/**
+ * The inline content of a text block as runs: text with the same marks is one run, however the
+ * editor split it (marks that differ only in how they were written split text).
+ */
+function inlineRuns(node: PMNode): string[] {
+  const runs: string[] = [];
+  let text = "";
+  let marks: string | null = null;
+  const flush = () => {
+    if (marks !== null) runs.push(`${marks}\u0000${text}`);
+    text = "";
+    marks = null;
+  };
+  node.forEach((child) => {
+    if (child.isText) {
+      const key = marksKey(child.marks);
+      if (key !== marks) flush();
+      marks = key;
+      text += child.text ?? "";
+      return;
+    }
+    flush();
+    runs.push(`${child.type.name}${attrsKey(child.attrs)}${marksKey(child.marks)}`);
+  });
+  flush();
+  return runs;
 }
 
 /**
@@ -24,8 +56,13 @@ function sameMarks(a: readonly Mark[], b: readonly Mark[]): boolean {
  */
 export function sameContent(a: PMNode, b: PMNode): boolean {
   if (a === b) return true;
-  if (a.type !== b.type || !sameAttrs(a.attrs, b.attrs) || !sameMarks(a.marks, b.marks)) return false;
-  if (a.isText) return a.text === b.text;
+  if (a.type !== b.type || !sameAttrs(a.attrs, b.attrs)) return false;
+  if (a.isText) return a.text === b.text && marksKey(a.marks) === marksKey(b.marks);
+  if (a.isTextblock) {
+    const runsA = inlineRuns(a);
+    const runsB = inlineRuns(b);
+    return runsA.length === runsB.length && runsA.every((run, i) => run === runsB[i]);
+  }
   if (a.childCount !== b.childCount) return false;
   for (let i = 0; i < a.childCount; i++) if (!sameContent(a.child(i), b.child(i))) return false;
   return true;

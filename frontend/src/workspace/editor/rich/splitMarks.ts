@@ -1,8 +1,9 @@
 // The editor keeps the marks of a piece of text in one fixed order, so "*a **b** c*" comes out of
 // it as <em>a </em><strong><em>b</em></strong><em> c</em>, which would be written "*a* ***b*** *c*".
-// Marks commute, so the inner mark is lifted out where that lets it join its neighbours again.
-// A link whose text is its address is written as the address itself, which cannot hold formatting:
-// the formatting inside it is lifted out around it ("**https://x/**").
+// Marks commute, so the inner mark is lifted out where that lets it join its neighbours again
+// (out of a link too: "*see [the guide](g.md) now*"). A link whose text is its address is written
+// as the address itself, which cannot hold formatting: the formatting inside it is lifted out
+// around it ("**https://x/**").
 
 const MARKS = new Set(["EM", "STRONG", "U", "S", "DEL"]);
 
@@ -17,44 +18,46 @@ function isAddressLink(node: Node): node is HTMLAnchorElement {
   return text === href || href === `mailto:${text}` || href === `http://${text}`;
 }
 
-function sameAttributes(a: Element, b: Element): boolean {
-  if (a.attributes.length !== b.attributes.length) return false;
-  return Array.from(a.attributes).every((attribute) => b.getAttribute(attribute.name) === attribute.value);
+/** The marks nested as only children inside `outer`, outermost first. */
+function onlyChildMarks(outer: Element): Element[] {
+  const chain: Element[] = [];
+  let at: Element = outer;
+  while (at.childNodes.length === 1 && isMark(at.firstChild)) {
+    at = at.firstChild;
+    chain.push(at);
+  }
+  return chain;
 }
 
-/** Puts `outer`'s only child mark `inner` around `outer`. */
-function lift(outer: Element, inner: Element): void {
+/** Takes `inner` (a mark nested as only children inside `outer`) out and puts it around `outer`. */
+function lift(outer: Element, inner: Element): Element {
   const lifted = inner.cloneNode(false) as Element;
+  inner.replaceWith(...Array.from(inner.childNodes));
   outer.replaceWith(lifted);
   lifted.appendChild(outer);
-  outer.replaceChildren(...Array.from(inner.childNodes));
-}
-
-/** The mark directly inside `outer` when it is its only child. */
-function onlyInnerMark(outer: Element): Element | null {
-  return outer.childNodes.length === 1 && isMark(outer.firstChild) ? outer.firstChild : null;
+  return lifted;
 }
 
 export function joinSplitMarks(root: Element): void {
-  for (const element of [root, ...Array.from(root.querySelectorAll("*"))]) {
-    // Lift: X(T(c)) next to a T becomes T(X(c)); an address link gives up every mark inside it.
+  // Deepest first: marks inside a link are joined before the link gives them up.
+  for (const element of [root, ...Array.from(root.querySelectorAll("*"))].reverse()) {
+    // Lift: X(Y(T(c))) next to a T becomes T(X(Y(c))); an address link gives up every mark inside it.
     for (const child of Array.from(element.childNodes)) {
-      const outer: Node = child;
+      if (!isMark(child) && child.nodeName !== "A") continue;
+      let top: Element = child as Element;
       for (;;) {
-        if (!isMark(outer) && !isAddressLink(outer)) break;
-        const inner = onlyInnerMark(outer as Element);
-        if (!inner || inner.nodeName === outer.nodeName) break;
-        const neighbours = [outer.previousSibling, outer.nextSibling];
-        const joinsNeighbour = neighbours.some((n) => isMark(n) && n.nodeName === inner.nodeName);
-        if (!joinsNeighbour && !isAddressLink(outer)) break;
-        lift(outer as Element, inner);
-        if (!isAddressLink(outer)) break;
+        const neighbours = [top.previousSibling, top.nextSibling];
+        const chain = onlyChildMarks(child as Element).filter((mark) => mark.nodeName !== child.nodeName);
+        const inner = isAddressLink(child) ? chain[0] : chain.find((mark) => neighbours.some((n) => isMark(n) && n.nodeName === mark.nodeName));
+        if (!inner) break;
+        top = lift(top, inner);
       }
     }
-    // Join: T(a) T(b) becomes T(a b).
+    // Join: T(a) T(b) becomes T(a b). Their attributes only say how each was written; a mark
+    // nested in itself on the page ("*a _b_ c*") is one mark in the editor.
     for (const child of Array.from(element.childNodes)) {
       const previous = child.previousSibling;
-      if (isMark(child) && isMark(previous) && previous.nodeName === child.nodeName && sameAttributes(child, previous)) {
+      if (isMark(child) && isMark(previous) && previous.nodeName === child.nodeName) {
         previous.append(...Array.from(child.childNodes));
         child.remove();
       }

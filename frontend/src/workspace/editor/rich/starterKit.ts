@@ -96,7 +96,7 @@ const EMAIL = /^[a-zA-Z0-9.!#$%&'*+/=?^_`{|}~-]+@[a-zA-Z0-9](?:[a-zA-Z0-9-]{0,61
  * it led when the page was read.
  */
 export function referenceForm(element: HTMLElement, content: string, href: string): string | null {
-  if (writingContext().plainLinks) return null;
+  if (writingContext().plain) return null;
   const form = element.getAttribute("data-md-form");
   const label = element.getAttribute("data-md-label");
   if (label === null || (form !== "full" && form !== "collapsed" && form !== "shortcut")) return null;
@@ -123,15 +123,16 @@ function autolinkForm(element: HTMLElement, href: string): string | null {
   const text = element.textContent ?? "";
   if (element.getAttribute("title") || element.children.length > 0) return null;
   const isItsAddress = text === href || href === `mailto:${text}` || href === `http://${text}`;
-  const bare = element.getAttribute("data-md-form") === "bare" && !writingContext().plainLinks;
+  const bare = element.getAttribute("data-md-form") === "bare" && !writingContext().plain;
   if (bare && isItsAddress && endsBareAddress(element)) return text;
   if (text === href && /^[a-z][a-z0-9+.-]{1,31}:[^\s<>]*$/i.test(href)) return `<${href}>`;
   if (href === `mailto:${text}` && EMAIL.test(text)) return `<${text}>`;
   return null;
 }
 
-function delimiter(node: Node, fallback: string): string {
-  return (node as HTMLElement).getAttribute("data-md-delim") ?? fallback;
+/** The mark's own delimiter ("_", "__", "~"), or the page's. Underscores do not work inside words. */
+function delimiter(node: Node, pageWay: string, plain: string): string {
+  return (writingContext().plain ? null : (node as HTMLElement).getAttribute("data-md-delim")) ?? (writingContext().plain ? plain : pageWay);
 }
 
 export const starterKitRules: Record<string, TurndownService.Rule> = {
@@ -142,7 +143,7 @@ export const starterKitRules: Record<string, TurndownService.Rule> = {
   strikethrough: {
     filter: ["del", "s", "strike" as keyof HTMLElementTagNameMap],
     replacement: (content, node) => {
-      const mark = delimiter(node, writingContext().style.strike);
+      const mark = delimiter(node, writingContext().style.strike, "~~");
       return `${mark}${content}${mark}`;
     },
   },
@@ -150,7 +151,7 @@ export const starterKitRules: Record<string, TurndownService.Rule> = {
     filter: ["strong", "b"],
     replacement: (content, node) => {
       if (!content.trim()) return "";
-      const mark = delimiter(node, writingContext().style.strong);
+      const mark = delimiter(node, writingContext().style.strong, "**");
       return `${mark}${content}${mark}`;
     },
   },
@@ -158,7 +159,7 @@ export const starterKitRules: Record<string, TurndownService.Rule> = {
     filter: ["em", "i"],
     replacement: (content, node) => {
       if (!content.trim()) return "";
-      const mark = delimiter(node, writingContext().style.emphasis);
+      const mark = delimiter(node, writingContext().style.emphasis, "*");
       return `${mark}${content}${mark}`;
     },
   },
@@ -198,10 +199,10 @@ export const starterKitRules: Record<string, TurndownService.Rule> = {
       const info = element.getAttribute("data-info") ?? language;
       const text = code.textContent ?? "";
       const hint = element.getAttribute("data-md-fence");
-      // Indented code has no info string and cannot start or end with an empty line; right after
-      // a list it would be read as part of the list's last item.
-      const afterList = element.getAttribute("data-md-after") === "list" || /^(UL|OL)$/.test(element.previousElementSibling?.nodeName ?? "");
-      if (hint === "    " && !info && !afterList && text.trim() !== "" && !/^[ \t]*\n|\n[ \t]*$/.test(text)) {
+      // Indented code has no info string and cannot start or end with an empty line; next to a
+      // list or to other indented code it would be read as part of them.
+      const besideIndented = element.hasAttribute("data-md-no-indent");
+      if (hint === "    " && !info && !besideIndented && text.trim() !== "" && !/^[ \t]*\n|\n[ \t]*$/.test(text)) {
         return `\n\n${text.replace(/^(?=.)/gm, "    ")}\n\n`;
       }
       const preferred = hint && hint !== "    " ? hint : writingContext().style.fence;

@@ -51,7 +51,8 @@ export function tableRules(cellMarkdown: (cell: Element) => string): Record<stri
   const cellText = (cell: Element) =>
     cellMarkdown(cell)
       .replace(/\s*\n+\s*/g, " ")
-      .replace(/\|/g, "\\|")
+      // Text escapes its "|" already; code does not.
+      .replace(/(?<!\\)\|/g, "\\|")
       .trim();
   return {
     table: {
