@@ -28,6 +28,8 @@ interface Entry {
   text: string;
   /** What stands between the previous block (or the start of the body) and this one. */
   gap: string;
+  /** The block as the page was read, for a block that is a changed version of it. */
+  origin?: { node: PMNode; text: string };
 }
 
 /** Blocks read from a piece of Markdown, with their texts and what stands between them. */
@@ -281,12 +283,17 @@ export class MarkdownWriter {
   /** The blocks `nows` in place of the known blocks `olds`, before the unchanged `anchor`. */
   private derive(olds: Entry[], nows: PMNode[], before: Entry[], anchor: Entry | null): { entries: Entry[]; anchorGap: string | null } {
     const blank = this.style.lineEnd + this.style.lineEnd;
-    const regionGap = olds[0]?.gap ?? anchor?.gap ?? blank;
+    let previous: Entry | undefined;
+    for (let i = before.length - 1; i >= 0 && !previous; i--) if (before[i].text !== "") previous = before[i];
+    // What stood before the region stays before it; an empty block of the editor's own stood for
+    // nothing, so a block typed into it gets an empty line before it (none at the top of the page).
+    const standsForNothing = (entry: Entry) => entry.text === "" && entry.gap === "";
+    const first = olds[0] ?? anchor;
+    const regionGap = !first ? blank : !standsForNothing(first) || !previous ? first.gap : blank;
     if (nows.length === 0) return { entries: [], anchorGap: olds.length > 0 && anchor ? regionGap : null };
 
     const pairs = this.pair(olds, nows);
     const entries: Entry[] = [];
-    let previous: Entry | undefined = before[before.length - 1];
     let previousPair = -1;
     let trailing: string | null = null;
     nows.forEach((node, j) => {
@@ -301,8 +308,9 @@ export class MarkdownWriter {
       let gap: string;
       if (arrival && !arrival.first) {
         gap = arrival.gap;
-      } else if (text === "" && !old && !arrival) {
-        // An empty block of the editor's own (the paragraph it keeps at the end) stands for nothing.
+      } else if (text === "" && !arrival) {
+        // An empty block (the paragraph the editor keeps at the end, one the user emptied) stands
+        // for nothing, and neither do empty lines before it.
         gap = "";
       } else if (entries.every((entry) => entry.text === "" && entry.gap === "")) {
         gap = regionGap;
@@ -317,7 +325,8 @@ export class MarkdownWriter {
       if (arrival?.first) gap += arrival.gap;
       if (arrival) trailing = arrival.trailing;
       if (pair !== -1) previousPair = pair;
-      const entry = { node, text, gap };
+      const origin = old ? (old.origin ?? { node: old.node, text: old.text }) : undefined;
+      const entry: Entry = { node, text, gap, origin };
       entries.push(entry);
       if (text !== "") previous = entry;
     });
@@ -367,6 +376,8 @@ export class MarkdownWriter {
 
   private rewrite(old: Entry, node: PMNode, previous: Entry | undefined, next: Entry | undefined): string {
     if (sameContent(old.node, node)) return old.text;
+    // Changed back (undone, say): the block's own bytes again.
+    if (old.origin && sameContent(old.origin.node, node)) return old.origin.text;
     for (const text of splicedTexts(old.node, old.text, node)) {
       if (this.readsAs(text, node)) return text;
     }

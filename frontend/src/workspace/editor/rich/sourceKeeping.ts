@@ -30,16 +30,18 @@ export const SourceKeeping = Extension.create<SourceKeepingOptions, SourceKeepin
   addStorage() {
     return { writer: null };
   },
-
-  onBeforeCreate() {
-    this.storage.writer = new MarkdownWriter(this.editor.schema, this.options.page(), this.options.uploads);
-  },
 });
 
+/** The editor's writer, made on first use (the editor's own first content is read by it). */
 export function pageWriter(editor: Editor): MarkdownWriter {
-  const writer = editor.storage.sourceKeeping?.writer;
-  if (!writer) throw new Error("the editor has no page writer");
-  return writer;
+  const storage = editor.storage.sourceKeeping;
+  const extension = editor.extensionManager.extensions.find((candidate) => candidate.name === "sourceKeeping");
+  if (!storage || !extension) throw new Error("the editor has no page writer");
+  if (!storage.writer) {
+    const options = extension.options as SourceKeepingOptions;
+    storage.writer = new MarkdownWriter(editor.schema, options.page(), options.uploads);
+  }
+  return storage.writer;
 }
 
 /** Shows `body` in place of the content, without it counting as an edit (and without an undo step). */
