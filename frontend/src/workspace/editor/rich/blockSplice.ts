@@ -90,6 +90,29 @@ function matchBackward(text: string, source: string, from: number): Extent[] {
   return out;
 }
 
+/** The position in `node` of its `index`th character of text (as `textOf` counts them). */
+function positionOf(node: PMNode, index: number): number {
+  let count = 0;
+  let found = -1;
+  let first = true;
+  node.descendants((child, pos) => {
+    if (found !== -1) return false;
+    if (child.isTextblock) {
+      if (!first) count++;
+      first = false;
+    }
+    if (child.isText) {
+      const length = child.text?.length ?? 0;
+      if (index <= count + length) found = pos + (index - count);
+      count += length;
+    } else if (child.isLeaf) {
+      count++;
+    }
+    return true;
+  });
+  return found;
+}
+
 /** The leading blanks and quote marks of the line of `source` that holds `at`. */
 function linePrefix(source: string, at: number): string {
   const start = source.lastIndexOf("\n", at - 1) + 1;
@@ -108,11 +131,39 @@ function writings(typed: string, source: string, at: number): string[] {
   return Array.from(prefixes, (prefix) => typed.replace(/\n/g, `${lineEnd}${prefix}`));
 }
 
+const WORD = /^[\p{L}\p{N}]*$/u;
+
+/**
+ * Whether letters typed into (or at either end of) a plain word of the Markdown certainly read
+ * back as typed: the word (from blank to blank) is letters and digits only, so it holds no
+ * delimiter, entity, escape or address that the letters could change, and the editor shows it
+ * unlinked.
+ */
+function insideAPlainWord(written: string, from: number, to: number, typed: string, removed: string, edited: PMNode, at: number): boolean {
+  if (!WORD.test(typed) || !WORD.test(removed) || typed + removed === "") return false;
+  let start = from;
+  while (start > 0 && !/\s/.test(written[start - 1])) start--;
+  let end = to;
+  while (end < written.length && !/\s/.test(written[end])) end++;
+  if ((start === from && end === to) || !WORD.test(written.slice(start, end))) return false;
+  let linked = false;
+  edited.nodesBetween(0, edited.content.size, (node, pos) => {
+    if (node.isText && pos <= at && at <= pos + node.nodeSize) linked ||= node.marks.some((mark) => mark.type.name === "link");
+  });
+  return !linked;
+}
+
+/** A Markdown text for the edited block; `certain` when it needs no reading back to be sure. */
+export interface Splice {
+  text: string;
+  certain: boolean;
+}
+
 /**
  * Markdown texts for `edited`, each `written` (the Markdown of `before`) with the changed
  * characters replaced, most likely first. None when the change is not one run of characters.
  */
-export function* splicedTexts(before: PMNode, written: string, edited: PMNode): Generator<string> {
+export function* splicedTexts(before: PMNode, written: string, edited: PMNode): Generator<Splice> {
   const a = textOf(before);
   const b = textOf(edited);
   if (a === b) return;
@@ -154,11 +205,12 @@ export function* splicedTexts(before: PMNode, written: string, edited: PMNode): 
       for (const from of froms) for (const to of tos) if (from !== undefined && to !== undefined && from < to) ranges.push([from, to]);
     }
     for (const [from, to] of ranges) {
+      const certain = ranges.length === 1 && insideAPlainWord(written, from, to, typed, removed, edited, positionOf(edited, start));
       for (const writing of writings(typed, written, from)) {
         const text = written.slice(0, from) + writing + written.slice(to);
         if (seen.has(text)) continue;
         seen.add(text);
-        yield text;
+        yield { text, certain };
       }
     }
   }

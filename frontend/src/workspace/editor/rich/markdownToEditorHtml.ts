@@ -42,6 +42,7 @@ export interface PageReading {
 
 // The converter runs synchronously, so the slots of the conversion under way can sit here.
 let activeSlots: MarkdownSlots | null = null;
+let inert: Document | null = null;
 
 /** Like escapeHtml, but an entity the converter left in the text stays an entity. */
 function escapeText(text: string): string {
@@ -279,16 +280,26 @@ export function readMarkdown(
     activeSlots = null;
   }
 
-  const doc = new DOMParser().parseFromString("<!DOCTYPE html><html><body></body></html>", "text/html");
-  doc.body.innerHTML = found.map((_, index) => `<div data-md-block="${index}"></div>`).join("");
-  const holders = Array.from(doc.body.children) as HTMLElement[];
-  found.forEach((piece, index) => (holders[index].innerHTML = piece.html));
-  markListTightness(doc.body);
-  markTaskLists(doc.body);
-  openItemsWithParagraph(doc.body);
-  noteReferenceTargets(doc.body);
-  dropUnsafeLinks(doc.body);
-  showImagesFromFiles(doc.body, page);
+  // An inert document: nothing in it loads or runs.
+  inert ??= document.implementation.createHTMLDocument("");
+  const root = inert.createElement("div");
+  const holders = found.map((piece) => {
+    const holder = inert!.createElement("div");
+    holder.innerHTML = piece.html;
+    root.appendChild(holder);
+    return holder;
+  });
+  const html = found.map((piece) => piece.html).join("");
+  if (html.includes("<li")) {
+    markListTightness(root);
+    markTaskLists(root);
+    openItemsWithParagraph(root);
+  }
+  if (html.includes("<a") || html.includes("<img")) {
+    noteReferenceTargets(root);
+    dropUnsafeLinks(root);
+    showImagesFromFiles(root, page);
+  }
 
   return {
     body: markdown,

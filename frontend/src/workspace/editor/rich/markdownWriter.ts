@@ -378,8 +378,8 @@ export class MarkdownWriter {
     if (sameContent(old.node, node)) return old.text;
     // Changed back (undone, say): the block's own bytes again.
     if (old.origin && sameContent(old.origin.node, node)) return old.origin.text;
-    for (const text of splicedTexts(old.node, old.text, node)) {
-      if (this.readsAs(text, node)) return text;
+    for (const splice of splicedTexts(old.node, old.text, node)) {
+      if (splice.certain || this.readsAs(splice.text, node)) return splice.text;
     }
     return this.writeAnew(node, previous, next);
   }
