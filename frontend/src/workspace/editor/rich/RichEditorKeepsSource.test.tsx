@@ -58,6 +58,9 @@ const newLine = (text: string, typed: string): Action => (e) => {
   e.chain().insertContent(typed).run();
 };
 
+/** Splits the block at the end of the first `text` in two. */
+const split = (text: string): Action => (e) => void e.chain().setTextSelection(after(e, text)).splitBlock().run();
+
 const CRLF_PAGE = [
   "Guide",
   "=====",
@@ -109,6 +112,7 @@ const cases: [string, string, Action, string][] = [
   ],
   ["two lists side by side with different bullets", "- a\n- b\n\n* c\n* d\n", newLine("b", "x"), "- a\n- b\n- x\n\n* c\n* d\n"],
   ["a code block's last empty line", "```\ncode\n\n```\n", type("code", "s"), "```\ncodes\n\n```\n"],
+  ["a fenced block split in two: both halves closed", "```js\nfirst();\nsecond();\n```\n", split("first();"), "```js\nfirst();\n```\n\n```js\n\nsecond();\n```\n"],
   ["table cells beyond the header's", "| a |\n|---|\n| b | extra |\n", type("b", "x"), "| a |\n|---|\n| bx | extra |\n"],
   ["a list changed keeps its bullets", "* one\n* two\n", newLine("two", "three"), "* one\n* two\n* three\n"],
   ["a reference link stays a reference", "See [the guide][g] and more.\n\n[g]: https://x.org\n", bold("more"), "See [the guide][g] and **more**.\n\n[g]: https://x.org\n"],

@@ -116,7 +116,7 @@ export function blockToMarkdown(block: Node, page: PageContext, uploads: Readonl
 }
 
 /** Joins the Markdown of the blocks, replacing every temporary upload address by its stored path. */
-export function joinBlocks(blocks: readonly string[], uploads: ReadonlyMap<string, string>): string {
+function joinBlocks(blocks: readonly string[], uploads: ReadonlyMap<string, string>): string {
   let markdown = blocks.filter((block) => block !== "").join("\n\n");
   for (const [temporary, stored] of uploads) markdown = markdown.split(temporary).join(stored);
   return markdown;

@@ -65,6 +65,9 @@ interface Writing {
   plain: boolean;
 }
 
+/** A paragraph put after a text being read back. */
+const PROBE = "Probe";
+
 const LIST_TYPES = new Set(["bulletList", "orderedList", "taskList"]);
 const BULLETS = ["-", "*", "+"];
 
@@ -221,10 +224,15 @@ export class MarkdownWriter {
     });
   }
 
-  /** Whether `text` reads back as exactly `node`. */
+  /**
+   * Whether `text` reads back as exactly `node`, and ends where it ends: a paragraph after it
+   * stays a paragraph of its own (an unclosed fence or comment would take in what follows).
+   */
   private readsAs(text: string, node: PMNode): boolean {
-    const reading = readMarkdown(text, this.page, { links: this.links });
+    const reading = readMarkdown(`${text}\n\n${PROBE}`, this.page, { links: this.links });
     const nodes = reading.blocks.flatMap((block) => this.nodesOf(block.holder));
+    const probe = nodes.pop();
+    if (probe?.type !== this.schema.nodes.paragraph || probe.textContent !== PROBE) return false;
     if (nodes.length === 0) return node.type === this.schema.nodes.paragraph && node.childCount === 0;
     return nodes.length === 1 && sameContent(nodes[0], node);
   }
