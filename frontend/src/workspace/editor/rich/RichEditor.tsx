@@ -94,7 +94,8 @@ export function RichEditor(props: RichEditorProps) {
   // The workspace's own changes (another page, a re-read from disk, drafts dropped) reach the
   // editor; its echo of the editor's own edits does not reset it.
   useEffect(() => {
-    if (!editor) return;
+    // A render can still hold an instance the editor library has destroyed (and replaced).
+    if (!editor || editor.isDestroyed) return;
     if (editorRef.current !== editor) {
       editorRef.current = editor;
       latest.current.onConflictCount?.(writtenBody(editor).conflicts);
@@ -118,7 +119,7 @@ export function RichEditor(props: RichEditorProps) {
   );
 
   useEffect(() => {
-    if (!editor) return;
+    if (!editor || editor.isDestroyed) return;
     return exposeRichEditorForAutomation({
       editor,
       load: (markdown) => fill(editor, markdown),
