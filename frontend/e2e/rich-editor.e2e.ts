@@ -1,6 +1,7 @@
 // The rich editor in the real program: typing with real key presses, formatting from the toolbar
 // and from the keyboard, a link to another page, two pasted images stored in _assets, Ctrl+S,
-// and the file on disk compared byte for byte; then a page with a merge conflict.
+// and the file on disk compared byte for byte; a page written elsewhere that must stay as it was
+// but for the one letter typed; then a page with a merge conflict.
 import { execFileSync, spawnSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, readdirSync, readFileSync, realpathSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -196,9 +197,52 @@ describe("the rich editor", () => {
     expect(await sidebar()).toBe(before);
   });
 
+  it("changes a page written elsewhere by the one letter typed, and nothing else", async () => {
+    const page = "03-elsewhere.md";
+    const original = [
+      "---",
+      "title: Elsewhere",
+      "---",
+      "",
+      "Guide",
+      "=====",
+      "",
+      "* install it",
+      "* run the [setup][setup] script",
+      "",
+      "See [`parse`](https://example.com/parse) and **`render`** &copy; 2024&nbsp;Verdalune.",
+      "",
+      "| key | value |",
+      "|-----|-------|",
+      "| a   | 1     |",
+      "",
+      "---",
+      "",
+      "[setup]: https://example.com/setup",
+      "",
+    ].join("\r\n");
+    writePage(page, original);
+    await waitFor(() => store<boolean>("return store.getSnapshot().docs.some((d) => d.rel_path === arguments[0]);", page), "the new page in the tree");
+    await editInRichText(page);
+    await app.driver.findElement(By.css(".ProseMirror h1")).click();
+    key("End");
+    type("s");
+    const expected = original.replace("Guide\r\n=====", "Guides\r\n=====");
+    await waitFor(async () => (await draftOf(page)) === expected, "the letter in the draft").catch(async (error) => {
+      throw new Error(`${String(error)}\ndraft: ${JSON.stringify(await draftOf(page))}`);
+    });
+    await screenshot(app.driver, "rich-editor-elsewhere");
+    key("ctrl+s");
+    const file = join(docs, page);
+    await waitFor(() => readFileSync(file, "utf8") === expected, "the page to be saved").catch(() => {
+      throw new Error(`on disk: ${JSON.stringify(readFileSync(file, "utf8"))}`);
+    });
+    expect(readFileSync(file)).toEqual(Buffer.from(expected, "utf8"));
+  });
+
   it("shows a merge conflict as a block and keeps the chosen side's lines", async () => {
     const page = "02-conflict.md";
-    const mine = "## Install\n\n-   run the setup\n-   restart";
+    const mine = "## Install\n\n* run the setup\n* restart";
     writePage(page, `---\ntitle: Conflict\n---\n\nBefore\n\n<<<<<<< HEAD\n${mine}\n=======\n## Install\n\nDownload it.\n>>>>>>> origin/main\n\nAfter\n`);
     await waitFor(() => store<boolean>("return store.getSnapshot().docs.some((d) => d.rel_path === arguments[0]);", page), "the new page in the tree");
     await editInRichText(page);

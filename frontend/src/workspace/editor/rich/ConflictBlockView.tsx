@@ -1,7 +1,7 @@
 import { NodeViewWrapper, type NodeViewProps } from "@tiptap/react";
 import { Cloud, Laptop, Pencil, TriangleAlert } from "lucide-react";
 import { useState } from "react";
-import { bothSides, replaceConflictBlock } from "./conflictBlock";
+import { replaceConflictBlock, type KeptText } from "./conflictBlock";
 
 type Side = "ours" | "theirs";
 
@@ -22,10 +22,10 @@ export function ConflictBlockView({ node, editor, getPos }: NodeViewProps) {
   const [editing, setEditing] = useState<Side | null>(null);
   const [draft, setDraft] = useState(ours);
 
-  const replaceWith = (markdown: string) => {
+  const replaceWith = (kept: KeptText) => {
     const pos = typeof getPos === "function" ? getPos() : undefined;
     if (typeof pos !== "number") return;
-    replaceConflictBlock(editor, pos, markdown);
+    replaceConflictBlock(editor, pos, kept);
   };
   const startEditing = (side: Side) => {
     setEditing(side);
@@ -45,12 +45,12 @@ export function ConflictBlockView({ node, editor, getPos }: NodeViewProps) {
       {editing === null ? (
         <>
           <div className="grid grid-cols-2 gap-3">
-            <SidePane side="ours" text={ours} onKeep={() => replaceWith(ours)} />
-            <SidePane side="theirs" text={theirs} onKeep={() => replaceWith(theirs)} />
+            <SidePane side="ours" text={ours} onKeep={() => replaceWith("ours")} />
+            <SidePane side="theirs" text={theirs} onKeep={() => replaceWith("theirs")} />
           </div>
           <div className="mt-3 flex items-center gap-2">
             <span className="flex-1 text-xs text-zinc-600 dark:text-zinc-400">Pick one side, both, or merge by hand.</span>
-            <button type="button" className={button} onClick={() => replaceWith(bothSides(ours, theirs))}>
+            <button type="button" className={button} onClick={() => replaceWith("both")}>
               Keep both
             </button>
             <button
@@ -90,7 +90,7 @@ export function ConflictBlockView({ node, editor, getPos }: NodeViewProps) {
             <button
               type="button"
               className="rounded-md bg-amber-600 px-2.5 py-1 text-xs font-medium text-white hover:bg-amber-700"
-              onClick={() => replaceWith(draft)}
+              onClick={() => replaceWith({ merged: draft })}
             >
               Use this
             </button>

@@ -74,9 +74,31 @@ describe("RichEditor", { timeout: 30_000 }, () => {
     const body = "* one\n* two\n";
     const { props, editor } = mount({ body });
     act(() => void editor().chain().focus("end").insertContent("!").run());
-    expect(props.onChange).toHaveBeenLastCalledWith("-   one\n-   two!\n");
+    expect(props.onChange).toHaveBeenLastCalledWith("* one\n* two!\n");
     act(() => void editor().commands.undo());
     expect(props.onChange).toHaveBeenLastCalledWith(body);
+  });
+
+  it("gives the page's own bytes back when a change that rewrote a block is undone", () => {
+    const body = "Some __strong__ and _slanted_ words &copy;\r\nover two lines.\r\n";
+    const { props, editor } = mount({ body });
+    act(() => void editor().chain().setTextSelection({ from: 1, to: 5 }).toggleBold().run());
+    expect(props.onChange).toHaveBeenLastCalledWith("__Some__ __strong__ and _slanted_ words &copy;\r\nover two lines.\r\n");
+    act(() => void editor().commands.undo());
+    expect(props.onChange).toHaveBeenLastCalledWith(body);
+  });
+
+  it("writes paragraphs typed after the last block one empty line apart, whatever the editor keeps empty", () => {
+    const { props, editor } = mount({ body: "# Setup\n" });
+    act(() => {
+      // The end of the page is the empty paragraph the editor keeps after a heading.
+      editor().commands.focus("end");
+      editor().commands.keyboardShortcut("Enter");
+      editor().commands.insertContent("Plain");
+      editor().commands.keyboardShortcut("Enter");
+      editor().commands.insertContent("More");
+    });
+    expect(props.onChange).toHaveBeenLastCalledWith("# Setup\n\nPlain\n\nMore\n");
   });
 
   it("keeps the body's leading empty lines and its final line feed when it is edited", () => {

@@ -5,14 +5,12 @@ import type { DocEntry } from "../../../native/types";
 import { docAssetAddress, uploadImage } from "../../pageText";
 import { EditorToolbar } from "./EditorToolbar";
 import { exposeRichEditorForAutomation } from "./automationProbe";
-import { keepFileEdges } from "./fileEdges";
 import { ImageLibraryDialog } from "./ImageLibraryDialog";
 import { LinkDialog } from "./LinkDialog";
 import { editorExtensions } from "./editorExtensions";
 import { insertLink, linkAtSelection, removeLink, type LinkSelection } from "./linkTargets";
-import { markdownToEditorHtml } from "./markdownToEditorHtml";
-import { MarkdownWriter } from "./markdownWriter";
 import { pageContext } from "./pagePaths";
+import { pageWriter, showBody, writtenBody } from "./sourceKeeping";
 import "../../viewer/prose.css";
 import "./richEditor.css";
 
@@ -41,39 +39,26 @@ export function RichEditor(props: RichEditorProps) {
   const page = useMemo(() => pageContext(projectRoot, pagePath), [projectRoot, pagePath]);
   const pageRef = useRef(page);
   const [uploads] = useState(() => new Map<string, string>());
-  // One writer per editor instance; a new page resets it.
-  const [writer] = useState(() => new MarkdownWriter(page, uploads));
-  // The body the editor was last filled from and the Markdown it wrote for it at that moment:
-  // until the user changes something, the workspace gets that body back, byte for byte.
-  const shown = useRef({ body: "", written: "" });
-  // The text the workspace and the editor last agreed on.
+  // The text the workspace and the editor last agreed on. Until the user changes something the
+  // editor writes the body back byte for byte, so an untouched page never becomes a draft.
   const reported = useRef(body);
   const [link, setLink] = useState<LinkSelection | null>(null);
   const [library, setLibrary] = useState(false);
   const editorRef = useRef<Editor | null>(null);
 
-  const remember = (editor: Editor, text: string) => {
-    const written = writer.write(editor.state.doc);
-    shown.current = { body: text, written: written.markdown };
-    reported.current = text;
-    latest.current.onConflictCount?.(written.conflicts);
-  };
-
   /** Replaces the content without it counting as an edit (and without an undo step). */
   const fill = (editor: Editor, markdown: string) => {
-    editor
-      .chain()
-      .setMeta("addToHistory", false)
-      .setContent(markdownToEditorHtml(markdown, pageRef.current), { emitUpdate: false })
-      .run();
-    remember(editor, markdown);
+    showBody(editor, markdown, pageRef.current);
+    reported.current = markdown;
+    latest.current.onConflictCount?.(writtenBody(editor).conflicts);
   };
 
   // Built once: the editor takes its options at creation, and options that change identity on
-  // every render would make it reconfigure (and convert the whole page again) on every keystroke.
+  // every render would make it reconfigure (and read the whole page again) on every keystroke.
   const [options] = useState<UseEditorOptions>(() => ({
     extensions: editorExtensions({
-      toEditorHtml: (markdown) => markdownToEditorHtml(markdown, pageRef.current),
+      page: () => pageRef.current,
+      uploads,
       openLinkDialog: () => editorRef.current && setLink(linkAtSelection(editorRef.current)),
       save: () => latest.current.onSave(),
       imageDrop: {
@@ -88,18 +73,20 @@ export function RichEditor(props: RichEditorProps) {
         error: (message) => latest.current.onError(message),
       },
     }),
-    content: markdownToEditorHtml(body, page),
+    // The first content is the body as the page's writer reads it, block by block.
+    onBeforeCreate: ({ editor: created }) => {
+      created.options.content = pageWriter(created).load(latest.current.body, pageRef.current).toJSON();
+    },
     editorProps: {
       attributes: { class: "prose-doc rich-editor-text mx-auto min-h-full max-w-[48rem] p-8 outline-none" },
     },
     onUpdate: ({ editor: changed }) => {
-      const written = writer.write(changed.state.doc);
-      const text =
-        written.markdown === shown.current.written ? shown.current.body : keepFileEdges(shown.current.body, written.markdown);
+      // Only the blocks that changed are written again; the rest are the page's own text.
+      const written = writtenBody(changed);
       latest.current.onConflictCount?.(written.conflicts);
-      if (text === reported.current) return;
-      reported.current = text;
-      latest.current.onChange(text);
+      if (written.markdown === reported.current) return;
+      reported.current = written.markdown;
+      latest.current.onChange(written.markdown);
     },
   }));
   const editor = useEditor(options, []);
@@ -107,17 +94,17 @@ export function RichEditor(props: RichEditorProps) {
   // The workspace's own changes (another page, a re-read from disk, drafts dropped) reach the
   // editor; its echo of the editor's own edits does not reset it.
   useEffect(() => {
-    if (!editor) return;
+    // A render can still hold an instance the editor library has destroyed (and replaced).
+    if (!editor || editor.isDestroyed) return;
     if (editorRef.current !== editor) {
       editorRef.current = editor;
-      remember(editor, body);
+      latest.current.onConflictCount?.(writtenBody(editor).conflicts);
       return;
     }
     const pageChanged = pageRef.current !== page;
     pageRef.current = page;
-    if (pageChanged) writer.reset(page);
-    if (!pageChanged && body.trim() === reported.current.trim()) return;
-    if (!pageChanged && writer.write(editor.state.doc).markdown.trim() === body.trim()) {
+    if (!pageChanged && body === reported.current) return;
+    if (!pageChanged && writtenBody(editor).markdown === body) {
       reported.current = body;
       return;
     }
@@ -132,7 +119,7 @@ export function RichEditor(props: RichEditorProps) {
   );
 
   useEffect(() => {
-    if (!editor) return;
+    if (!editor || editor.isDestroyed) return;
     return exposeRichEditorForAutomation({
       editor,
       load: (markdown) => fill(editor, markdown),

@@ -3,11 +3,9 @@
 // what an unresolved block writes back, and what the keep actions leave in the page.
 import type { Editor } from "@tiptap/core";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { bothSides, countConflictBlocks, replaceConflictBlock } from "./conflictBlock";
+import { countConflictBlocks, replaceConflictBlock, type KeptText } from "./conflictBlock";
 import { findConflictRegions } from "./conflictRegions";
-import { editorHtmlToMarkdown } from "./editorHtmlToMarkdown";
-import { markdownToEditorHtml } from "./markdownToEditorHtml";
-import { createTestEditor, tripThrough } from "./roundTripHarness";
+import { createTestEditor, openBody, savedBody, tripThrough } from "./roundTripHarness";
 
 const region = (ours: string, theirs: string, open = "<<<<<<< HEAD", close = ">>>>>>> origin/main") =>
   `${open}\n${ours}\n=======\n${theirs}\n${close}`;
@@ -48,8 +46,8 @@ describe("conflict blocks in the editor", { timeout: 30_000 }, () => {
   });
   afterEach(() => editor.destroy());
 
-  const open = (markdown: string) => editor.commands.setContent(markdownToEditorHtml(markdown), { emitUpdate: false });
-  const written = () => editorHtmlToMarkdown(editor.getHTML());
+  const open = (markdown: string) => openBody(editor, markdown);
+  const written = () => savedBody(editor);
   const blockPositions = () => {
     const found: number[] = [];
     editor.state.doc.descendants((node, pos) => {
@@ -68,7 +66,10 @@ describe("conflict blocks in the editor", { timeout: 30_000 }, () => {
 
   it("writes an unresolved block back as its marker lines and sides exactly as they were", () => {
     const text = region("- [ ] *mine* & <b>\n\n# Title", "", "<<<<<<< HEAD (local)", ">>>>>>> 1a2b3c (cloud)");
+    // Written anew (moved, say) as well as left where it is.
     expect(tripThrough(editor, `Intro\n\n${text}\n\nOutro`)).toBe(`Intro\n\n${text}\n\nOutro`);
+    open(`Intro\n\n${text}\n\nOutro`);
+    expect(written()).toBe(`Intro\n\n${text}\n\nOutro`);
     const empty = "<<<<<<< HEAD\n=======\ncloud\n>>>>>>> x";
     expect(tripThrough(editor, empty)).toBe(empty);
   });
@@ -79,26 +80,50 @@ describe("conflict blocks in the editor", { timeout: 30_000 }, () => {
     expect(countConflictBlocks(editor.state.doc)).toBe(0);
   });
 
-  const keep: [string, (ours: string, theirs: string) => string, string, string, string][] = [
-    ["Keep mine", (ours) => ours, "# Title\n\n-   one\n-   two", "cloud", "# Title\n\n-   one\n-   two"],
-    ["Keep cloud", (_o, theirs) => theirs, "mine", "```js\nlet a = 1 < 2 && b;\n```", "```js\nlet a = 1 < 2 && b;\n```"],
-    ["Keep both", bothSides, "line one\nline two", "cloud line", "line one\nline two\n\ncloud line"],
+  // [action, Mine, Cloud, what the page holds in place of the region]
+  const keep: [KeptText, string, string, string][] = [
+    ["ours", "# Title\n\n* one\n*   two", "cloud", "# Title\n\n* one\n*   two"],
+    ["theirs", "mine", "```js\nlet a = 1 < 2 && b;\n```", "```js\nlet a = 1 < 2 && b;\n```"],
+    ["both", "line one\nline two", "Cloud &copy; __line__", "line one\nline two\n\nCloud &copy; __line__"],
+    ["ours", "\nafter an empty line\n", "cloud", "\nafter an empty line\n"],
+    [{ merged: "* merged\n* by hand" }, "mine", "cloud", "* merged\n* by hand"],
   ];
 
-  it.each(keep)("%s puts the side back as Markdown, lines as written", (_action, pick, ours, theirs, result) => {
-    open(`before\n\n${region(ours, theirs)}\n\nafter`);
-    const node = editor.state.doc.nodeAt(blockPositions()[0])!;
-    expect(replaceConflictBlock(editor, blockPositions()[0], pick(node.attrs.ours, node.attrs.theirs))).toBe(true);
+  it.each(keep)("%s writes the kept lines exactly as they stand", (kept, ours, theirs, result) => {
+    open(`before\n\n${region(ours, theirs)}\n\nafter\n`);
+    expect(replaceConflictBlock(editor, blockPositions()[0], kept)).toBe(true);
     expect(countConflictBlocks(editor.state.doc)).toBe(0);
-    expect(written()).toBe(`before\n\n${result}\n\nafter`);
+    expect(written()).toBe(`before\n\n${result}\n\nafter\n`);
+  });
+
+  it("keeps a side's Windows line ends, and writes a hand-merged text with them", () => {
+    const crlf = (text: string) => text.replace(/\n/g, "\r\n");
+    open(crlf(`before\n\n${region("* one\n* two", "cloud")}\n\nafter\n`));
+    replaceConflictBlock(editor, blockPositions()[0], "ours");
+    expect(written()).toBe(crlf("before\n\n* one\n* two\n\nafter\n"));
+    open(crlf(`before\n\n${region("a", "b")}\n`));
+    replaceConflictBlock(editor, blockPositions()[0], { merged: "a\nb" });
+    expect(written()).toBe(crlf("before\n\na\nb\n"));
+  });
+
+  it("leaves the kept lines a block of the page like any other: typing changes only what is typed", () => {
+    open(`${region("* one\n* two", "cloud")}\n`);
+    replaceConflictBlock(editor, blockPositions()[0], "ours");
+    let end = 0;
+    editor.state.doc.descendants((node, pos) => {
+      if (node.isText && node.text === "two") end = pos + 3;
+    });
+    editor.chain().setTextSelection(end).insertContent("!").run();
+    expect(written()).toBe("* one\n* two!\n");
   });
 
   it("keeps < > & in a kept side, and an empty side leaves one empty paragraph", () => {
     open(region("a < b > c & d", ""));
-    replaceConflictBlock(editor, blockPositions()[0], "a < b > c & d");
+    replaceConflictBlock(editor, blockPositions()[0], "ours");
     expect(editor.state.doc.firstChild?.textContent).toBe("a < b > c & d");
+    expect(written()).toBe("a < b > c & d");
     open(region("", "cloud"));
-    replaceConflictBlock(editor, blockPositions()[0], "");
+    replaceConflictBlock(editor, blockPositions()[0], "ours");
     expect(countConflictBlocks(editor.state.doc)).toBe(0);
     expect(editor.state.doc.firstChild?.type.name).toBe("paragraph");
     expect(editor.state.doc.firstChild?.textContent).toBe("");
@@ -106,7 +131,7 @@ describe("conflict blocks in the editor", { timeout: 30_000 }, () => {
 
   it("does nothing where there is no conflict block", () => {
     open("plain");
-    expect(replaceConflictBlock(editor, 0, "x")).toBe(false);
+    expect(replaceConflictBlock(editor, 0, "ours")).toBe(false);
     expect(written()).toBe("plain");
   });
 });

@@ -8,15 +8,19 @@ import { ImageDrop, type ImageDropOptions } from "./imageDrop";
 import { LinkBehaviour } from "./link";
 import { listTightness } from "./lists";
 import { SoftBreak } from "./softBreak";
-import { markdownAttributes, starterKit } from "./starterKit";
+import type { PageContext } from "./pageContext";
+import { SourceKeeping } from "./sourceKeeping";
+import { inlineCode, markdownAttributes, starterKit } from "./starterKit";
 import { tableExtensions } from "./table";
 import { taskListExtensions } from "./taskItem";
 import { VerbatimBlock } from "./verbatimBlock";
 import { VerbatimInline } from "./verbatimInline";
 
 export interface EditorHooks {
-  /** Markdown to editor HTML for the page being edited (kept conflict sides go through it). */
-  toEditorHtml: (markdown: string) => string;
+  /** Where the page being edited sits. */
+  page: () => PageContext;
+  /** The editor's upload table: temporary address → the path written in the page. */
+  uploads?: ReadonlyMap<string, string>;
   openLinkDialog?: () => void;
   save?: () => void;
   imageDrop?: ImageDropOptions;
@@ -26,6 +30,7 @@ export interface EditorHooks {
 export function editorExtensions(hooks: EditorHooks): AnyExtension[] {
   return [
     starterKit,
+    inlineCode,
     markdownAttributes,
     listTightness,
     ...imageExtensions,
@@ -33,10 +38,11 @@ export function editorExtensions(hooks: EditorHooks): AnyExtension[] {
     ...taskListExtensions,
     ...tableExtensions,
     FendraBlock,
-    ConflictBlock.configure({ toEditorHtml: hooks.toEditorHtml }),
+    ConflictBlock,
     VerbatimBlock,
     VerbatimInline,
     SoftBreak,
+    SourceKeeping.configure({ page: hooks.page, uploads: hooks.uploads ?? new Map() }),
     LinkBehaviour.configure({ openLinkDialog: hooks.openLinkDialog ?? (() => {}) }),
     EditorKeys.configure({ save: hooks.save ?? (() => {}) }),
     ...(hooks.imageDrop ? [ImageDrop.configure(hooks.imageDrop)] : []),

@@ -1,11 +1,13 @@
-// The editor's HTML back to Markdown: turndown with the program's rules. Each top-level block is
-// written on its own and the blocks are joined by one empty line, so a long page can be written
-// again block by block (see MarkdownWriter) with the same result as writing it whole.
+// The editor's HTML back to Markdown: turndown with the program's rules, for the blocks the user
+// changed or added (an untouched block is written as its own source, see MarkdownWriter). Each
+// top-level block is written on its own; blocks written without a page are joined by one empty
+// line.
 import TurndownService from "turndown";
 import { conflictBlockRules } from "./conflictBlock";
 import { fendraBlockRules } from "./fendraBlock";
 import { imageRules, writeImageSources } from "./image";
 import { listRules } from "./lists";
+import { writingContext } from "./markdownHints";
 import { NO_PAGE, type PageContext } from "./pageContext";
 import { softBreakRules } from "./softBreak";
 import { joinSplitMarks } from "./splitMarks";
@@ -26,7 +28,7 @@ function createTurndown(): TurndownService {
     ...fendraBlockRules,
     ...conflictBlockRules,
   };
-  const service = new TurndownService({
+  const service: TurndownService = new TurndownService({
     headingStyle: "atx",
     bulletListMarker: "-",
     codeBlockStyle: "fenced",
@@ -34,7 +36,7 @@ function createTurndown(): TurndownService {
     emDelimiter: "*",
     strongDelimiter: "**",
     linkStyle: "inlined",
-    blankReplacement: (content, node) => {
+    blankReplacement: (content, node): string => {
       // An empty list item is still an item.
       if (node.nodeName === "LI") {
         const rule = (node as HTMLElement).getAttribute("data-type") === "taskItem" ? taskRules.taskItem : itemRules.listItem;
@@ -44,7 +46,11 @@ function createTurndown(): TurndownService {
         const filter = rule.filter as (node: HTMLElement, options: TurndownService.Options) => boolean;
         if (filter(node as HTMLElement, {})) return rule.replacement!(content, node, {});
       }
-      return (node as { isBlock?: boolean }).isBlock ? "\n\n" : "";
+      const isBlock = (node as { isBlock?: boolean }).isBlock;
+      // No-break spaces are text, not blanks (a table cell holding only "&nbsp;").
+      const kept = (node.textContent ?? "").replace(/[^\u00a0]/g, "");
+      if (kept) return isBlock ? `\n\n${service.escape(kept)}\n\n` : service.escape(kept);
+      return isBlock ? "\n\n" : "";
     },
   });
   const convert = (element: HTMLElement) => service.turndown(element);
@@ -61,7 +67,7 @@ function createTurndown(): TurndownService {
   // Rules added later are consulted first.
   for (const [name, rule] of Object.entries(rules)) service.addRule(name, rule);
   const escape = service.escape.bind(service);
-  service.escape = (text: string) =>
+  const fullEscape = (text: string) =>
     escape(text)
       // Text that would read back as raw HTML, an entity, strikethrough or a ")" list item.
       .replace(/<(?=[A-Za-z/!?])/g, "\\<")
@@ -70,8 +76,24 @@ function createTurndown(): TurndownService {
       // An underscore inside a word never emphasises ("snake_case").
       .replace(/(?<=[A-Za-z0-9])\\_(?=[A-Za-z0-9])/g, "_")
       .replace(/^(\d+)\) /, "$1\\) ")
+      // A "!" right before a link would make it an image; a "|" can make lines a table.
+      .replace(/!$/, "\\!")
+      .replace(/\|/g, "\\|")
       // A footnote reference is written as such, not as escaped brackets.
       .replace(/\\\[\^([^\]\s\\]+)\\\]/g, "[^$1]");
+  // Only what always reads as Markdown: a backslash before punctuation, a tag, an entity.
+  const lightEscape = (text: string) =>
+    text
+      .replace(/\\(?=[!-/:-@[-`{-~])/g, "\\\\")
+      .replace(/<(?=[A-Za-z/!?])/g, "\\<")
+      .replace(/&(?=#?[A-Za-z0-9]+;)/g, "\\&");
+  service.escape = (text: string) => {
+    const { lightEscapes, style } = writingContext();
+    const escaped = lightEscapes ? lightEscape(text) : fullEscape(text);
+    if (style.entities.size === 0) return escaped;
+    // Characters the page writes as entities (a no-break space as "&nbsp;") are written so again.
+    return Array.from(escaped, (char) => style.entities.get(char) ?? char).join("");
+  };
   return service;
 }
 
@@ -94,7 +116,7 @@ export function blockToMarkdown(block: Node, page: PageContext, uploads: Readonl
 }
 
 /** Joins the Markdown of the blocks, replacing every temporary upload address by its stored path. */
-export function joinBlocks(blocks: readonly string[], uploads: ReadonlyMap<string, string>): string {
+function joinBlocks(blocks: readonly string[], uploads: ReadonlyMap<string, string>): string {
   let markdown = blocks.filter((block) => block !== "").join("\n\n");
   for (const [temporary, stored] of uploads) markdown = markdown.split(temporary).join(stored);
   return markdown;
@@ -106,6 +128,12 @@ export function editorHtmlToMarkdown(
   uploads: ReadonlyMap<string, string> = new Map(),
 ): string {
   const doc = new DOMParser().parseFromString(`<!DOCTYPE html><html><body>${html}</body></html>`, "text/html");
-  const blocks = Array.from(doc.body.childNodes).map((block) => blockToMarkdown(block, page, uploads));
+  const blocks = Array.from(doc.body.childNodes).map((block) => {
+    const beside = [(block as Element).previousElementSibling, (block as Element).nextElementSibling];
+    if (block.nodeType === 1 && beside.some((other) => /^(UL|OL|PRE)$/.test(other?.nodeName ?? ""))) {
+      (block as Element).setAttribute("data-md-no-indent", "");
+    }
+    return blockToMarkdown(block, page, uploads);
+  });
   return joinBlocks(blocks, uploads);
 }

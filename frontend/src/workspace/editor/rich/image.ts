@@ -3,7 +3,8 @@
 import { Extension } from "@tiptap/core";
 import Image from "@tiptap/extension-image";
 import type TurndownService from "turndown";
-import { markdownDestination, markdownTitle } from "./starterKit";
+import { hintAttribute } from "./markdownHints";
+import { markdownDestination, markdownTitle, referenceForm } from "./starterKit";
 import type { PageContext } from "./pageContext";
 
 export const imageExtensions = [
@@ -20,6 +21,9 @@ export const imageExtensions = [
               parseHTML: (element) => element.getAttribute("data-rel-src"),
               renderHTML: (attributes) => (attributes.relSrc ? { "data-rel-src": attributes.relSrc } : {}),
             },
+            mdForm: hintAttribute("mdForm", "data-md-form"),
+            mdLabel: hintAttribute("mdLabel", "data-md-label"),
+            mdTarget: hintAttribute("mdTarget", "data-md-target"),
           },
         },
       ];
@@ -73,7 +77,9 @@ export const imageRules: Record<string, TurndownService.Rule> = {
       const element = node as HTMLElement;
       const alt = (element.getAttribute("alt") ?? "").replace(/\n+/g, " ").replace(/([[\]\\])/g, "\\$1");
       const src = element.getAttribute("src") ?? "";
-      return `![${alt}](${markdownDestination(src)}${markdownTitle(element.getAttribute("title"))})`;
+      const title = element.getAttribute("title");
+      const reference = referenceForm(element, alt, src);
+      return reference ? `!${reference}` : `![${alt}](${markdownDestination(src)}${markdownTitle(title)})`;
     },
   },
 };

@@ -27,6 +27,21 @@ export function dropUnsafeLinks(root: ParentNode): void {
   }
 }
 
+/**
+ * How a link (or, without its "!", an image) was written, from its source: in angle brackets, as
+ * a bare address, or as one of the three reference forms with its label. An inline link needs
+ * no hint.
+ */
+export function linkFormOf(raw: string): Record<string, string | null> {
+  if (raw.startsWith("<")) return { "data-md-form": "angle" };
+  if (!raw.startsWith("[")) return { "data-md-form": "bare" };
+  if (raw.endsWith(")")) return {};
+  if (raw.endsWith("][]")) return { "data-md-form": "collapsed", "data-md-label": raw.slice(1, -3) };
+  const full = /\]\[((?:[^\]\\]|\\.)*)\]$/.exec(raw);
+  if (full) return { "data-md-form": "full", "data-md-label": full[1] };
+  return { "data-md-form": "shortcut", "data-md-label": raw.slice(1, -1) };
+}
+
 export const LinkBehaviour = Extension.create<LinkBehaviourOptions>({
   name: "linkBehaviour",
 

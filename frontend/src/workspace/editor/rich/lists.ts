@@ -1,7 +1,11 @@
 // Bullet and ordered lists. A list remembers whether it was tight (no empty lines between its
-// items), so "- a\n- b" is written back as it was and not spread over empty lines.
+// items), so "- a\n- b" is written back as it was and not spread over empty lines, and how its
+// items were marked ("* ", "-   ", "1) "), so a changed list keeps its bullets.
 import { Extension } from "@tiptap/core";
+import type { Tokens } from "marked";
 import type TurndownService from "turndown";
+import { hintAttribute, writingContext } from "./markdownHints";
+import { listMarkerOf } from "./pageStyle";
 
 export const listTightness = Extension.create({
   name: "listTightness",
@@ -15,11 +19,34 @@ export const listTightness = Extension.create({
             parseHTML: (element) => element.getAttribute("data-tight") !== "false",
             renderHTML: (attributes) => ({ "data-tight": attributes.tight ? "true" : "false" }),
           },
+          mdMarker: hintAttribute("mdMarker", "data-md-marker"),
+          mdNumbering: hintAttribute("mdNumbering", "data-md-numbering"),
         },
       },
     ];
   },
 });
+
+/**
+ * How a list's items are marked: the bullet (or an ordered item's delimiter) with the blanks after
+ * it, and whether every item of an ordered list carries the same number ("1." on every line).
+ */
+export function listHints(token: Tokens.List): Record<string, string | null> {
+  const markers = token.items.map((item) => listMarkerOf(item.raw));
+  const first = markers[0];
+  if (!first) return {};
+  const same = first.number !== null && markers.length > 1 && markers.every((marker) => marker?.number === first.number);
+  return {
+    "data-md-marker": (first.bullet || first.delimiter) + first.blanks,
+    "data-md-numbering": same ? "same" : null,
+  };
+}
+
+/** The marker of a bullet item of `list` (its own, or the page's). */
+export function bulletMarker(list: Element | null): string {
+  const marker = list?.getAttribute("data-md-marker");
+  return marker && /^[*+-]/.test(marker) ? marker : writingContext().style.bullet;
+}
 
 /** Marks each list of the converter's output tight or loose: loose items hold paragraphs. */
 export function markListTightness(root: ParentNode): void {
@@ -28,6 +55,20 @@ export function markListTightness(root: ParentNode): void {
       (item) => item.tagName === "LI" && Array.from(item.children).some((child) => child.tagName === "P"),
     );
     list.setAttribute("data-tight", loose ? "false" : "true");
+  }
+}
+
+/**
+ * An item that starts with a block other than a paragraph ("- ```", "- * * *") gets an empty
+ * first paragraph: the editor's items always start with one, and without it the block would be
+ * moved out of the item and the list split in two.
+ */
+export function openItemsWithParagraph(root: ParentNode): void {
+  for (const item of Array.from(root.querySelectorAll("li"))) {
+    const first = Array.from(item.childNodes).find((n) => !(n.nodeType === 3 && (n.textContent ?? "").trim() === ""));
+    if (first && first.nodeType === 1 && BLOCK_TAGS.has((first as Element).tagName) && (first as Element).tagName !== "P") {
+      item.insertBefore(item.ownerDocument.createElement("p"), first);
+    }
   }
 }
 
@@ -61,7 +102,16 @@ export function listItemText(marker: string, body: string, indent: number, loose
 }
 
 export function isTightList(list: Node | null): boolean {
-  return !!list && (list as HTMLElement).getAttribute?.("data-tight") !== "false";
+  if (!list || (list as HTMLElement).getAttribute?.("data-tight") === "false") return false;
+  // A paragraph after another block of an item needs an empty line before it, which makes the
+  // list loose.
+  for (const item of Array.from((list as Element).children ?? [])) {
+    if (item.tagName !== "LI") continue;
+    const holder = Array.from(item.children).find((child) => child.tagName === "DIV") ?? item;
+    const blocks = Array.from(holder.children).filter((child) => child.tagName !== "LABEL");
+    if (blocks.some((block, i) => i > 0 && block.tagName === "P")) return false;
+  }
+  return true;
 }
 
 function nextItem(node: Node): Element | null {
@@ -86,11 +136,14 @@ export function listRules(convert: ElementToMarkdown): Record<string, TurndownSe
       replacement: (content, node) => {
         const list = node.parentNode as HTMLElement | null;
         const tight = isTightList(list);
-        let marker = "-   ";
+        let marker = bulletMarker(list);
         if (list?.nodeName === "OL") {
           const start = Number(list.getAttribute("start") ?? "1");
+          const first = Number.isFinite(start) ? start : 1;
           const index = Array.from(list.children).filter((c) => c.tagName === "LI").indexOf(node as Element);
-          marker = `${(Number.isFinite(start) ? start : 1) + index}.  `;
+          const hint = list.getAttribute("data-md-marker");
+          const delimiter = hint && /^[.)]/.test(hint) ? hint : writingContext().style.ordered;
+          marker = `${list.getAttribute("data-md-numbering") === "same" ? first : first + index}${delimiter}`;
         }
         const body = itemBody(node, tight, content, convert);
         return listItemText(marker, body, marker.length, !tight && !!nextItem(node));

@@ -50,6 +50,30 @@ export class MarkdownSlots {
     return out;
   }
 
+  /**
+   * For `text`, the Markdown with placeholders in it, the offset in the Markdown before the
+   * placeholders went in of each offset of `text`. A placeholder line stands for its piece: an
+   * offset inside the placeholder maps to the piece's start, one on its line end to the piece's end.
+   */
+  sourceOffsets(text: string): (offset: number) => number {
+    const found: { at: number; length: number; source: number }[] = [];
+    const pattern = new RegExp(`<div data-editor-slot="${this.nonce}-(\\d+)"></div>\n`, "g");
+    for (let match = pattern.exec(text); match; match = pattern.exec(text)) {
+      found.push({ at: match.index, length: match[0].length, source: this.pieces[Number(match[1])].source.length });
+    }
+    if (found.length === 0) return (offset) => offset;
+    return (offset) => {
+      let shift = 0;
+      for (const slot of found) {
+        if (offset <= slot.at) break;
+        if (offset < slot.at + slot.length - 1) return slot.at + shift;
+        if (offset === slot.at + slot.length - 1) return slot.at + shift + slot.source;
+        shift += slot.source - slot.length;
+      }
+      return offset + shift;
+    };
+  }
+
   isPlaceholder(html: string): boolean {
     return new RegExp(`^<div data-editor-slot="${this.nonce}-\\d+"></div>\\s*$`).test(html);
   }

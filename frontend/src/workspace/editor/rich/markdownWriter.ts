@@ -1,55 +1,484 @@
-// Writes the editor's document as Markdown after every change without converting the whole page
-// each time: the document's top-level blocks are immutable and shared between versions, so a
-// block that did not change is the same object and its Markdown is taken from the cache.
-import { DOMSerializer, Fragment, type Node as PMNode, type Schema } from "@tiptap/pm/model";
+// The page's Markdown as the editor's document stands, written so that only what the user changed
+// changes. The writer keeps, for every top-level block, the Markdown it stands for (at first the
+// block's own bytes in the file) and the text before it (empty lines as the file has them). The
+// document's blocks are immutable and shared between versions, so after a change the writer
+// compares the new document's blocks with the ones it knows and writes anew only those that
+// differ: a block with typed characters gets them spliced into its own Markdown; a block whose
+// structure changed, and a new block, is written in the page's own ways. Whatever is written
+// anew is read back and must give the same block.
+import { DOMParser as PMDOMParser, DOMSerializer, type Node as PMNode, type Schema } from "@tiptap/pm/model";
+import { splicedTexts } from "./blockSplice";
 import { countConflictBlocks } from "./conflictBlock";
-import { blockToMarkdown, joinBlocks } from "./editorHtmlToMarkdown";
+import { blockToMarkdown } from "./editorHtmlToMarkdown";
+import { withLineEnd } from "./lineEnds";
+import { withWritingContext } from "./markdownHints";
+import { readMarkdown, type LinkDefinitions, type PageReading } from "./markdownToEditorHtml";
 import type { PageContext } from "./pageContext";
+import { DEFAULT_STYLE, listMarkerOf, type PageStyle } from "./pageStyle";
+import { sameContent } from "./sameContent";
 
-interface Written {
+export interface WrittenPage {
   markdown: string;
   conflicts: number;
 }
 
+interface Entry {
+  node: PMNode;
+  /** The Markdown the block stands for. */
+  text: string;
+  /** What stands between the previous block (or the start of the body) and this one. */
+  gap: string;
+  /** The block as the page was read, for a block that is a changed version of it. */
+  origin?: { node: PMNode; text: string };
+}
+
+/** Blocks read from a piece of Markdown, with their texts and what stands between them. */
+export interface ReadRun {
+  nodes: PMNode[];
+  texts: string[];
+  gaps: string[];
+  tail: string;
+}
+
+/** A list item or table row as the page wrote it, and what stood before it in its list. */
+interface Part {
+  text: string;
+  gap: string;
+  previous: PMNode | null;
+}
+
+/** Blocks put in place of a conflict block: their place in the side's text. */
+interface Arrival {
+  gap: string;
+  first: boolean;
+  /** After the last block: the side's last empty lines. */
+  trailing: string | null;
+}
+
+/** How a block is being written anew. */
+interface Writing {
+  /** The bullet or delimiter with its blanks, where the block's own would join it to a neighbour. */
+  marker: string | null;
+  /** The block is next to a list or indented code, which indented code would join. */
+  noIndent: boolean;
+  lightEscapes: boolean;
+  plain: boolean;
+}
+
+/** A paragraph put after a text being read back. */
+const PROBE = "Probe";
+
+const LIST_TYPES = new Set(["bulletList", "orderedList", "taskList"]);
+const BULLETS = ["-", "*", "+"];
+
 export class MarkdownWriter {
-  private cache = new WeakMap<PMNode, Written>();
-  private serializer: DOMSerializer | null = null;
-  private schema: Schema | null = null;
+  private entries: Entry[] = [];
+  private tail = "";
+  private doc: PMNode | null = null;
+  private written: WrittenPage = { markdown: "", conflicts: 0 };
+  private style: PageStyle = DEFAULT_STYLE;
+  private links: LinkDefinitions = {};
+  private readonly texts = new WeakMap<PMNode, string>();
+  private readonly parts = new WeakMap<PMNode, Part>();
+  private readonly arrivals = new WeakMap<PMNode, Arrival>();
+  private readonly conflicts = new WeakMap<PMNode, number>();
+  /** Blocks the editor made of one block of the page: they only stand for that block together. */
+  private readonly groups = new WeakMap<PMNode, object>();
+  private readonly parser: PMDOMParser;
+  private readonly serializer: DOMSerializer;
 
   constructor(
+    private readonly schema: Schema,
     private page: PageContext,
     private readonly uploads: ReadonlyMap<string, string>,
-  ) {}
+  ) {
+    this.parser = PMDOMParser.fromSchema(schema);
+    this.serializer = DOMSerializer.fromSchema(schema);
+  }
 
-  /** The page or the upload table changed: every block is written anew. */
-  reset(page: PageContext = this.page): void {
+  /** Reads a body as the page being written; answers the document that shows it. */
+  load(body: string, page: PageContext = this.page): PMNode {
     this.page = page;
-    this.cache = new WeakMap();
-  }
-
-  write(doc: PMNode): Written {
-    if (this.schema !== doc.type.schema) {
-      this.schema = doc.type.schema;
-      this.serializer = DOMSerializer.fromSchema(doc.type.schema);
+    const reading = readMarkdown(body, page, { withStyle: true });
+    this.style = reading.style;
+    this.links = reading.links;
+    const run = this.runOf(reading);
+    if (run.nodes.length === 0) {
+      // An empty body still shows one empty paragraph, which stands for the body as it is.
+      const empty = this.schema.nodes.paragraph.create();
+      run.nodes.push(empty);
+      run.texts.push("");
+      run.gaps.push(run.tail);
+      run.tail = "";
     }
-    const blocks: string[] = [];
-    let conflicts = 0;
-    doc.forEach((block) => {
-      let written = this.cache.get(block);
-      if (!written) {
-        written = { markdown: this.blockMarkdown(block), conflicts: countConflictBlocks(block) };
-        this.cache.set(block, written);
-      }
-      blocks.push(written.markdown);
-      conflicts += written.conflicts;
-    });
-    return { markdown: joinBlocks(blocks, this.uploads), conflicts };
+    this.entries = run.nodes.map((node, i) => ({ node, text: run.texts[i], gap: run.gaps[i] }));
+    this.tail = run.tail;
+    this.doc = this.schema.topNodeType.create(null, run.nodes);
+    this.written = { markdown: body, conflicts: this.countConflicts(run.nodes) };
+    return this.doc;
   }
 
-  private blockMarkdown(block: PMNode): string {
-    const holder = document.createElement("div");
-    holder.appendChild(this.serializer!.serializeFragment(Fragment.from(block), { document }));
-    const node = holder.firstChild;
-    return node ? blockToMarkdown(node, this.page, this.uploads) : "";
+  /**
+   * Reads `markdown` (a piece of this page, such as a kept side of a conflict) into blocks that
+   * will be written as exactly that text when they take the place of one block.
+   */
+  readPiece(markdown: string): PMNode[] {
+    const run = this.runOf(readMarkdown(markdown, this.page, { links: this.links }));
+    if (run.nodes.length === 0) {
+      const empty = this.schema.nodes.paragraph.create();
+      this.texts.set(empty, "");
+      this.arrivals.set(empty, { gap: run.tail, first: true, trailing: null });
+      return [empty];
+    }
+    run.nodes.forEach((node, i) => {
+      const last = i === run.nodes.length - 1;
+      this.arrivals.set(node, { gap: run.gaps[i], first: i === 0, trailing: last ? run.tail : null });
+    });
+    return run.nodes;
+  }
+
+  /** The Markdown a top-level block of the document stands for, if the writer knows it. */
+  textOf(node: PMNode): string | undefined {
+    return this.texts.get(node);
+  }
+
+  get lineEnd(): string {
+    return this.style.lineEnd;
+  }
+
+  write(doc: PMNode): WrittenPage {
+    if (doc === this.doc) return this.written;
+    const now: PMNode[] = [];
+    doc.forEach((node) => now.push(node));
+    this.entries = this.align(this.entries, now);
+    this.doc = doc;
+    let markdown = "";
+    for (const entry of this.entries) markdown += entry.gap + entry.text;
+    this.written = { markdown: markdown + this.tail, conflicts: this.countConflicts(now) };
+    return this.written;
+  }
+
+  private countConflicts(nodes: PMNode[]): number {
+    let total = 0;
+    for (const node of nodes) {
+      let count = this.conflicts.get(node);
+      if (count === undefined) {
+        count = countConflictBlocks(node);
+        this.conflicts.set(node, count);
+      }
+      total += count;
+    }
+    return total;
+  }
+
+  // Reading -------------------------------------------------------------------------------------
+
+  private nodesOf(holder: HTMLElement): PMNode[] {
+    if (holder.childNodes.length === 0) return [];
+    const nodes: PMNode[] = [];
+    this.parser.parse(holder).forEach((node) => nodes.push(node));
+    return nodes;
+  }
+
+  private runOf(reading: PageReading): ReadRun {
+    const { body, blocks } = reading;
+    const run: ReadRun = { nodes: [], texts: [], gaps: [], tail: "" };
+    let gap = "";
+    let at = 0;
+    for (const block of blocks) {
+      gap += body.slice(at, block.start);
+      const text = body.slice(block.start, block.end);
+      at = block.end;
+      const nodes = this.nodesOf(block.holder);
+      if (nodes.length === 0) {
+        // Nothing to show: the block's text stays with the text between blocks.
+        gap += text;
+        continue;
+      }
+      // A block the editor splits into several keeps its text with the first; the others stand
+      // for nothing of their own, so a change to any of them writes them all anew.
+      const group = nodes.length > 1 ? {} : null;
+      nodes.forEach((node, i) => {
+        run.nodes.push(node);
+        run.texts.push(i === 0 ? text : "");
+        run.gaps.push(i === 0 ? gap : "");
+        if (group) this.groups.set(node, group);
+        else this.texts.set(node, text);
+      });
+      if (nodes.length === 1 && block.parts && nodes[0].childCount === block.parts.length) {
+        this.rememberParts(nodes[0], block.parts, body);
+      }
+      gap = "";
+    }
+    run.tail = gap + body.slice(at);
+    return run;
+  }
+
+  private rememberParts(node: PMNode, parts: { start: number; end: number }[], body: string): void {
+    parts.forEach((part, i) => {
+      this.parts.set(node.child(i), {
+        text: body.slice(part.start, part.end),
+        gap: i === 0 ? "" : body.slice(parts[i - 1].end, part.start),
+        previous: i === 0 ? null : node.child(i - 1),
+      });
+    });
+  }
+
+  /**
+   * Whether `text` reads back as exactly `node`, and ends where it ends: a paragraph after it
+   * stays a paragraph of its own (an unclosed fence or comment would take in what follows).
+   */
+  private readsAs(text: string, node: PMNode): boolean {
+    const reading = readMarkdown(`${text}\n\n${PROBE}`, this.page, { links: this.links });
+    const nodes = reading.blocks.flatMap((block) => this.nodesOf(block.holder));
+    const probe = nodes.pop();
+    if (probe?.type !== this.schema.nodes.paragraph || probe.textContent !== PROBE) return false;
+    if (nodes.length === 0) return node.type === this.schema.nodes.paragraph && node.childCount === 0;
+    return nodes.length === 1 && sameContent(nodes[0], node);
+  }
+
+  // Aligning a new document with the blocks the writer knows --------------------------------------
+
+  private align(old: Entry[], now: PMNode[]): Entry[] {
+    let head = 0;
+    while (head < old.length && head < now.length && old[head].node === now[head]) head++;
+    let foot = 0;
+    while (foot < old.length - head && foot < now.length - head && old[old.length - 1 - foot].node === now[now.length - 1 - foot]) foot++;
+    // A change to one block of a group takes in the whole group.
+    const groupAt = (i: number) => (i >= 0 && i < old.length ? this.groups.get(old[i].node) : undefined);
+    for (;;) {
+      const first = groupAt(head);
+      const last = groupAt(old.length - foot - 1);
+      const changed = head < old.length - foot || now.length !== old.length;
+      if (head > 0 && changed && groupAt(head - 1) && (groupAt(head - 1) === first || groupAt(head - 1) === groupAt(old.length - foot))) head--;
+      else if (foot > 0 && changed && groupAt(old.length - foot) && (groupAt(old.length - foot) === last || groupAt(old.length - foot) === groupAt(head - 1))) foot--;
+      else break;
+    }
+    const result = old.slice(0, head);
+    const oldMiddle = old.slice(head, old.length - foot);
+    const nowMiddle = now.slice(head, now.length - foot);
+    const after = old.slice(old.length - foot);
+
+    // Blocks the change left as they were (the same objects) split the middle into regions.
+    const index = new Map<PMNode, number>();
+    oldMiddle.forEach((entry, i) => {
+      if (!this.groups.has(entry.node)) index.set(entry.node, i);
+    });
+    let oldAt = 0;
+    let nowAt = 0;
+    const regions: { olds: Entry[]; nows: PMNode[]; anchor: Entry | null }[] = [];
+    nowMiddle.forEach((node, i) => {
+      const found = index.get(node);
+      if (found === undefined || found < oldAt) return;
+      regions.push({ olds: oldMiddle.slice(oldAt, found), nows: nowMiddle.slice(nowAt, i), anchor: oldMiddle[found] });
+      oldAt = found + 1;
+      nowAt = i + 1;
+    });
+    regions.push({ olds: oldMiddle.slice(oldAt), nows: nowMiddle.slice(nowAt), anchor: after[0] ?? null });
+
+    for (const region of regions) {
+      const derived = this.derive(region.olds, region.nows, result, region.anchor);
+      result.push(...derived.entries);
+      if (region.anchor) {
+        const anchor = derived.anchorGap === null ? region.anchor : { ...region.anchor, gap: derived.anchorGap };
+        if (region.anchor === after[0]) after[0] = anchor;
+        else result.push(anchor);
+      }
+    }
+    return [...result, ...after];
+  }
+
+  /** The blocks `nows` in place of the known blocks `olds`, before the unchanged `anchor`. */
+  private derive(olds: Entry[], nows: PMNode[], before: Entry[], anchor: Entry | null): { entries: Entry[]; anchorGap: string | null } {
+    const blank = this.style.lineEnd + this.style.lineEnd;
+    let previous: Entry | undefined;
+    for (let i = before.length - 1; i >= 0 && !previous; i--) if (before[i].text !== "") previous = before[i];
+    // What stood before the region stays before it; an empty block of the editor's own stood for
+    // nothing, so a block typed into it gets an empty line before it (none at the top of the page).
+    const standsForNothing = (entry: Entry) => entry.text === "" && entry.gap === "";
+    const first = olds[0] ?? anchor;
+    const regionGap = !first ? blank : !standsForNothing(first) || !previous ? first.gap : blank;
+    if (nows.length === 0) return { entries: [], anchorGap: olds.length > 0 && anchor ? regionGap : null };
+
+    const pairs = this.pair(olds, nows);
+    const entries: Entry[] = [];
+    let previousPair = -1;
+    let trailing: string | null = null;
+    nows.forEach((node, j) => {
+      const pair = pairs[j];
+      const old = pair === -1 ? undefined : olds[pair];
+      const next = nows[j + 1] ? undefined : anchor ?? undefined;
+      const grouped = this.groups.has(node);
+      const known = grouped ? undefined : this.texts.get(node);
+      const text = known ?? (old && !this.groups.has(old.node) ? this.rewrite(old, node, previous, next) : this.writeAnew(node, previous, next));
+      if (!grouped) this.texts.set(node, text);
+      const arrival = this.arrivals.get(node);
+      let gap: string;
+      if (arrival && !arrival.first) {
+        gap = arrival.gap;
+      } else if (text === "" && !arrival) {
+        // An empty block (the paragraph the editor keeps at the end, one the user emptied) stands
+        // for nothing, and neither do empty lines before it.
+        gap = "";
+      } else if (entries.every((entry) => entry.text === "" && entry.gap === "")) {
+        gap = regionGap;
+      } else if (pair !== -1 && pair === previousPair + 1 && previousPair !== -1 && !this.groups.has(olds[pair].node)) {
+        gap = olds[pair].gap;
+      } else if (pair !== -1 && arrival) {
+        gap = olds[pair].gap;
+      } else {
+        gap = blank;
+      }
+      // The first block of a kept side keeps the side's own leading empty lines after that.
+      if (arrival?.first) gap += arrival.gap;
+      if (arrival) trailing = arrival.trailing;
+      if (pair !== -1) previousPair = pair;
+      const origin = old ? (old.origin ?? { node: old.node, text: old.text }) : undefined;
+      const entry: Entry = { node, text, gap, origin };
+      entries.push(entry);
+      if (text !== "") previous = entry;
+    });
+    let anchorGap: string | null = null;
+    if (olds.length === 0 && anchor && entries.some((entry) => entry.text !== "")) anchorGap = blank;
+    if (trailing !== null && anchor) anchorGap = trailing + (anchorGap ?? anchor.gap);
+    return { entries, anchorGap };
+  }
+
+  /** For each new block, the index of the known block it is a changed version of, or -1. */
+  private pair(olds: Entry[], nows: PMNode[]): number[] {
+    if (olds.length === nows.length) return nows.map((_, i) => i);
+    // Blocks with the same content as a known one are that one (a split at a block's end, a join
+    // with an empty block); between those, runs of equal length pair up in order.
+    const pairs = new Array<number>(nows.length).fill(-1);
+    let from = 0;
+    nows.forEach((node, j) => {
+      for (let i = from; i < olds.length; i++) {
+        if (sameContent(olds[i].node, node)) {
+          pairs[j] = i;
+          from = i + 1;
+          return;
+        }
+      }
+    });
+    // Between those, a block pairs with the next known one of its kind (a split, a block added).
+    let oldStart = 0;
+    let nowStart = 0;
+    for (let j = 0; j <= nows.length; j++) {
+      if (j < nows.length && pairs[j] === -1) continue;
+      const oldEnd = j < nows.length ? pairs[j] : olds.length;
+      let i = oldStart;
+      for (let k = nowStart; k < j && i < oldEnd; k++) {
+        let same = i;
+        while (same < oldEnd && olds[same].node.type !== nows[k].type) same++;
+        if (same === oldEnd) continue;
+        pairs[k] = same;
+        i = same + 1;
+      }
+      oldStart = oldEnd + 1;
+      nowStart = j + 1;
+    }
+    return pairs;
+  }
+
+  // Writing a changed or new block ----------------------------------------------------------------
+
+  private rewrite(old: Entry, node: PMNode, previous: Entry | undefined, next: Entry | undefined): string {
+    if (sameContent(old.node, node)) return old.text;
+    // Changed back (undone, say): the block's own bytes again.
+    if (old.origin && sameContent(old.origin.node, node)) return old.origin.text;
+    for (const splice of splicedTexts(old.node, old.text, node)) {
+      if (splice.certain || this.readsAs(splice.text, node)) return splice.text;
+    }
+    return this.writeAnew(node, previous, next);
+  }
+
+  /**
+   * `node` written in the page's ways, its unchanged items or rows as the page wrote them. Each
+   * way is read back; the plain way (every special character escaped, links inline, emphasis
+   * with "*") is the last resort, taken when none reads back as the block.
+   */
+  private writeAnew(node: PMNode, previous: Entry | undefined, next: Entry | undefined): string {
+    const marker = LIST_TYPES.has(node.type.name) ? this.markerBeside(node, previous, next) : null;
+    const joins = (entry: Entry | undefined) =>
+      !!entry && (LIST_TYPES.has(entry.node.type.name) || (entry.node.type.name === "codeBlock" && /^( {4}|\t)/.test(entry.text)));
+    const noIndent = joins(previous) || joins(next);
+    const how = (lightEscapes: boolean, plain = false): Writing => ({ marker, noIndent, lightEscapes, plain });
+    const candidates = [
+      () => this.withKnownParts(node, how(true)),
+      () => this.markdownOf(node, how(true)),
+      () => this.withKnownParts(node, how(false)),
+      () => this.markdownOf(node, how(false)),
+    ];
+    for (const candidate of candidates) {
+      const text = candidate();
+      if (text !== null && this.readsAs(text, node)) return text;
+    }
+    return this.markdownOf(node, how(false, true));
+  }
+
+  private markdownOf(node: PMNode, how: Writing): string {
+    const element = this.serializer.serializeNode(node, { document }) as HTMLElement;
+    if (how.marker !== null) element.setAttribute("data-md-marker", how.marker);
+    if (how.noIndent) element.setAttribute("data-md-no-indent", "");
+    const context = { style: this.style, links: this.links, lightEscapes: how.lightEscapes, plain: how.plain };
+    const text = withWritingContext(context, () => blockToMarkdown(element, this.page, this.uploads));
+    return withLineEnd(text, this.style.lineEnd);
+  }
+
+  /**
+   * A list right after another list (or right before one) with the same bullet would be read as
+   * one list with it: the new one takes another bullet.
+   */
+  private markerBeside(node: PMNode, previous: Entry | undefined, next: Entry | undefined): string | null {
+    const own = (node.attrs.mdMarker as string | null) ?? (node.type.name === "orderedList" ? this.style.ordered : this.style.bullet);
+    const taken = new Set<string>();
+    for (const neighbour of [previous, next]) {
+      if (!neighbour || !LIST_TYPES.has(neighbour.node.type.name)) continue;
+      const marker = listMarkerOf(neighbour.text);
+      if (marker) taken.add(marker.bullet || marker.delimiter);
+    }
+    const char = own[0];
+    if (!taken.has(char)) return node.attrs.mdMarker ? null : own;
+    const choices = node.type.name === "orderedList" ? [".", ")"] : BULLETS;
+    const free = choices.find((choice) => !taken.has(choice));
+    return free ? free + own.slice(1) : null;
+  }
+
+  /** A list or table with the items or rows the user left alone written as the page has them. */
+  private withKnownParts(node: PMNode, how: Writing): string | null {
+    const children: PMNode[] = [];
+    node.forEach((child) => children.push(child));
+    if (!children.some((child) => this.parts.has(child))) return null;
+    if (node.type.name === "table") {
+      const lines = this.markdownOf(node, how).split(/\r?\n/);
+      if (lines.length !== children.length + 1) return null;
+      const known = (i: number) => this.parts.get(children[i])?.text;
+      const rows = [known(0) ?? lines[0], lines[1], ...children.slice(1).map((_, i) => known(i + 1) ?? lines[i + 2])];
+      return rows.join(this.style.lineEnd);
+    }
+    if (!LIST_TYPES.has(node.type.name)) return null;
+    const lineEnd = this.style.lineEnd;
+    const tight = node.attrs.tight !== false;
+    const ordered = node.type.name === "orderedList";
+    const start = Number(node.attrs.start ?? 1);
+    let out = "";
+    let number = start;
+    children.forEach((child, i) => {
+      const part = this.parts.get(child);
+      let text: string;
+      if (part) {
+        text = part.text;
+        // The first item's number is the list's start; later numbers are the reader's to ignore.
+        if (ordered && i === 0) text = text.replace(/^( {0,3})\d{1,9}/, `$1${start}`);
+      } else {
+        const single = node.type.create({ ...node.attrs, start: number }, child);
+        text = this.markdownOf(single, how);
+      }
+      const written = ordered ? /^ {0,3}(\d{1,9})/.exec(text) : null;
+      number = (written ? Number(written[1]) : number) + (node.attrs.mdNumbering === "same" ? 0 : 1);
+      if (i > 0) out += part && part.previous === children[i - 1] ? part.gap : tight ? lineEnd : lineEnd + lineEnd;
+      out += text;
+    });
+    return out;
   }
 }

@@ -1,10 +1,13 @@
 // The editor's standard nodes and marks (paragraphs, headings, emphasis, code, quotes, lists,
 // rules, breaks, links, underline, history) and how the ones that need it are written back.
 import { Extension } from "@tiptap/core";
+import Code from "@tiptap/extension-code";
 import StarterKit from "@tiptap/starter-kit";
 import type TurndownService from "turndown";
+import { hintAttribute, normalisedLabel, writingContext } from "./markdownHints";
 
 export const starterKit = StarterKit.configure({
+  code: false,
   link: {
     openOnClick: false,
     autolink: true,
@@ -14,8 +17,12 @@ export const starterKit = StarterKit.configure({
   underline: {},
 });
 
-/** Keeps what Markdown writes that the kit's nodes have no attribute for: link titles and a
- * code fence's whole info string. */
+// Inline code can sit inside a link, bold, italic or strike ("[`parse`](…)", "**`x`**"). Ranked
+// after the other marks, it is the innermost one, so it is written inside their delimiters.
+export const inlineCode = Code.extend({ excludes: "", priority: 90 });
+
+/** Keeps what Markdown writes that the kit's nodes have no attribute for: link titles, a code
+ * fence's whole info string, and how each piece was written (see markdownHints). */
 export const markdownAttributes = Extension.create({
   name: "markdownAttributes",
   addGlobalAttributes() {
@@ -28,6 +35,9 @@ export const markdownAttributes = Extension.create({
             parseHTML: (element) => element.getAttribute("title"),
             renderHTML: (attributes) => (attributes.title ? { title: attributes.title } : {}),
           },
+          mdForm: hintAttribute("mdForm", "data-md-form"),
+          mdLabel: hintAttribute("mdLabel", "data-md-label"),
+          mdTarget: hintAttribute("mdTarget", "data-md-target"),
         },
       },
       {
@@ -38,8 +48,13 @@ export const markdownAttributes = Extension.create({
             parseHTML: (element) => element.getAttribute("data-info"),
             renderHTML: (attributes) => (attributes.info ? { "data-info": attributes.info } : {}),
           },
+          mdFence: hintAttribute("mdFence", "data-md-fence"),
         },
       },
+      { types: ["heading"], attributes: { mdSetext: hintAttribute("mdSetext", "data-md-setext") } },
+      { types: ["horizontalRule"], attributes: { mdRule: hintAttribute("mdRule", "data-md-rule") } },
+      { types: ["hardBreak"], attributes: { mdBreak: hintAttribute("mdBreak", "data-md-break") } },
+      { types: ["bold", "italic", "strike"], attributes: { mdDelim: hintAttribute("mdDelim", "data-md-delim") } },
     ];
   },
 });
@@ -75,6 +90,51 @@ export function markdownTitle(title: string | null): string {
 
 const EMAIL = /^[a-zA-Z0-9.!#$%&'*+/=?^_`{|}~-]+@[a-zA-Z0-9](?:[a-zA-Z0-9-]{0,61}[a-zA-Z0-9])?(?:\.[a-zA-Z0-9](?:[a-zA-Z0-9-]{0,61}[a-zA-Z0-9])?)*$/;
 
+/**
+ * A link or image written as a reference to a definition of the page ("[text][label]",
+ * "[label][]", "[label]"), when the page still defines that label and the link still leads where
+ * it led when the page was read.
+ */
+export function referenceForm(element: HTMLElement, content: string, href: string): string | null {
+  if (writingContext().plain) return null;
+  const form = element.getAttribute("data-md-form");
+  const label = element.getAttribute("data-md-label");
+  if (label === null || (form !== "full" && form !== "collapsed" && form !== "shortcut")) return null;
+  const definition = writingContext().links[normalisedLabel(label)];
+  if (!definition || element.getAttribute("data-md-target") !== href) return null;
+  if (form !== "full" && content === label) return form === "collapsed" ? `[${content}][]` : `[${content}]`;
+  return `[${content}][${label}]`;
+}
+
+/**
+ * Whether a bare address can end where the element ends: what follows would otherwise be read
+ * as more of the address.
+ */
+function endsBareAddress(element: Element): boolean {
+  const next = element.nextSibling;
+  if (!next) return true;
+  const text = next.nodeType === 3 ? (next.textContent ?? "") : "";
+  const lineEnd = next.nodeName === "BR" || (next.nodeType === 1 && (next as Element).hasAttribute("data-soft-break"));
+  return (next.nodeType === 3 || lineEnd) && /^[.,:;!?]*(?:\s|$)/.test(text);
+}
+
+/** A link whose text is its address, written as the page wrote it: bare or in angle brackets. */
+function autolinkForm(element: HTMLElement, href: string): string | null {
+  const text = element.textContent ?? "";
+  if (element.getAttribute("title") || element.children.length > 0) return null;
+  const isItsAddress = text === href || href === `mailto:${text}` || href === `http://${text}`;
+  const bare = element.getAttribute("data-md-form") === "bare" && !writingContext().plain;
+  if (bare && isItsAddress && endsBareAddress(element)) return text;
+  if (text === href && /^[a-z][a-z0-9+.-]{1,31}:[^\s<>]*$/i.test(href)) return `<${href}>`;
+  if (href === `mailto:${text}` && EMAIL.test(text)) return `<${text}>`;
+  return null;
+}
+
+/** The mark's own delimiter ("_", "__", "~"), or the page's. Underscores do not work inside words. */
+function delimiter(node: Node, pageWay: string, plain: string): string {
+  return (writingContext().plain ? null : (node as HTMLElement).getAttribute("data-md-delim")) ?? (writingContext().plain ? plain : pageWay);
+}
+
 export const starterKitRules: Record<string, TurndownService.Rule> = {
   underline: {
     filter: ["u"],
@@ -82,16 +142,53 @@ export const starterKitRules: Record<string, TurndownService.Rule> = {
   },
   strikethrough: {
     filter: ["del", "s", "strike" as keyof HTMLElementTagNameMap],
-    replacement: (content) => `~~${content}~~`,
+    replacement: (content, node) => {
+      const mark = delimiter(node, writingContext().style.strike, "~~");
+      return `${mark}${content}${mark}`;
+    },
+  },
+  strong: {
+    filter: ["strong", "b"],
+    replacement: (content, node) => {
+      if (!content.trim()) return "";
+      const mark = delimiter(node, writingContext().style.strong, "**");
+      return `${mark}${content}${mark}`;
+    },
+  },
+  emphasis: {
+    filter: ["em", "i"],
+    replacement: (content, node) => {
+      if (!content.trim()) return "";
+      const mark = delimiter(node, writingContext().style.emphasis, "*");
+      return `${mark}${content}${mark}`;
+    },
   },
   heading: {
     filter: ["h1", "h2", "h3", "h4", "h5", "h6"],
     replacement: (content, node) => {
       const level = Number(node.nodeName.charAt(1));
+      const hint = (node as HTMLElement).getAttribute("data-md-setext");
+      const underlined = level <= 2 && (hint !== null || writingContext().style.setext);
+      const text = content.trim();
+      if (underlined && text !== "") {
+        // An underline drawn to fit ("=" alone in the hint) follows the title's last line.
+        const char = level === 1 ? "=" : "-";
+        const lastLine = text.slice(text.lastIndexOf("\n") + 1);
+        const underline = hint && hint.length > 1 ? char.repeat(hint.length) : char.repeat(Math.max(1, [...lastLine].length));
+        return `\n\n${text.replace(/[ \t]*\n[ \t]*/g, "\n")}\n${underline}\n\n`;
+      }
       // A heading's own closing "#"s would be taken for the closing sequence.
-      const text = content.replace(/\s*\n\s*/g, " ").replace(/(^|\s)(#+)\s*$/, "$1\\$2");
-      return `\n\n${"#".repeat(level)}${text ? ` ${text}` : ""}\n\n`;
+      const line = text.replace(/\s*\n\s*/g, " ").replace(/(^|\s)(#+)\s*$/, "$1\\$2");
+      return `\n\n${"#".repeat(level)}${line ? ` ${line}` : ""}\n\n`;
     },
+  },
+  rule: {
+    filter: "hr",
+    replacement: (_content, node) => `\n\n${(node as HTMLElement).getAttribute("data-md-rule") ?? writingContext().style.rule}\n\n`,
+  },
+  hardBreak: {
+    filter: "br",
+    replacement: (_content, node) => `${(node as HTMLElement).getAttribute("data-md-break") ?? writingContext().style.hardBreak}\n`,
   },
   fencedCode: {
     filter: (node) => node.nodeName === "PRE" && node.firstChild?.nodeName === "CODE",
@@ -100,9 +197,17 @@ export const starterKitRules: Record<string, TurndownService.Rule> = {
       const code = element.firstChild as HTMLElement;
       const language = /(?:^|\s)language-(\S+)/.exec(code.getAttribute("class") ?? "")?.[1] ?? "";
       const info = element.getAttribute("data-info") ?? language;
-      const text = (code.textContent ?? "").replace(/\n$/, "");
-      const char = info.includes("`") ? "~" : "`";
-      const fence = char.repeat(Math.max(3, longestRun(text, char) + 1));
+      const text = code.textContent ?? "";
+      const hint = element.getAttribute("data-md-fence");
+      // Indented code has no info string and cannot start or end with an empty line; next to a
+      // list or to other indented code it would be read as part of them.
+      const besideIndented = element.hasAttribute("data-md-no-indent");
+      if (hint === "    " && !info && !besideIndented && text.trim() !== "" && !/^[ \t]*\n|\n[ \t]*$/.test(text)) {
+        return `\n\n${text.replace(/^(?=.)/gm, "    ")}\n\n`;
+      }
+      const preferred = hint && hint !== "    " ? hint : writingContext().style.fence;
+      const char = info.includes("`") ? "~" : preferred[0];
+      const fence = char.repeat(Math.max(preferred[0] === char ? preferred.length : 3, longestRun(text, char) + 1));
       return `\n\n${fence}${info}\n${text}\n${fence}\n\n`;
     },
   },
@@ -112,10 +217,11 @@ export const starterKitRules: Record<string, TurndownService.Rule> = {
       const element = node as HTMLElement;
       const href = element.getAttribute("href") ?? "";
       const title = element.getAttribute("title");
-      const text = element.textContent ?? "";
-      if (!title && text === href && /^[a-z][a-z0-9+.-]{1,31}:[^\s<>]*$/i.test(href)) return `<${href}>`;
-      if (!title && href === `mailto:${text}` && EMAIL.test(text)) return `<${text}>`;
-      return `[${content}](${markdownDestination(href)}${markdownTitle(title)})`;
+      return (
+        autolinkForm(element, href) ??
+        referenceForm(element, content, href) ??
+        `[${content}](${markdownDestination(href)}${markdownTitle(title)})`
+      );
     },
   },
 };

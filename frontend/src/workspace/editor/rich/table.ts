@@ -1,9 +1,25 @@
 // Tables in GitHub's pipe form. The first row is the header row; cells keep their inline
-// formatting, and a "|" inside a cell is written "\|".
+// formatting, and a "|" inside a cell is written "\|". A table keeps its column line as written
+// ("|:--|--:|", "--- | ---"), so a changed table does not redraw it.
+import { Extension } from "@tiptap/core";
 import { TableKit } from "@tiptap/extension-table";
 import type TurndownService from "turndown";
+import { hintAttribute } from "./markdownHints";
 
-export const tableExtensions = [TableKit.configure({ table: { resizable: false } })];
+export const tableExtensions = [
+  TableKit.configure({ table: { resizable: false } }),
+  Extension.create({
+    name: "tableColumnLine",
+    addGlobalAttributes() {
+      return [{ types: ["table"], attributes: { mdColumns: hintAttribute("mdColumns", "data-md-columns") } }];
+    },
+  }),
+];
+
+/** The number of cells of a column line. */
+function columnCount(line: string): number {
+  return line.trim().replace(/^\|/, "").replace(/\|$/, "").split("|").length;
+}
 
 const DELIMITER: Record<string, string> = { left: ":---", center: ":---:", right: "---:" };
 
@@ -35,7 +51,8 @@ export function tableRules(cellMarkdown: (cell: Element) => string): Record<stri
   const cellText = (cell: Element) =>
     cellMarkdown(cell)
       .replace(/\s*\n+\s*/g, " ")
-      .replace(/\|/g, "\\|")
+      // Text escapes its "|" already; code does not.
+      .replace(/(?<!\\)\|/g, "\\|")
       .trim();
   return {
     table: {
@@ -44,7 +61,9 @@ export function tableRules(cellMarkdown: (cell: Element) => string): Record<stri
         const rows = rowsOf(node as Element);
         if (rows.length === 0) return "";
         const header = cellsOf(rows[0]);
-        const out = [line(header.map(cellText)), line(header.map(alignOf))];
+        const written = (node as HTMLElement).getAttribute("data-md-columns");
+        const columns = written && columnCount(written) === header.length ? written : line(header.map(alignOf));
+        const out = [line(header.map(cellText)), columns];
         for (const row of rows.slice(1)) out.push(line(cellsOf(row).map(cellText)));
         return `\n\n${out.join("\n")}\n\n`;
       },

@@ -3,7 +3,7 @@
 import TaskItem from "@tiptap/extension-task-item";
 import TaskList from "@tiptap/extension-task-list";
 import type TurndownService from "turndown";
-import { isTightList, itemBody, listItemText, type ElementToMarkdown } from "./lists";
+import { bulletMarker, isTightList, itemBody, listItemText, type ElementToMarkdown } from "./lists";
 
 export const taskListExtensions = [TaskList, TaskItem.configure({ nested: true })];
 
@@ -76,8 +76,9 @@ export function taskItemRules(convert: ElementToMarkdown): Record<string, Turndo
         const body = itemBody(blocks, tight, content, convert);
         let next = node.nextSibling;
         while (next && next.nodeName !== "LI") next = next.nextSibling;
-        // Continuation lines start under the item's text: "- " is two columns.
-        return listItemText(`- [${checked ? "x" : " "}] `, body, 2, !tight && !!next);
+        // Continuation lines start under the item's text, after the bullet.
+        const bullet = bulletMarker(node.parentNode as Element | null);
+        return listItemText(`${bullet}[${checked ? "x" : " "}] `, body, bullet.length, !tight && !!next);
       },
     },
   };

@@ -1,0 +1,106 @@
+// Test support: one character changed inside one block of a page, through the editor's own
+// transaction, and what the saved page must then be: the same bytes outside the block the change
+// fell in, and a text that reads back as the edited document.
+import type { Editor } from "@tiptap/core";
+import type { Node as PMNode } from "@tiptap/pm/model";
+import { Marked } from "marked";
+import { withLfLineEnds } from "./lineEnds";
+import { openBody, savedBody } from "./roundTripHarness";
+import { sameContent } from "./sameContent";
+
+const lexer = new Marked({ gfm: true });
+
+/** Where each top-level block of the page stands, by the Markdown converter's own reading. */
+function blockRanges(page: string): { start: number; end: number }[] {
+  const lf = withLfLineEnds(page);
+  const ranges: { start: number; end: number }[] = [];
+  let at = 0;
+  for (const token of lexer.lexer(lf.text)) {
+    ranges.push({ start: lf.toSource(at), end: lf.toSource(at + token.raw.length) });
+    at += token.raw.length;
+  }
+  return ranges;
+}
+
+function shownBlocks(doc: PMNode): PMNode[] {
+  const blocks: PMNode[] = [];
+  // The empty paragraph the editor keeps at the end stands for nothing in the page.
+  doc.forEach((node) => {
+    if (!(node.type.name === "paragraph" && node.childCount === 0)) blocks.push(node);
+  });
+  return blocks;
+}
+
+/**
+ * One character typed in, one typed over, two characters made bold (the block's structure
+ * changes, so it is written anew), or the block split in two by Enter.
+ */
+export type Change = "insert" | "replace" | "bold" | "split";
+
+const WORD = /^[\p{L}\p{N}]+$/u;
+
+/**
+ * A place inside a word (a typist's place) in the first, middle or last block that has one, or
+ * null. A place to make bold has letters on both sides of the two characters and is not bold
+ * yet; a place to split is not in a table cell, whose pipe form holds one line only.
+ */
+function placeToChange(editor: Editor, change: Change, which: "first" | "middle" | "last"): number | null {
+  const places: number[][] = [];
+  editor.state.doc.forEach((block, blockPos) => {
+    const inBlock: number[] = [];
+    block.descendants((node, pos, parent) => {
+      if (change === "split" && parent && /^table/.test(parent.type.name)) return false;
+      if (!node.isText) return true;
+      if (change === "bold" && node.marks.some((mark) => mark.type.name === "bold" || mark.type.name === "code")) return false;
+      const text = node.text ?? "";
+      const from = change === "bold" ? 2 : 1;
+      for (let i = from; i < text.length - 1; i++) {
+        if (WORD.test(text.slice(i - from, i + 2))) inBlock.push(blockPos + 1 + pos + i);
+      }
+      return false;
+    });
+    if (inBlock.length > 0) places.push(inBlock);
+  });
+  if (places.length === 0) return null;
+  const block = places[which === "first" ? 0 : which === "last" ? places.length - 1 : Math.floor(places.length / 2)];
+  return block[Math.floor(block.length / 2)];
+}
+
+export interface ChangeOutcome {
+  /** Nothing to change: the page holds no text. */
+  skipped?: boolean;
+  /** Opening and saving without a change did not give the page back. */
+  untouchedDiffers?: boolean;
+  /** Bytes outside the changed block differ. */
+  outsideDiffers?: boolean;
+  /** The saved page does not read back as the edited document. */
+  readsBackDifferently?: boolean;
+  saved?: string;
+}
+
+/** Opens `page`, changes one character in one of its blocks, saves, and checks the result. */
+export function changeOneCharacter(editor: Editor, page: string, change: Change, which: "first" | "middle" | "last" = "middle"): ChangeOutcome {
+  openBody(editor, page);
+  if (savedBody(editor) !== page) return { untouchedDiffers: true, saved: savedBody(editor) };
+  const place = placeToChange(editor, change, which);
+  if (place === null) return { skipped: true };
+  const chain = editor.chain();
+  if (change === "insert") chain.setTextSelection(place).insertContent("x");
+  else if (change === "replace") chain.setTextSelection({ from: place, to: place + 1 }).insertContent("x");
+  else if (change === "bold") chain.setTextSelection({ from: place - 1, to: place + 1 }).toggleBold();
+  else chain.setTextSelection(place).splitBlock();
+  chain.run();
+  const saved = savedBody(editor);
+  const edited = shownBlocks(editor.state.doc);
+
+  let first = 0;
+  while (first < page.length && page[first] === saved[first]) first++;
+  let fromEnd = 0;
+  while (fromEnd < page.length - first && fromEnd < saved.length - first && page[page.length - 1 - fromEnd] === saved[saved.length - 1 - fromEnd]) fromEnd++;
+  const outsideDiffers = !blockRanges(page).some((range) => range.start <= first && page.length - fromEnd <= range.end);
+
+  openBody(editor, saved);
+  const reread = shownBlocks(editor.state.doc);
+  const readsBackDifferently = reread.length !== edited.length || reread.some((node, i) => !sameContent(node, edited[i]));
+  return { outsideDiffers, readsBackDifferently, saved };
+}
