@@ -117,6 +117,7 @@ function PageView({ state, store, text }: { state: WorkspaceState; store: Projec
       next={next}
       onNavigate={(path) => store.select(path)}
       importResolver={store.getImportResolver()}
+      conflicted={state.merge.conflictingFiles.includes(entry.rel_path)}
     />
   );
 }
