@@ -8,6 +8,7 @@
 import GithubSlugger from "github-slugger";
 import { Lexer, Parser, Renderer, type Links, type MarkedOptions, type Token, type Tokens } from "marked";
 import { decodeEntities, escapeHtml, escapeKeepingEntities } from "./htmlText";
+import { QuickTokenizer } from "./quickTokenizer";
 import { markUnderlinePairs, type PairedTag } from "./underlinePairs";
 import { filterUrl } from "./urlFilter";
 
@@ -198,12 +199,15 @@ export class MarkdownHtml {
   learnDefinitions(text: string): void {
     const lines = definitionLines(text);
     if (!lines) return;
-    const lexer = new Lexer({ ...this.markedOptions });
-    this.links = lexer.lex(lines).links;
+    this.links = this.lexer().lex(lines).links;
+  }
+
+  private lexer(): Lexer {
+    return new Lexer({ ...this.markedOptions, tokenizer: new QuickTokenizer() });
   }
 
   render(piece: string): RenderedPiece {
-    const lexer = new Lexer({ ...this.markedOptions });
+    const lexer = this.lexer();
     Object.assign(lexer.tokens.links, this.links);
     const tokens = lexer.lex(piece);
     markUnderlinePairs(tokens);

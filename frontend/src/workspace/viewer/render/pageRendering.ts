@@ -17,7 +17,7 @@ import {
   type ToRenderer,
 } from "./protocol";
 
-export const PIECE_SIZES: PieceSizes = { first: 6_000, rest: 24_000 };
+export const PIECE_SIZES: PieceSizes = { first: 4_000, rest: 6_000 };
 
 // Highlighting a block this long would take the highlighter seconds and the page a long task to
 // take in; such a block stays plain text.

@@ -91,6 +91,9 @@ export class SliceWriter {
     const start = performance.now();
     while (this.queue.length > 0) {
       this.run(this.queue.shift()!);
+      // The engine styles and lays out what came in now rather than in the next frame, so that
+      // cost counts against this turn's budget too.
+      void this.container.offsetHeight;
       if (performance.now() - start >= TURN_BUDGET_MS) break;
     }
     if (this.queue.length > 0) this.cancelTurn = soon(() => this.turn());
