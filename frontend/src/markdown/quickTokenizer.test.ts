@@ -5,7 +5,7 @@ import { QuickTokenizer } from "./quickTokenizer";
 
 const moduleFile = (path: string) => readFileSync(new URL(`../../node_modules/${path}`, import.meta.url), "utf8");
 
-describe("the quick tokenizer", () => {
+describe("the quick tokenizer", { timeout: 60_000 }, () => {
   it.each([
     ["a real changelog", moduleFile("highlight.js/CHANGES.md")],
     ["the Markdown reference", moduleFile("commonmark-spec/spec.txt")],

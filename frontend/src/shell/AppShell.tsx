@@ -86,6 +86,8 @@ export function AppShell({ projectPath }: { projectPath: string | null }) {
     onCheckUpdates: () => void open_updater_window().catch(() => {}),
   });
 
+  // Stable, so a new title (a draft begins or ends) renders the shell and not the workspace.
+  const leaveProject = useCallback(() => void leave(), [leave]);
   const reportPageTitle = useCallback(
     (title: string | null) => {
       if (project) setPage({ root: project.root, title });
@@ -115,7 +117,7 @@ export function AppShell({ projectPath }: { projectPath: string | null }) {
         <LazyProjectWorkspace
           key={project.root}
           project={project}
-          onLeave={() => void leave()}
+          onLeave={leaveProject}
           onPageTitle={reportPageTitle}
           menuActions={workspaceActions}
           onFirstPaint={showWindow}

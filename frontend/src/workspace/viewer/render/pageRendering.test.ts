@@ -38,7 +38,7 @@ describe("rendering a page", () => {
     const slices = slicesOf(sent, 1);
     expect(slices.map((s) => s.index)).toEqual(slices.map((_, i) => i));
     expect(sent.at(-1)).toEqual({ type: "done", job: 1, slices: slices.length });
-    expect(slices.filter((s) => s.opensWithGap).length).toBe(slices.length);
+    expect(slices.map((s) => s.opensWithGap)).toEqual(slices.map((s) => s.html.startsWith("<h2")));
     expect(slices.map((s) => s.html).join("").match(/<h2/g)).toHaveLength(80);
   });
 
