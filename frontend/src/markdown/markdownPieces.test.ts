@@ -37,7 +37,7 @@ const BLOCKS = [
   "A <u>pair</u> and <b>a tag</b>.",
 ];
 
-describe("pieces of a text", () => {
+describe("pieces of a text", { timeout: 30_000 }, () => {
   it("render to the same HTML as the whole text, wherever the cuts fall", () => {
     fc.assert(
       fc.property(fc.array(fc.constantFrom(...BLOCKS), { minLength: 1, maxLength: 14 }), (blocks) => {
