@@ -153,8 +153,12 @@ it("shows a 153 KB changelog and a 2 MB page, against the final HTML in one assi
     app.driver,
     "return typeof PerformanceObserver !== 'undefined' && (PerformanceObserver.supportedEntryTypes || []).includes('longtask');",
   );
+  await showIndex();
+  // What the same watch sees with nothing to do: the machine's own noise.
+  const idle = await inPageAsync<number>(app.driver, `${WATCH} await new Promise((r) => setTimeout(r, 3000)); return stopWatching();`);
   const lines = [
     `Reading view, median of ${RUNS} (longest task: ${api ? "Long Tasks API" : "the engine has no Long Tasks API; the longest gap between two turns of a task heartbeat"}):`,
+    `  the same watch over 3 s of an idle window: ${idle.toFixed(0)} ms`,
   ];
   for (const [path, name] of [
     ["01-changelog.md", "highlight.js changelog, 153 KB"],
@@ -164,7 +168,7 @@ it("shows a 153 KB changelog and a 2 MB page, against the final HTML in one assi
     for (let i = 0; i < RUNS; i++) {
       runs.push(await readingRun(path));
       const run = runs.at(-1)!;
-      console.log(`${name} run ${i + 1}: first ${run.firstScreen.toFixed(0)} ms, full ${run.fullyShown.toFixed(0)} ms, task ${run.longestTask.toFixed(0)} ms, ${run.html.length} chars`);
+      console.log(`${name}, run ${i + 1}: first screen ${run.firstScreen.toFixed(0)} ms, fully shown ${run.fullyShown.toFixed(0)} ms, longest task ${run.longestTask.toFixed(0)} ms`);
     }
     const baseline: { shown: number; longestTask: number }[] = [];
     for (let i = 0; i < RUNS; i++) baseline.push(await oneAssignment(runs.at(-1)!.html));

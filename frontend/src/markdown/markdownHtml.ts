@@ -32,6 +32,11 @@ export interface MarkdownHtmlRules {
 export interface MarkdownHtmlOptions {
   /** GitHub-flavoured tables, task lists, strikethrough and autolinks. */
   gfm: boolean;
+  /**
+   * A heading's identifier from the text it shows. By default a slugger that counts the headings
+   * of everything this renderer renders.
+   */
+  headingId?: (text: string) => string;
   /** Highlighted HTML of code that names its language, or null to show it plain. */
   highlight?: (language: string, text: string) => string | null;
   rules?: MarkdownHtmlRules;
@@ -61,7 +66,7 @@ function shownText(parser: Parser, tokens: Token[]): string {
 class PageRenderer extends Renderer {
   constructor(
     private readonly settings: MarkdownHtmlOptions,
-    private readonly slugger: GithubSlugger,
+    private readonly headingId: (text: string) => string,
   ) {
     super();
   }
@@ -72,7 +77,7 @@ class PageRenderer extends Renderer {
   }
 
   override heading({ tokens, depth }: Tokens.Heading): string {
-    const id = this.slugger.slug(shownText(this.parser, tokens));
+    const id = this.headingId(shownText(this.parser, tokens));
     return `<h${depth} id="${escapeHtml(id)}">${this.parser.parseInline(tokens)}</h${depth}>\n`;
   }
 
@@ -152,6 +157,7 @@ const FENCE = /^ {0,3}(`{3,}|~{3,})/;
  * code fences; a title may follow on the next line.
  */
 export function definitionLines(text: string): string {
+  if (!text.includes("]:")) return "";
   const found: string[] = [];
   let fence: string | null = null;
   let previousAllows = true;
@@ -187,19 +193,23 @@ export function definitionLines(text: string): string {
  * the link definitions of the whole text.
  */
 export class MarkdownHtml {
-  private readonly slugger = new GithubSlugger();
   private readonly markedOptions: MarkedOptions;
   private links: Links = Object.create(null);
 
   constructor(options: MarkdownHtmlOptions) {
-    this.markedOptions = { gfm: options.gfm, breaks: false, async: false, renderer: new PageRenderer(options, this.slugger) };
+    const slugger = new GithubSlugger();
+    const headingId = options.headingId ?? ((text: string) => slugger.slug(text));
+    this.markedOptions = { gfm: options.gfm, breaks: false, async: false, renderer: new PageRenderer(options, headingId) };
   }
 
   /** Learns the link definitions of the whole text before its pieces are rendered. */
   learnDefinitions(text: string): void {
-    const lines = definitionLines(text);
-    if (!lines) return;
-    this.links = this.lexer().lex(lines).links;
+    this.useDefinitions(definitionLines(text));
+  }
+
+  /** Learns link definitions from their lines (as `definitionLines` answers them). */
+  useDefinitions(lines: string): void {
+    this.links = lines ? this.lexer().lex(lines).links : Object.create(null);
   }
 
   private lexer(): Lexer {

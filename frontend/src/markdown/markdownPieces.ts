@@ -36,7 +36,12 @@ function rawBlockEnd(line: string): RegExp | null {
  * text. A piece ends with its line feed; the pieces joined are the text.
  */
 export function splitIntoPieces(text: string, sizes: PieceSizes): string[] {
-  const pieces: string[] = [];
+  return [...pieces(text, sizes)];
+}
+
+/** The pieces of `text` as `splitIntoPieces` cuts them, each found only when asked for. */
+export function* pieces(text: string, sizes: PieceSizes): Generator<string> {
+  let count = 0;
   let pieceStart = 0;
   let fence: string | null = null;
   let rawEnd: RegExp | null = null;
@@ -46,7 +51,7 @@ export function splitIntoPieces(text: string, sizes: PieceSizes): string[] {
     const feed = text.indexOf("\n", at);
     const end = feed === -1 ? text.length : feed;
     const line = text.slice(at, end);
-    const wanted = pieces.length === 0 ? sizes.first : sizes.rest;
+    const wanted = count === 0 ? sizes.first : sizes.rest;
     if (fence !== null) {
       const closing = FENCE.exec(line);
       if (closing && closing[1][0] === fence[0] && closing[1].length >= fence.length && line.slice(closing[0].length).trim() === "")
@@ -56,7 +61,8 @@ export function splitIntoPieces(text: string, sizes: PieceSizes): string[] {
     } else {
       const cuttable = previousBlank && /^\S/.test(line) && !LIST_ITEM.test(line);
       if (cuttable && at - pieceStart >= wanted) {
-        pieces.push(text.slice(pieceStart, at));
+        count++;
+        yield text.slice(pieceStart, at);
         pieceStart = at;
       }
       const opening = FENCE.exec(line);
@@ -66,6 +72,5 @@ export function splitIntoPieces(text: string, sizes: PieceSizes): string[] {
     previousBlank = line.trim() === "";
     at = end + 1;
   }
-  if (pieceStart < text.length || pieces.length === 0) pieces.push(text.slice(pieceStart));
-  return pieces;
+  if (pieceStart < text.length || count === 0) yield text.slice(pieceStart);
 }

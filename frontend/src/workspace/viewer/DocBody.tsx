@@ -8,7 +8,7 @@ import { finishAddresses, followLink, type BodyPage } from "./bodyLinks";
 import { DocBlockView } from "./DocBlockView";
 import { CodeNearViewport, scrollParent } from "./render/codeNearViewport";
 import { nextJob, pageRenderer } from "./render/pageRenderer";
-import { BLOCK_ATTRIBUTE, LINK_ATTRIBUTE, type DocBlock } from "./render/protocol";
+import { BLOCK_ATTRIBUTE, LINK_ATTRIBUTE, type DocBlock, type PageCode } from "./render/protocol";
 import { SliceWriter } from "./render/sliceWriter";
 
 export type BodyProgress = "first" | "done";
@@ -54,7 +54,11 @@ export function DocBody({ projectRoot, docPath, body, conflicts, sketchImports, 
     setFailure(null);
     element.dataset.renderState = "rendering";
 
-    const nearby = new CodeNearViewport(scrollParent(element), (ids) => renderer.post({ type: "highlight", job, ids }));
+    // The page's code blocks by id, for the renderer to highlight when they come near.
+    const code = new Map<string, PageCode>();
+    const nearby = new CodeNearViewport(scrollParent(element), (ids) =>
+      renderer.post({ type: "highlight", job, code: ids.flatMap((id) => code.get(id) ?? []) }),
+    );
     const publishMounts = () => setMounts([...mountsBySlice.current.values()].flat());
     let firstShown = false;
     const progress = (state: BodyProgress) => latest.current.onProgress?.(state);
@@ -89,7 +93,10 @@ export function DocBody({ projectRoot, docPath, body, conflicts, sketchImports, 
     const stopListening = renderer.listen((message) => {
       if (message.job !== job) return;
       element.dataset.renderer = renderer.where;
-      if (message.type === "slice") writer.current?.add(message);
+      if (message.type === "slice") {
+        for (const block of message.code) code.set(block.id, block);
+        writer.current?.add(message);
+      }
       else if (message.type === "done") writer.current?.finish(message.slices);
       else if (message.type === "highlighted") writer.current?.highlighted(message.code);
       else {

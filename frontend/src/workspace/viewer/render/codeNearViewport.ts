@@ -5,8 +5,8 @@ import { CODE_ATTRIBUTE } from "./protocol";
 /** How far outside the visible part of the page a block is already highlighted. */
 const AHEAD = "1500px 0px";
 
-function codeIds(wrapper: Element): number[] {
-  return [...wrapper.querySelectorAll(`code[${CODE_ATTRIBUTE}]`)].map((code) => Number(code.getAttribute(CODE_ATTRIBUTE)));
+function codeIds(wrapper: Element): string[] {
+  return [...wrapper.querySelectorAll(`code[${CODE_ATTRIBUTE}]`)].map((code) => code.getAttribute(CODE_ATTRIBUTE) ?? "");
 }
 
 /** The element whose scrolling moves `element`, or null for the window. */
@@ -24,7 +24,7 @@ export class CodeNearViewport {
   /** `request` gets the ids of the code blocks of a slice that came near the viewport. */
   constructor(
     root: Element | null,
-    private readonly request: (ids: number[]) => void,
+    private readonly request: (ids: string[]) => void,
   ) {
     // Without the observer (a test page) every block counts as near.
     this.observer =
@@ -49,7 +49,7 @@ export class CodeNearViewport {
   }
 
   private near(entries: IntersectionObserverEntry[]): void {
-    const ids: number[] = [];
+    const ids: string[] = [];
     for (const entry of entries) {
       if (!entry.isIntersecting) continue;
       this.observer?.unobserve(entry.target);

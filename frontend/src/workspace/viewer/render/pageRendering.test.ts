@@ -1,5 +1,6 @@
 import { describe, expect, it, vi } from "vitest";
-import { PageRendering, PIECE_SIZES } from "./pageRendering";
+import { PageRendering, PIECE_SIZES, type PieceRenderer } from "./pageRendering";
+import { PieceHtml } from "./pieceHtml";
 import type { FromRenderer, Slice } from "./protocol";
 
 /** A rendering whose pauses the test releases one at a time. */
@@ -10,8 +11,9 @@ function steppedRendering() {
     (message) => sent.push(message),
     () => new Promise<void>((resolve) => paused.push(resolve)),
   );
+  // One turn: every pause waiting now goes on.
   const step = async () => {
-    paused.shift()?.();
+    for (const resume of paused.splice(0)) resume();
     await new Promise((resolve) => setTimeout(resolve, 0));
   };
   const runOut = async () => {
@@ -27,9 +29,10 @@ const slicesOf = (sent: FromRenderer[], job: number) => sent.filter((m): m is Sl
 
 describe("rendering a page", () => {
   it("sends the first screen alone first, then the rest, each slice once and in order", async () => {
-    const { rendering, sent, runOut } = steppedRendering();
+    const { rendering, sent, step, runOut } = steppedRendering();
     const body = longBody(80);
     rendering.receive({ type: "render", job: 1, body, conflicts: false });
+    await step();
     expect(sent).toHaveLength(1);
     const first = sent[0] as Slice;
     expect(first.html.length).toBeLessThan(PIECE_SIZES.first * 2);
@@ -55,6 +58,7 @@ describe("rendering a page", () => {
     expect(slicesOf(sent, 1).length).toBeLessThanOrEqual(3);
 
     rendering.receive({ type: "render", job: 3, body: longBody(200), conflicts: false });
+    await step();
     rendering.receive({ type: "cancel", job: 3 });
     for (let i = 0; i < 5; i++) await step();
     expect(slicesOf(sent, 3)).toHaveLength(1);
@@ -66,16 +70,19 @@ describe("rendering a page", () => {
     const body = "```ts\nconst a = 1;\n```\n\n```python\ndef f(): pass\n```\n\n```nosuchlanguage\nx\n```\n";
     rendering.receive({ type: "render", job: 4, body, conflicts: false });
     await runOut();
-    const html = slicesOf(sent, 4).map((s) => s.html).join("");
+    const slices = slicesOf(sent, 4);
+    const html = slices.map((s) => s.html).join("");
     expect(html).not.toContain("hljs");
-    expect(html.match(/data-code="\d"/g)).toEqual(['data-code="0"', 'data-code="1"', 'data-code="2"']);
+    const code = slices.flatMap((s) => s.code);
+    expect(code.map((c) => c.language)).toEqual(["ts", "python", "nosuchlanguage"]);
+    expect(code.map((c) => html.includes(`data-code="${c.id}"`))).toEqual([true, true, true]);
     // A request of an older job is answered by nothing; it waits for the highlighter first.
-    rendering.receive({ type: "highlight", job: 3, ids: [0] });
-    rendering.receive({ type: "highlight", job: 4, ids: [1, 2] });
+    rendering.receive({ type: "highlight", job: 3, code: [code[0]] });
+    rendering.receive({ type: "highlight", job: 4, code: [code[1], code[2]] });
     await vi.waitFor(() => expect(sent.some((m) => m.type === "highlighted")).toBe(true));
     const answers = sent.filter((m) => m.type === "highlighted");
     expect(answers).toHaveLength(1);
-    expect(answers[0]).toMatchObject({ job: 4, code: [{ id: 1, html: expect.stringContaining('<span class="hljs-keyword">def</span>') }, { id: 2, html: null }] });
+    expect(answers[0]).toMatchObject({ job: 4, code: [{ id: code[1].id, html: expect.stringContaining('<span class="hljs-keyword">def</span>') }, { id: code[2].id, html: null }] });
   });
 
   it("hands diagrams, sketches and conflict regions to the page as blocks", async () => {
@@ -84,11 +91,49 @@ describe("rendering a page", () => {
     rendering.receive({ type: "render", job: 5, body, conflicts: true });
     await runOut();
     const slices = slicesOf(sent, 5);
-    expect(slices.flatMap((s) => s.blocks)).toEqual([
-      { id: 0, block: { kind: "mermaid", source: "graph TD\n  A-->B" } },
-      { id: 1, block: { kind: "sketch", source: "box", page: "checkout" } },
-      { id: 2, block: { kind: "conflict", ours: "mine", theirs: "cloud" } },
+    const blocks = slices.flatMap((s) => s.blocks);
+    expect(blocks.map((b) => b.block)).toEqual([
+      { kind: "mermaid", source: "graph TD\n  A-->B" },
+      { kind: "sketch", source: "box", page: "checkout" },
+      { kind: "conflict", ours: "mine", theirs: "cloud" },
     ]);
+    expect(new Set(blocks.map((b) => b.id)).size).toBe(3);
     expect(slices.map((s) => s.html).join("")).not.toMatch(/<pre|<<<|&lt;&lt;/);
+  });
+});
+
+/** A helper that renders on its own clock, answering pieces out of order; one may fail. */
+function fakeHelper(delays: number[], failing = false): PieceRenderer & { rendered: number[] } {
+  let html: PieceHtml | null = null;
+  let calls = 0;
+  return {
+    capacity: 2,
+    rendered: [],
+    start(_job, definitions) {
+      html = new PieceHtml(definitions);
+    },
+    async render(_job, index, text) {
+      await new Promise((resolve) => setTimeout(resolve, delays[calls++ % delays.length]));
+      if (failing) throw new Error("helper down");
+      this.rendered.push(index);
+      return html!.markdownPiece(index, text);
+    },
+  };
+}
+
+describe("rendering a long page with helpers", () => {
+  it("shares the pieces out and still sends them in order, headings numbered over the whole page", async () => {
+    const helpers = [fakeHelper([30, 1, 12]), fakeHelper([5, 25]), fakeHelper([1], true)];
+    const sent: FromRenderer[] = [];
+    const rendering = new PageRendering((m) => sent.push(m), () => new Promise((r) => setTimeout(r, 0)), () => helpers);
+    const body = Array.from({ length: 40 }, () => `## Setup\n\n[ref][] ${"words ".repeat(200)}\n`).join("\n") + "\n[ref]: /at-the-end\n";
+    rendering.receive({ type: "render", job: 7, body, conflicts: false });
+    await vi.waitFor(() => expect(sent.some((m) => m.type === "done")).toBe(true), { timeout: 20_000 });
+    const slices = slicesOf(sent, 7);
+    expect(slices.map((s) => s.index)).toEqual(slices.map((_, i) => i));
+    expect(helpers[0].rendered.length + helpers[1].rendered.length).toBeGreaterThan(0);
+    const ids = [...slices.map((s) => s.html).join("").matchAll(/<h2 id="([^"]*)"/g)].map((m) => m[1]);
+    expect(ids).toEqual(["setup", ...Array.from({ length: 39 }, (_, n) => `setup-${n + 1}`)]);
+    expect(slices.map((s) => s.html).join("").match(/href="\/at-the-end"|data-href="\/at-the-end"/g)).toHaveLength(40);
   });
 });

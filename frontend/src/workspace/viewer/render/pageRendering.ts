@@ -1,21 +1,14 @@
 // The renderer's side of the reading view: turns a page body into HTML slices, the first about a
 // screen long, and highlights code when the page asks for it. It runs in a worker; where none can
-// start, the page runs it itself, pausing between slices all the same.
-import { escapeHtml } from "../../../markdown/htmlText";
-import { MarkdownHtml, type CodeBlock } from "../../../markdown/markdownHtml";
-import { splitIntoPieces, type PieceSizes } from "../../../markdown/markdownPieces";
+// start, the page runs it itself, pausing between slices all the same. A long page's pieces are
+// shared out among helper workers; the slices still reach the page in order, and the headings
+// get their identifiers here, in order, as one slugger over the whole page gives them.
+import GithubSlugger from "github-slugger";
+import { definitionLines } from "../../../markdown/markdownHtml";
+import { pieces, type PieceSizes } from "../../../markdown/markdownPieces";
 import { findConflictRegions } from "../../editor/rich/conflictRegions";
-import { specialBlockKind } from "../codeBlocks";
-import {
-  BLOCK_ATTRIBUTE,
-  CODE_ATTRIBUTE,
-  IMAGE_ATTRIBUTE,
-  LINK_ATTRIBUTE,
-  type DocBlock,
-  type FromRenderer,
-  type RenderRequest,
-  type ToRenderer,
-} from "./protocol";
+import { PieceHtml, withHeadingIds } from "./pieceHtml";
+import type { FromRenderer, PageCode, RenderedPiece, RenderRequest, ToRenderer } from "./protocol";
 
 export const PIECE_SIZES: PieceSizes = { first: 4_000, rest: 6_000 };
 
@@ -39,45 +32,46 @@ function partsOf(body: string, conflicts: boolean): Part[] {
   return parts;
 }
 
-const titleAttribute = (title: string | null) => (title ? ` title="${escapeHtml(title)}"` : "");
+type Piece = { index: number; text: string } | { index: number; conflict: { ours: string; theirs: string } };
 
-/** One job's HTML, with the blocks and code it leaves for the page. */
-class JobHtml {
-  readonly code = new Map<number, CodeBlock>();
-  private blocks: { id: number; block: DocBlock }[] = [];
-  private nextBlock = 0;
-  readonly markdown = new MarkdownHtml({
-    gfm: true,
-    rules: {
-      linkAttributes: (href, title) => ` ${LINK_ATTRIBUTE}="${escapeHtml(href)}"${titleAttribute(title)}`,
-      image: (src, alt, title) => `<img ${IMAGE_ATTRIBUTE}="${escapeHtml(src)}" alt="${escapeHtml(alt)}"${titleAttribute(title)}>`,
-      codeBlock: (block) => this.codeBlock(block),
-    },
-  });
+function* piecesOf(parts: Part[]): Generator<Piece> {
+  let index = 0;
+  for (const part of parts) {
+    if ("conflict" in part) {
+      yield { index: index++, conflict: part.conflict };
+      continue;
+    }
+    for (const text of pieces(part.markdown, index === 0 ? PIECE_SIZES : { first: PIECE_SIZES.rest, rest: PIECE_SIZES.rest })) {
+      yield { index: index++, text };
+    }
+  }
+}
 
-  /** The placeholder of a block; the slice being rendered carries the block itself. */
-  place(block: DocBlock): string {
-    const id = this.nextBlock++;
-    this.blocks.push({ id, block });
-    return `<div class="doc-block" ${BLOCK_ATTRIBUTE}="${id}"></div>\n`;
+/** Renders Markdown pieces of a job: the renderer itself, or a helper worker. */
+export interface PieceRenderer {
+  /** Pieces this renderer may have in hand at once. */
+  readonly capacity: number;
+  start(job: number, definitions: string): void;
+  render(job: number, index: number, text: string): Promise<RenderedPiece>;
+}
+
+/** The renderer's own hand: one piece per turn, so the messages in between get through. */
+class OwnRenderer implements PieceRenderer {
+  readonly capacity = 1;
+  private html: PieceHtml | null = null;
+  private job = 0;
+
+  constructor(private readonly pause: () => Promise<void>) {}
+
+  start(job: number, definitions: string): void {
+    this.job = job;
+    this.html = new PieceHtml(definitions);
   }
 
-  /** The blocks placed since the last call. */
-  takeBlocks(): { id: number; block: DocBlock }[] {
-    const taken = this.blocks;
-    this.blocks = [];
-    return taken;
-  }
-
-  private codeBlock({ language, text }: CodeBlock): string | null {
-    const special = specialBlockKind(language ? `language-${language}` : undefined);
-    if (special?.kind === "sketch") return this.place({ kind: "sketch", source: text, page: special.page });
-    if (special) return this.place({ kind: special.kind, source: text });
-    if (!language) return null;
-    // Highlighted when it comes near the viewport; until then it is the same text, plain.
-    const id = this.code.size;
-    this.code.set(id, { language, text });
-    return `<pre><code class="language-${escapeHtml(language)}" ${CODE_ATTRIBUTE}="${id}">${escapeHtml(text)}\n</code></pre>\n`;
+  async render(job: number, index: number, text: string): Promise<RenderedPiece> {
+    await this.pause();
+    if (job !== this.job || !this.html) throw new Error("a newer page");
+    return this.html.markdownPiece(index, text);
   }
 }
 
@@ -85,77 +79,95 @@ type Highlight = (language: string, text: string) => string | null;
 
 export class PageRendering {
   private current = 0;
-  private job: JobHtml | null = null;
   private highlighter: Promise<Highlight> | null = null;
+  private readonly own: OwnRenderer;
 
   /**
    * `send` answers the page; `pause` lets the renderer take the page's next message (a newer
-   * page, a cancel, a highlight request) between two slices.
+   * page, a cancel, a highlight request) between two pieces; `helpers` answers the helpers for a
+   * page of that many characters (none for a short one).
    */
   constructor(
     private readonly send: (message: FromRenderer) => void,
-    private readonly pause: () => Promise<void>,
-  ) {}
-
-  receive(message: ToRenderer): void {
-    if (message.type === "render") {
-      void this.run(message);
-    } else if (message.type === "cancel") {
-      if (message.job === this.current) this.stop();
-    } else {
-      void this.highlight(message.job, message.ids);
-    }
+    pause: () => Promise<void>,
+    private readonly helpers: (length: number) => readonly PieceRenderer[] = () => [],
+  ) {
+    this.own = new OwnRenderer(pause);
   }
 
-  private stop(): void {
-    this.current = 0;
-    this.job = null;
+  receive(message: ToRenderer): void {
+    if (message.type === "render") void this.run(message);
+    else if (message.type === "cancel") {
+      if (message.job === this.current) this.current = 0;
+    } else void this.highlight(message.job, message.code);
   }
 
   private async run({ job, body, conflicts }: RenderRequest): Promise<void> {
     this.current = job;
-    const html = new JobHtml();
-    this.job = html;
     try {
       const parts = partsOf(body, conflicts);
-      html.markdown.learnDefinitions(parts.map((part) => ("markdown" in part ? part.markdown : "")).join("\n"));
-      let index = 0;
-      for (const part of parts) {
-        const pieces = "markdown" in part ? splitIntoPieces(part.markdown, index === 0 ? PIECE_SIZES : { first: PIECE_SIZES.rest, rest: PIECE_SIZES.rest }) : [null];
-        for (const piece of pieces) {
+      const definitions = definitionLines(parts.map((part) => ("markdown" in part ? part.markdown : "")).join("\n"));
+      const renderers: PieceRenderer[] = [this.own, ...this.helpers(body.length)];
+      for (const renderer of renderers) renderer.start(job, definitions);
+      const own = new PieceHtml(definitions);
+      const slugger = new GithubSlugger();
+      const source = piecesOf(parts);
+      const inHand = new Map<number, { renderer: PieceRenderer; piece: Promise<RenderedPiece> }>();
+      const load = (renderer: PieceRenderer) => [...inHand.values()].filter((work) => work.renderer === renderer).length;
+      let exhausted = false;
+      let next = 0;
+      let slices = 0;
+      for (;;) {
+        while (!exhausted) {
+          const renderer = renderers.find((candidate) => load(candidate) < candidate.capacity);
+          if (!renderer) break;
+          const taken = source.next();
+          if (taken.done) {
+            exhausted = true;
+            break;
+          }
+          const piece = taken.value;
           const rendered =
-            piece === null && "conflict" in part
-              ? { html: html.place({ kind: "conflict", ...part.conflict }), opensWithGap: false, estimatedHeight: conflictHeight(part.conflict) }
-              : html.markdown.render(piece ?? "");
-          const blocks = html.takeBlocks();
-          if (rendered.html.trim() === "" && blocks.length === 0) continue;
-          this.send({ type: "slice", job, index: index++, html: rendered.html, blocks, opensWithGap: rendered.opensWithGap, estimatedHeight: rendered.estimatedHeight });
-          await this.pause();
-          if (this.current !== job) return;
+            "conflict" in piece
+              ? Promise.resolve(own.conflictPiece(piece.index, piece.conflict))
+              : // A helper that fails leaves its piece to the renderer's own hand.
+                renderer.render(job, piece.index, piece.text).catch(() => this.own.render(job, piece.index, piece.text));
+          // Work of a page left behind is never waited for; its failure is no news.
+          rendered.catch(() => {});
+          inHand.set(piece.index, { renderer, piece: rendered });
         }
+        const work = inHand.get(next);
+        if (!work) break;
+        const piece = await work.piece;
+        inHand.delete(next++);
+        if (this.current !== job) return;
+        if (piece.html.trim() === "" && piece.blocks.length === 0) continue;
+        this.send({
+          type: "slice",
+          job,
+          index: slices++,
+          html: withHeadingIds(piece, (text) => slugger.slug(text)),
+          blocks: piece.blocks,
+          code: piece.code,
+          opensWithGap: piece.opensWithGap,
+          estimatedHeight: piece.estimatedHeight,
+        });
       }
-      this.send({ type: "done", job, slices: index });
+      this.send({ type: "done", job, slices });
     } catch (error) {
       if (this.current === job) this.send({ type: "failed", job, message: error instanceof Error ? error.message : String(error) });
     }
   }
 
-  private async highlight(job: number, ids: number[]): Promise<void> {
+  private async highlight(job: number, code: PageCode[]): Promise<void> {
     // The highlighter and its grammars load with the first code block that needs them.
     this.highlighter ??= import("../../../markdown/codeHighlight").then((module) => module.highlightCode);
     const highlight = await this.highlighter;
-    const html = this.job;
-    if (job !== this.current || !html) return;
-    const code = ids.map((id) => {
-      const block = html.code.get(id);
-      const highlighted = block && block.text.length <= LONGEST_HIGHLIGHTED_CODE ? highlight(block.language, block.text) : null;
-      return { id, html: highlighted };
+    if (job !== this.current) return;
+    this.send({
+      type: "highlighted",
+      job,
+      code: code.map(({ id, language, text }) => ({ id, html: text.length <= LONGEST_HIGHLIGHTED_CODE ? highlight(language, text) : null })),
     });
-    this.send({ type: "highlighted", job, code });
   }
-}
-
-function conflictHeight({ ours, theirs }: { ours: string; theirs: string }): number {
-  const lines = Math.min(12, Math.max(ours.split("\n").length, theirs.split("\n").length));
-  return 120 + lines * 18;
 }

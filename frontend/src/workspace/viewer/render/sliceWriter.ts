@@ -18,7 +18,7 @@ export interface SliceHooks {
   done(): void;
 }
 
-type Work = { kind: "slice"; slice: Slice } | { kind: "done"; slices: number } | { kind: "code"; id: number; html: string | null };
+type Work = { kind: "slice"; slice: Slice } | { kind: "done"; slices: number } | { kind: "code"; id: string; html: string | null };
 
 /** Runs `turn` soon, in a task of its own, without the minimum delay of timers. */
 function soon(turn: () => void): () => void {
@@ -43,7 +43,7 @@ export class SliceWriter {
   private readonly wrappers: HTMLElement[] = [];
   /** What each shown slice was made of: its HTML and its blocks' contents. */
   private readonly madeOf = new WeakMap<HTMLElement, string>();
-  private readonly codeElements = new Map<number, HTMLElement>();
+  private readonly codeElements = new Map<string, HTMLElement>();
   private queue: Work[] = [];
   private cancelTurn: (() => void) | null = null;
   private hooks: SliceHooks | null = null;
@@ -70,7 +70,7 @@ export class SliceWriter {
     this.enqueue({ kind: "done", slices });
   }
 
-  highlighted(code: { id: number; html: string | null }[]): void {
+  highlighted(code: { id: string; html: string | null }[]): void {
     for (const { id, html } of code) this.enqueue({ kind: "code", id, html });
   }
 
@@ -136,10 +136,10 @@ export class SliceWriter {
 
   private collectCode(wrapper: HTMLElement): void {
     for (const code of wrapper.querySelectorAll<HTMLElement>(`code[${CODE_ATTRIBUTE}]`))
-      this.codeElements.set(Number(code.getAttribute(CODE_ATTRIBUTE)), code);
+      this.codeElements.set(code.getAttribute(CODE_ATTRIBUTE) ?? "", code);
   }
 
-  private highlight(id: number, html: string | null): void {
+  private highlight(id: string, html: string | null): void {
     const code = this.codeElements.get(id);
     if (!code) return;
     this.codeElements.delete(id);
