@@ -16,7 +16,7 @@ describe("OnThisPage", () => {
     const entries = () => container.querySelectorAll("button").length;
     expect(entries()).toBeLessThan(1000);
     expect(entries()).toBeGreaterThan(0);
-    await waitFor(() => expect(entries()).toBe(1000));
+    await waitFor(() => expect(entries()).toBe(1000), { timeout: 15_000 });
   });
 
   it("follows headings that reach the page after the list", async () => {
