@@ -8,6 +8,7 @@
 import GithubSlugger from "github-slugger";
 import { Lexer, Parser, Renderer, type Links, type MarkedOptions, type Token, type Tokens } from "marked";
 import { decodeEntities, escapeHtml, escapeKeepingEntities } from "./htmlText";
+import { definitionLines, LinkDefinitions } from "./linkDefinitions";
 import { QuickTokenizer } from "./quickTokenizer";
 import { markUnderlinePairs, type PairedTag } from "./underlinePairs";
 import { filterUrl } from "./urlFilter";
@@ -147,46 +148,7 @@ function pageAddress(href: string, literal: boolean): string {
   }
 }
 
-// A definition line: up to three spaces, a bracketed label (not a footnote's) and a colon.
-const DEFINITION = /^ {0,3}\[(?!\^)(?:[^\]\\\n]|\\.)+\]:/;
-const FENCE = /^ {0,3}(`{3,}|~{3,})/;
-
-/**
- * The link reference definitions of a text, as their own lines: a definition stands after an
- * empty line, the text's start or another definition (one cannot interrupt a paragraph), outside
- * code fences; a title may follow on the next line.
- */
-export function definitionLines(text: string): string {
-  if (!text.includes("]:")) return "";
-  const found: string[] = [];
-  let fence: string | null = null;
-  let previousAllows = true;
-  let takingTitle = false;
-  for (const line of text.split("\n")) {
-    const opening = FENCE.exec(line);
-    if (fence !== null) {
-      if (opening && opening[1][0] === fence[0] && opening[1].length >= fence.length && /^\s*$/.test(line.slice(opening[0].length)))
-        fence = null;
-      previousAllows = false;
-      continue;
-    }
-    if (opening) {
-      fence = opening[1];
-      previousAllows = takingTitle = false;
-      continue;
-    }
-    if (takingTitle && /^\s+["'(]/.test(line)) {
-      found.push(line);
-      takingTitle = false;
-      continue;
-    }
-    const isDefinition: boolean = previousAllows && DEFINITION.test(line);
-    if (isDefinition) found.push(line);
-    takingTitle = isDefinition;
-    previousAllows = isDefinition || line.trim() === "";
-  }
-  return found.join("\n");
-}
+export { definitionLines };
 
 /**
  * Renders a text piece by piece: headings are numbered across the pieces, and every piece sees
@@ -194,6 +156,7 @@ export function definitionLines(text: string): string {
  */
 export class MarkdownHtml {
   private readonly markedOptions: MarkedOptions;
+  private definitions = new LinkDefinitions("");
   private links: Links = Object.create(null);
 
   constructor(options: MarkdownHtmlOptions) {
@@ -209,7 +172,16 @@ export class MarkdownHtml {
 
   /** Learns link definitions from their lines (as `definitionLines` answers them). */
   useDefinitions(lines: string): void {
-    this.links = lines ? this.lexer().lex(lines).links : Object.create(null);
+    this.definitions = new LinkDefinitions(lines);
+    this.links = Object.create(null);
+  }
+
+  /** Reads the definitions a piece may use, the first time one of them is needed. */
+  private learnFor(piece: string): void {
+    const lines = this.definitions.takeFor(piece);
+    if (!lines) return;
+    const links = this.lexer().lex(lines).links;
+    for (const tag of Object.keys(links)) this.links[tag] ??= links[tag];
   }
 
   private lexer(): Lexer {
@@ -217,6 +189,7 @@ export class MarkdownHtml {
   }
 
   render(piece: string): RenderedPiece {
+    this.learnFor(piece);
     const lexer = this.lexer();
     Object.assign(lexer.tokens.links, this.links);
     const tokens = lexer.lex(piece);

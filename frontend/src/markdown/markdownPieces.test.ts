@@ -91,4 +91,13 @@ describe("link definitions", () => {
     expect(pieced).toBe(whole);
     expect(pieced.match(/href="[^"]*"/g)).toEqual(['href="/first"', 'href="/first"']);
   });
+
+  it("a piece finds a definition written much later, whatever its case and spacing", () => {
+    const filler = Array.from({ length: 200 }, (_, i) => `[unused ${i}]: /u${i}`).join("\n");
+    const text = `See [Foo  Bar] and [the *api*][API].\n\n${"## Part\n\nwords\n\n".repeat(30)}${filler}\n[foo bar]: /foo\n[api]: /api\n`;
+    const { whole, pieced } = bothWays(text);
+    expect(pieced).toBe(whole);
+    expect(pieced).toContain('href="/foo"');
+    expect(pieced).toContain('href="/api"');
+  });
 });

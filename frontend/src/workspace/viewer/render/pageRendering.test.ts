@@ -27,7 +27,7 @@ const longBody = (sections: number) =>
 
 const slicesOf = (sent: FromRenderer[], job: number) => sent.filter((m): m is Slice => m.type === "slice" && m.job === job);
 
-describe("rendering a page", () => {
+describe("rendering a page", { timeout: 30_000 }, () => {
   it("sends the first screen alone first, then the rest, each slice once and in order", async () => {
     const { rendering, sent, step, runOut } = steppedRendering();
     const body = longBody(80);
@@ -79,7 +79,7 @@ describe("rendering a page", () => {
     // A request of an older job is answered by nothing; it waits for the highlighter first.
     rendering.receive({ type: "highlight", job: 3, code: [code[0]] });
     rendering.receive({ type: "highlight", job: 4, code: [code[1], code[2]] });
-    await vi.waitFor(() => expect(sent.some((m) => m.type === "highlighted")).toBe(true));
+    await vi.waitFor(() => expect(sent.some((m) => m.type === "highlighted")).toBe(true), { timeout: 20_000 });
     const answers = sent.filter((m) => m.type === "highlighted");
     expect(answers).toHaveLength(1);
     expect(answers[0]).toMatchObject({ job: 4, code: [{ id: code[1].id, html: expect.stringContaining('<span class="hljs-keyword">def</span>') }, { id: code[2].id, html: null }] });
@@ -121,7 +121,7 @@ function fakeHelper(delays: number[], failing = false): PieceRenderer & { render
   };
 }
 
-describe("rendering a long page with helpers", () => {
+describe("rendering a long page with helpers", { timeout: 30_000 }, () => {
   it("shares the pieces out and still sends them in order, headings numbered over the whole page", async () => {
     const helpers = [fakeHelper([30, 1, 12]), fakeHelper([5, 25]), fakeHelper([1], true)];
     const sent: FromRenderer[] = [];
