@@ -25,6 +25,8 @@ export default defineConfig({
       },
     },
   },
+  // The reading view's renderer worker loads its highlighter on demand, which needs module chunks.
+  worker: { format: "es" },
   server: { port: 5173, strictPort: true },
   test: {
     include: ["src/**/*.test.{ts,tsx}", "packages/*/src/**/*.test.ts", "tools/**/*.test.ts"],

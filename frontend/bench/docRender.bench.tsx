@@ -1,8 +1,10 @@
-// Rendering a long page (1,500 lines, 50 code blocks in several languages) with highlighting,
-// against the same page without it, in one run: `npm run bench`.
-import { renderToString } from "react-dom/server";
+// Rendering a long page (1,500 lines, 50 code blocks in several languages) to HTML with
+// highlighting, against the same page without it, and piece by piece as the reading view's
+// renderer does, in one run: `npm run bench`.
 import { bench, describe } from "vitest";
-import { MarkdownView } from "../src/markdown/MarkdownView";
+import { highlightCode } from "../src/markdown/codeHighlight";
+import { MarkdownHtml, markdownToHtml } from "../src/markdown/markdownHtml";
+import { splitIntoPieces } from "../src/markdown/markdownPieces";
 
 const LANGUAGES = ["ts", "js", "python", "bash", "json", "css", "go", "rust", "sql", "yaml"];
 
@@ -28,9 +30,14 @@ const page = longPage();
 
 describe("reading view, 1,500-line page with 50 code blocks", () => {
   bench("without highlighting (baseline)", () => {
-    renderToString(<MarkdownView markdown={page} highlight={false} />);
+    markdownToHtml(page, { gfm: true });
   });
   bench("with highlighting", () => {
-    renderToString(<MarkdownView markdown={page} />);
+    markdownToHtml(page, { gfm: true, highlight: highlightCode });
+  });
+  bench("piece by piece, without highlighting", () => {
+    const html = new MarkdownHtml({ gfm: true });
+    html.learnDefinitions(page);
+    for (const piece of splitIntoPieces(page, { first: 4_000, rest: 6_000 })) html.render(piece);
   });
 });

@@ -32,6 +32,7 @@ const pageTitle = () => js<string | null>("const h = document.querySelector('.do
 
 async function showPage(title: string) {
   await waitFor(async () => (await pageTitle()) === title, `the page "${title}"`);
+  await waitFor(() => js<boolean>("return document.querySelector('.prose-doc[data-render-state=done]') !== null"), `the body of "${title}"`);
 }
 
 /** Clicks the pager's "Next" button until the page with `title` shows. */
@@ -113,6 +114,9 @@ afterAll(async () => {
 describe("a rich page", () => {
   it("renders GitHub-flavoured Markdown with highlighted code", async () => {
     await waitFor(() => js<boolean>("return document.querySelector('.doc-viewer header svg') !== null"), "the page icon");
+    // Code is highlighted as it comes near the viewport, by the renderer worker.
+    await waitFor(() => js<boolean>("return document.querySelector('.prose-doc pre code.hljs .hljs-keyword') !== null"), "the highlighted code");
+    expect(await js<string>("return document.querySelector('.prose-doc').dataset.renderer")).toBe("worker");
     const shown = await js<Record<string, unknown>>(`
       const body = document.querySelector('.prose-doc');
       return {

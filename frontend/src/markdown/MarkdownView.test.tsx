@@ -1,11 +1,13 @@
 // @vitest-environment jsdom
 import { cleanup, render } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
+import { highlightCode } from "./codeHighlight";
+import { markdownToHtml } from "./markdownHtml";
 import { MarkdownView } from "./MarkdownView";
 
 afterEach(cleanup);
 
-const draw = (markdown: string, options: { gfm?: boolean; highlight?: boolean } = {}) =>
+const draw = (markdown: string, options: { gfm?: boolean } = {}) =>
   render(<MarkdownView markdown={markdown} {...options} />).container;
 
 describe("MarkdownView", () => {
@@ -52,13 +54,16 @@ describe("MarkdownView", () => {
   });
 
   it("highlights code that names its language and guesses none", () => {
-    const html = draw("```js\nconst a = 1;\n```\n\n```\nconst b = 2;\n```\n");
-    const [named, bare] = [...html.querySelectorAll("pre code")];
-    expect(named.classList.contains("hljs")).toBe(true);
+    const html = render(
+      <div dangerouslySetInnerHTML={{ __html: markdownToHtml("```js\nconst a = 1;\n```\n\n```\nconst b = 2;\n```\n\n```nolang\nx\n```\n", { gfm: true, highlight: highlightCode }) }} />,
+    ).container;
+    const [named, bare, unknown] = [...html.querySelectorAll("pre code")];
+    expect(named.className).toBe("hljs language-js");
     expect(named.querySelector(".hljs-keyword")?.textContent).toBe("const");
     expect(bare.className).toBe("");
     expect(bare.querySelector("span")).toBeNull();
+    expect(unknown.textContent).toBe("x\n");
     cleanup();
-    expect(draw("```js\nconst a = 1;\n```\n", { highlight: false }).querySelector(".hljs-keyword")).toBeNull();
+    expect(draw("```js\nconst a = 1;\n```\n").querySelector(".hljs-keyword")).toBeNull();
   });
 });

@@ -15,5 +15,5 @@ const compact = [
 /** The release notes of an offered update, as Markdown without the GitHub extensions. */
 export function ReleaseNotes({ notes }: { notes: string }) {
   if (notes.trim() === "") return <p className="text-zinc-500 italic">No release notes provided.</p>;
-  return <MarkdownView markdown={notes} gfm={false} highlight={false} className={compact} />;
+  return <MarkdownView markdown={notes} gfm={false} className={compact} />;
 }

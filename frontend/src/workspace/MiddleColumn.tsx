@@ -1,5 +1,6 @@
 import { Suspense, useCallback, useEffect, useRef } from "react";
 import { afterTwoFrames } from "../shell/afterFrames";
+import { restoreScroll, type ScrollRestore } from "./scrollRestore";
 import { countConflictRegions } from "./git/conflictMarkers";
 import { MergeBanner } from "./git/MergeBanner";
 import { PageDrawn } from "./PageDrawn";
@@ -55,12 +56,15 @@ function MergeBannerSlot({ store }: { store: ProjectStore }) {
 
 export function MiddleColumn({ store, onScrollContainer, onPageDrawn }: Props) {
   const scroller = useRef<HTMLElement | null>(null);
+  const restoring = useRef<ScrollRestore | null>(null);
   const { hasEntry, textArrived, loading, readId } = useWorkspaceSlice(store, columnSlice, shallowEqual);
 
   useEffect(() => {
     const element = scroller.current;
     if (!element) return;
     const onScroll = () => {
+      // Putting the offset back scrolls too; that is not the reader's position yet.
+      if (restoring.current?.pending()) return;
       const selected = store.getSnapshot().selected;
       if (selected !== null) store.rememberScroll(selected, element.scrollTop);
     };
@@ -71,9 +75,14 @@ export function MiddleColumn({ store, onScrollContainer, onPageDrawn }: Props) {
   useEffect(() => {
     const path = store.getSnapshot().selected;
     if (readId === null || path === null) return;
-    return afterTwoFrames(() => {
-      if (scroller.current) scroller.current.scrollTop = store.scrollOffset(path);
+    const cancelFrames = afterTwoFrames(() => {
+      if (scroller.current) restoring.current = restoreScroll(scroller.current, store.scrollOffset(path));
     });
+    return () => {
+      cancelFrames();
+      restoring.current?.cancel();
+      restoring.current = null;
+    };
   }, [readId, store]);
 
   const setScroller = useCallback(

@@ -73,7 +73,8 @@ function readingSlice(s: WorkspaceState) {
   const entry = currentEntry(s);
   if (text === null || !entry) return null;
   const { previous, next } = pagerNeighbours(s);
-  return { relPath: entry.rel_path, title: entry.title, text, hasDraft: hasDraft(s), previous, next };
+  const conflicted = s.merge.conflictingFiles.includes(entry.rel_path);
+  return { relPath: entry.rel_path, title: entry.title, text, hasDraft: hasDraft(s), previous, next, conflicted };
 }
 
 function ReadingSlot({ store }: { store: ProjectStore }) {

@@ -1,10 +1,9 @@
 import { Pencil } from "lucide-react";
-import { useEffect, useMemo, useState } from "react";
-import { MarkdownView } from "../../markdown/MarkdownView";
+import { useCallback, useEffect, useMemo, useState } from "react";
 import type { DocEntry } from "../../native/types";
-import { PageIcon, parseFrontMatter, resolvePageIcon } from "../pageText";
+import { assetAddress, docFilePath, PageIcon, parseFrontMatter, resolvePageIcon } from "../pageText";
 import { pageSketchImports, sketchBlockTexts } from "./codeBlocks";
-import { bannerSource, DocBody, docBodyComponents, type DocBodyContext } from "./docBodyComponents";
+import { DocBody } from "./DocBody";
 import { DocPager } from "./DocPager";
 import type { SketchImportResolver } from "./sketchImports";
 import { requestHeadingScroll, scrollToPendingHeading } from "./scrollToHeading";
@@ -24,6 +23,13 @@ export interface DocViewerProps {
   next: DocEntry | null;
   onNavigate: (relPath: string) => void;
   importResolver?: SketchImportResolver | null;
+  /** The page is in a merge's conflict list: its conflict regions show as blocks. */
+  conflicted?: boolean;
+}
+
+/** The address the banner image is loaded from. */
+export function bannerSource(projectRoot: string, banner: string): string {
+  return assetAddress(docFilePath(projectRoot, banner));
 }
 
 /** One page as the reader sees it: banner, icon and title, the rendered body, the pager. */
@@ -37,26 +43,27 @@ export function DocViewer({
   next,
   onNavigate,
   importResolver,
+  conflicted = false,
 }: DocViewerProps) {
   const { fields, body } = useMemo(() => parseFrontMatter(text), [text]);
   const resolvedImports = useSketchImports(importResolver, relPath, text);
+  const sketchImports = useMemo(() => pageSketchImports(resolvedImports, sketchBlockTexts(body)), [resolvedImports, body]);
   const [scrollRequest, setScrollRequest] = useState(0);
+  // The body shows some time after the text arrives: a pending heading is looked for again once
+  // its first slice and once all of it is on the page.
+  const [bodyShown, setBodyShown] = useState(0);
 
-  useEffect(() => scrollToPendingHeading(relPath), [relPath, text, scrollRequest]);
+  useEffect(() => scrollToPendingHeading(relPath), [relPath, text, scrollRequest, bodyShown]);
 
-  const context = useMemo<DocBodyContext>(
-    () => ({
-      projectRoot,
-      docPath: relPath,
-      sketchImports: pageSketchImports(resolvedImports, sketchBlockTexts(body)),
-      onOpenPage: (path, fragment) => {
-        requestHeadingScroll(path, fragment);
-        onNavigate(path);
-        if (path === relPath) setScrollRequest((n) => n + 1);
-      },
-    }),
-    [projectRoot, relPath, body, resolvedImports, onNavigate],
+  const onOpenPage = useCallback(
+    (path: string, fragment: string) => {
+      requestHeadingScroll(path, fragment);
+      onNavigate(path);
+      if (path === relPath) setScrollRequest((n) => n + 1);
+    },
+    [onNavigate, relPath],
   );
+  const onProgress = useCallback(() => setBodyShown((n) => n + 1), []);
 
   const heading = fields.title || title;
   const banner = fields.banner;
@@ -89,9 +96,15 @@ export function DocViewer({
             </span>
           )}
         </header>
-        <DocBody.Provider value={context}>
-          <MarkdownView markdown={body} components={docBodyComponents} className="prose-doc" />
-        </DocBody.Provider>
+        <DocBody
+          projectRoot={projectRoot}
+          docPath={relPath}
+          body={body}
+          conflicts={conflicted}
+          sketchImports={sketchImports}
+          onOpenPage={onOpenPage}
+          onProgress={onProgress}
+        />
         <div className="mt-16">
           <DocPager previous={previous} next={next} onNavigate={onNavigate} />
         </div>

@@ -1,7 +1,5 @@
 // Which code blocks of a page are drawn as something other than code, and the sketch blocks'
 // shared imports.
-import type { Element, ElementContent } from "hast";
-
 export type SpecialBlock =
   | { kind: "mermaid" }
   | { kind: "bpmn" }
@@ -16,30 +14,6 @@ export function specialBlockKind(className: string | undefined): SpecialBlock | 
     if (name.startsWith("language-fendra:")) return { kind: "sketch", page: name.slice("language-fendra:".length) };
   }
   return null;
-}
-
-function classText(element: Element): string {
-  const value = element.properties?.className;
-  return Array.isArray(value) ? value.join(" ") : typeof value === "string" ? value : "";
-}
-
-/**
- * A `pre` whose only child is a diagram or sketch code element is not drawn: that child is drawn
- * in its place. Answers the child when that is so.
- */
-export function unwrappedCodeChild(pre: Element | undefined): Element | null {
-  if (!pre || pre.children.length !== 1) return null;
-  const only = pre.children[0];
-  if (only.type !== "element" || only.tagName !== "code") return null;
-  return specialBlockKind(classText(only)) ? only : null;
-}
-
-/** All nested text of a code element joined, less one trailing line feed. */
-export function codeSource(node: Element | undefined): string {
-  const collect = (items: ElementContent[]): string =>
-    items.map((item) => (item.type === "text" ? item.value : item.type === "element" ? collect(item.children) : "")).join("");
-  const text = node ? collect(node.children) : "";
-  return text.endsWith("\n") ? text.slice(0, -1) : text;
 }
 
 /** The texts of the sketch blocks in a body, in order. */

@@ -1,14 +1,8 @@
 import { NodeViewWrapper, type NodeViewProps } from "@tiptap/react";
-import { Cloud, Laptop, Pencil, TriangleAlert } from "lucide-react";
+import { Pencil } from "lucide-react";
 import { useState } from "react";
 import { replaceConflictBlock, type KeptText } from "./conflictBlock";
-
-type Side = "ours" | "theirs";
-
-const SIDE_NAME: Record<Side, string> = { ours: "Mine", theirs: "Cloud" };
-
-const button =
-  "rounded-md border border-zinc-300 bg-white px-2.5 py-1 text-xs font-medium text-zinc-700 hover:bg-zinc-100 dark:border-zinc-700 dark:bg-zinc-900 dark:text-zinc-200 dark:hover:bg-zinc-800";
+import { CONFLICT_FRAME, ConflictHead, conflictButton as button, SIDE_NAME, SidePane, type Side } from "./ConflictSides";
 
 /** Rows of the hand-merge box: the draft's lines and one more, between 3 and 12. */
 export function draftRows(draft: string): number {
@@ -33,20 +27,17 @@ export function ConflictBlockView({ node, editor, getPos }: NodeViewProps) {
   };
 
   return (
-    <NodeViewWrapper
-      className="conflict-block not-prose my-4 rounded-lg border-2 border-amber-400 bg-amber-50/60 p-3 text-sm dark:border-amber-500/70 dark:bg-amber-950/20"
-      contentEditable={false}
-      data-conflict-view=""
-    >
-      <div className="mb-2 flex items-center gap-1.5 font-medium text-amber-800 dark:text-amber-300">
-        <TriangleAlert size={15} aria-hidden />
-        Conflicting change
-      </div>
+    <NodeViewWrapper className={CONFLICT_FRAME} contentEditable={false} data-conflict-view="">
+      <ConflictHead />
       {editing === null ? (
         <>
           <div className="grid grid-cols-2 gap-3">
-            <SidePane side="ours" text={ours} onKeep={() => replaceWith("ours")} />
-            <SidePane side="theirs" text={theirs} onKeep={() => replaceWith("theirs")} />
+            <SidePane side="ours" text={ours}>
+              <KeepButton side="ours" onKeep={() => replaceWith("ours")} />
+            </SidePane>
+            <SidePane side="theirs" text={theirs}>
+              <KeepButton side="theirs" onKeep={() => replaceWith("theirs")} />
+            </SidePane>
           </div>
           <div className="mt-3 flex items-center gap-2">
             <span className="flex-1 text-xs text-zinc-600 dark:text-zinc-400">Pick one side, both, or merge by hand.</span>
@@ -101,23 +92,10 @@ export function ConflictBlockView({ node, editor, getPos }: NodeViewProps) {
   );
 }
 
-function SidePane({ side, text, onKeep }: { side: Side; text: string; onKeep: () => void }) {
-  const Icon = side === "ours" ? Laptop : Cloud;
+function KeepButton({ side, onKeep }: { side: Side; onKeep: () => void }) {
   return (
-    <div className="flex min-w-0 flex-col gap-1.5">
-      <div className="flex items-center gap-1 text-xs font-medium text-zinc-700 dark:text-zinc-300">
-        <Icon size={13} aria-hidden />
-        {SIDE_NAME[side]}
-      </div>
-      <pre
-        className="max-h-48 min-h-10 overflow-auto rounded-md border border-zinc-200 bg-white p-2 font-mono text-xs break-words whitespace-pre-wrap text-zinc-800 dark:border-zinc-800 dark:bg-zinc-900 dark:text-zinc-200"
-        data-side={side}
-      >
-        {text === "" ? <span className="text-zinc-400 italic">(empty)</span> : text}
-      </pre>
-      <button type="button" className={`${button} w-full`} onClick={onKeep}>
-        {side === "ours" ? "Keep mine" : "Keep cloud"}
-      </button>
-    </div>
+    <button type="button" className={`${button} w-full`} onClick={onKeep}>
+      {side === "ours" ? "Keep mine" : "Keep cloud"}
+    </button>
   );
 }

@@ -1,0 +1,186 @@
+// Benchmark, not a test: long pages in the reading view of the real web view.
+//   VD_WEBVIEW_BENCH=1 e2e/run.sh "" e2e/reading-view.bench.ts     (after make program)
+// For the highlighter's own changelog (about 153 KB, from node_modules) and a generated 2 MB page,
+// prints the time from selecting the page to its first screen and to the whole page on screen,
+// and the longest main-thread task meanwhile; against the time the same window takes to show the
+// final HTML of the page in one assignment (with the task that takes).
+import { copyFileSync, mkdtempSync, realpathSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { fileURLToPath } from "node:url";
+import { afterAll, beforeAll, it } from "vitest";
+import { type AppSession, inPageAsync, invokeOk, makeProject, startApp, switchToLabel, waitFor } from "./harness";
+import { git, writePage } from "./workspace-fixtures";
+
+const RUNS = 3;
+
+/** About 2 MB of an ordinary long page: sections of prose, lists, code and tables. */
+function generatedPage(): string {
+  const parts: string[] = ["---", "title: Generated", "---", ""];
+  let size = 0;
+  for (let n = 1; size < 2_000_000; n++) {
+    const section = [
+      `## Section ${n}`,
+      "",
+      `Ordinary prose of section ${n}, with **bold**, \`code\`, a [link](other.md#s${n}) and more words, as people write a long reference page that goes on for a while.`,
+      "A second line of the same paragraph, long enough to wrap in the reading view now and then.",
+      "",
+      "- a list item",
+      "- another with *emphasis*",
+      "",
+      "```ts",
+      `const value${n} = compute(${n}); // a comment`,
+      "```",
+      "",
+      "| key | value |",
+      "|---|---|",
+      `| ${n} | ${n * 2} |`,
+      "",
+    ].join("\n");
+    parts.push(section);
+    size += section.length;
+  }
+  return parts.join("\n");
+}
+
+let work: string;
+let root: string;
+let app: AppSession;
+
+beforeAll(async () => {
+  work = realpathSync(mkdtempSync(join(tmpdir(), "vd-bench-reading-")));
+  root = makeProject(work, "bench");
+  git(root, "init", "-q", "-b", "main");
+  copyFileSync(fileURLToPath(new URL("../node_modules/highlight.js/CHANGES.md", import.meta.url)), join(root, ".project/docs/01-changelog.md"));
+  writePage(root, "02-generated.md", generatedPage());
+  app = await startApp({ args: [root] });
+  await app.driver.manage().setTimeouts({ script: 300_000 });
+  const windows = await invokeOk<{ label: string; project_path: string | null }[]>(app.driver, "list_open_windows");
+  await switchToLabel(app.driver, windows.find((w) => w.project_path === root)?.label ?? windows[0]!.label);
+  await waitFor(() => inPageAsync<boolean>(app.driver, "return (window.__workspaceStore?.getSnapshot().docs.length ?? 0) >= 3;"), "the page list");
+});
+
+afterAll(async () => {
+  await app?.close();
+  rmSync(work, { recursive: true, force: true });
+});
+
+interface Run {
+  firstScreen: number;
+  fullyShown: number;
+  longestTask: number;
+  html: string;
+}
+
+// Watches the main thread while `body` runs: the Long Tasks API where the engine has it, and in
+// any case the longest gap between two turns of a heartbeat of tasks (what input waits at most).
+const WATCH = `
+  const watch = { longest: 0, api: typeof PerformanceObserver !== "undefined" && (PerformanceObserver.supportedEntryTypes || []).includes("longtask") };
+  let observer = null;
+  if (watch.api) {
+    observer = new PerformanceObserver((list) => { for (const e of list.getEntries()) watch.longest = Math.max(watch.longest, e.duration); });
+    observer.observe({ type: "longtask" });
+  }
+  const beat = new MessageChannel();
+  let last = performance.now(), beating = true, gap = 0;
+  beat.port1.onmessage = () => { const now = performance.now(); gap = Math.max(gap, now - last); last = now; if (beating) setTimeout(() => beat.port2.postMessage(null), 1); };
+  beat.port2.postMessage(null);
+  const stopWatching = () => { beating = false; observer?.disconnect(); return watch.api ? watch.longest : gap; };
+`;
+
+async function showIndex(): Promise<void> {
+  await inPageAsync(app.driver, "window.__workspaceStore.select('index.md');");
+  await waitFor(
+    () => inPageAsync<boolean>(app.driver, "return document.querySelector('.doc-viewer h1')?.textContent === 'Welcome' && document.querySelector('.prose-doc')?.dataset.renderState === 'done';"),
+    "the first page",
+    60_000,
+  );
+}
+
+async function readingRun(path: string): Promise<Run> {
+  await showIndex();
+  const title = await inPageAsync<string>(app.driver, "return window.__workspaceStore.getSnapshot().docs.find((d) => d.rel_path === arguments[0]).title;", path);
+  return inPageAsync<Run>(
+    app.driver,
+    `${WATCH}
+     const shows = () => document.querySelector('.doc-viewer h1')?.textContent === arguments[1];
+     const body = () => document.querySelector('.prose-doc');
+     const start = performance.now();
+     window.__workspaceStore.select(arguments[0]);
+     let firstScreen = 0;
+     for (;;) {
+       await new Promise((r) => requestAnimationFrame(r));
+       const now = performance.now();
+       if (!shows()) continue;
+       if (!firstScreen && body().querySelector('.doc-slice')) firstScreen = now - start;
+       if (body().dataset.renderState === 'done') {
+         await new Promise((r) => requestAnimationFrame(r));
+         const fullyShown = performance.now() - start;
+         return { firstScreen, fullyShown, longestTask: stopWatching(), html: body().innerHTML };
+       }
+       if (now - start > 120000) throw new Error('the page did not finish drawing');
+     }`,
+    path,
+    title,
+  );
+}
+
+/** The same window taking the final HTML in one assignment, until the next frame. */
+async function oneAssignment(html: string): Promise<{ shown: number; longestTask: number }> {
+  await showIndex();
+  return inPageAsync(
+    app.driver,
+    `${WATCH}
+     const target = document.createElement('div');
+     target.className = 'prose-doc';
+     const start = performance.now();
+     target.innerHTML = arguments[0];
+     document.querySelector('.prose-doc').after(target);
+     void target.offsetHeight;
+     await new Promise((r) => requestAnimationFrame(r));
+     const shown = performance.now() - start;
+     await new Promise((r) => setTimeout(r, 100));
+     target.remove();
+     return { shown, longestTask: stopWatching() };`,
+    html,
+  );
+}
+
+const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]!;
+
+it("shows a 153 KB changelog and a 2 MB page, against the final HTML in one assignment", { timeout: 900_000 }, async () => {
+  const api = await inPageAsync<boolean>(
+    app.driver,
+    "return typeof PerformanceObserver !== 'undefined' && (PerformanceObserver.supportedEntryTypes || []).includes('longtask');",
+  );
+  await showIndex();
+  // What the same watch sees with nothing to do: the machine's own noise.
+  const idle = await inPageAsync<number>(app.driver, `${WATCH} await new Promise((r) => setTimeout(r, 3000)); return stopWatching();`);
+  const lines = [
+    `Reading view, median of ${RUNS} (longest task: ${api ? "Long Tasks API" : "the engine has no Long Tasks API; the longest gap between two turns of a task heartbeat"}):`,
+    `  the same watch over 3 s of an idle window: ${idle.toFixed(0)} ms`,
+  ];
+  for (const [path, name] of [
+    ["01-changelog.md", "highlight.js changelog, 153 KB"],
+    ["02-generated.md", "generated page, 2 MB"],
+  ] as const) {
+    const runs: Run[] = [];
+    for (let i = 0; i < RUNS; i++) {
+      runs.push(await readingRun(path));
+      const run = runs.at(-1)!;
+      console.log(`${name}, run ${i + 1}: first screen ${run.firstScreen.toFixed(0)} ms, fully shown ${run.fullyShown.toFixed(0)} ms, longest task ${run.longestTask.toFixed(0)} ms`);
+    }
+    const baseline: { shown: number; longestTask: number }[] = [];
+    for (let i = 0; i < RUNS; i++) baseline.push(await oneAssignment(runs.at(-1)!.html));
+    const base = median(baseline.map((b) => b.shown));
+    const full = median(runs.map((r) => r.fullyShown));
+    lines.push(
+      `  ${name}:`,
+      `    final HTML in one assignment (baseline)  ${base.toFixed(0).padStart(6)} ms   longest task ${median(baseline.map((b) => b.longestTask)).toFixed(0)} ms`,
+      `    first screen                             ${median(runs.map((r) => r.firstScreen)).toFixed(0).padStart(6)} ms   ratio ${(median(runs.map((r) => r.firstScreen)) / base).toFixed(2)}x`,
+      `    fully shown                              ${full.toFixed(0).padStart(6)} ms   ratio ${(full / base).toFixed(2)}x (goal 1.5x)`,
+      `    longest task while showing               ${median(runs.map((r) => r.longestTask)).toFixed(0).padStart(6)} ms   (goal 50 ms)`,
+    );
+  }
+  console.log(lines.join("\n"));
+});

@@ -1,0 +1,157 @@
+// Puts a page's HTML slices into the reading view a few at a time, so no task of the page's main
+// thread runs long: each turn takes in slices for a few milliseconds, then lets input and
+// painting through. Every slice is a wrapper the engine may skip laying out while it is far off
+// screen (content-visibility), with a guess at its height until it has been laid out once.
+import { CODE_ATTRIBUTE, type Slice } from "./protocol";
+
+/** How long one turn may take in slices before it lets the page go on. */
+export const TURN_BUDGET_MS = 8;
+
+export interface SliceHooks {
+  /** Finishes a slice's elements before it is shown (addresses of links and pictures). */
+  prepare(wrapper: HTMLElement): void;
+  /** A slice is on the page; `kept` when an earlier rendering had put the same slice there. */
+  shown(wrapper: HTMLElement, slice: Slice, kept: boolean): void;
+  /** A slice left the page (a newer rendering changed it, or the page changed). */
+  removed(wrapper: HTMLElement): void;
+  /** Every slice of the rendering is on the page. */
+  done(): void;
+}
+
+type Work = { kind: "slice"; slice: Slice } | { kind: "done"; slices: number } | { kind: "code"; id: string; html: string | null };
+
+/** Runs `turn` soon, in a task of its own, without the minimum delay of timers. */
+function soon(turn: () => void): () => void {
+  if (typeof MessageChannel === "undefined") {
+    const timer = setTimeout(turn, 0);
+    return () => clearTimeout(timer);
+  }
+  const channel = new MessageChannel();
+  let live = true;
+  channel.port1.onmessage = () => {
+    channel.port1.close();
+    if (live) turn();
+  };
+  channel.port2.postMessage(null);
+  return () => {
+    live = false;
+    channel.port1.close();
+  };
+}
+
+export class SliceWriter {
+  private readonly wrappers: HTMLElement[] = [];
+  /** What each shown slice was made of: its HTML and its blocks' contents. */
+  private readonly madeOf = new WeakMap<HTMLElement, string>();
+  private readonly codeElements = new Map<string, HTMLElement>();
+  private queue: Work[] = [];
+  private cancelTurn: (() => void) | null = null;
+  private hooks: SliceHooks | null = null;
+
+  constructor(private readonly container: HTMLElement) {}
+
+  /**
+   * A new rendering begins. Of the same page, its slices replace the shown ones one by one
+   * (unchanged ones stay, with their diagrams and highlighting); of another page, the old one
+   * goes at once.
+   */
+  begin(samePage: boolean, hooks: SliceHooks): void {
+    this.stop();
+    this.codeElements.clear();
+    if (!samePage) this.removeFrom(0);
+    this.hooks = hooks;
+  }
+
+  add(slice: Slice): void {
+    this.enqueue({ kind: "slice", slice });
+  }
+
+  finish(slices: number): void {
+    this.enqueue({ kind: "done", slices });
+  }
+
+  highlighted(code: { id: string; html: string | null }[]): void {
+    for (const { id, html } of code) this.enqueue({ kind: "code", id, html });
+  }
+
+  /** Stops taking in what is queued. */
+  stop(): void {
+    this.queue = [];
+    this.cancelTurn?.();
+    this.cancelTurn = null;
+  }
+
+  private enqueue(work: Work): void {
+    this.queue.push(work);
+    this.cancelTurn ??= soon(() => this.turn());
+  }
+
+  private turn(): void {
+    this.cancelTurn = null;
+    const start = performance.now();
+    while (this.queue.length > 0) {
+      this.run(this.queue.shift()!);
+      // The engine styles and lays out what came in now rather than in the next frame, so that
+      // cost counts against this turn's budget too.
+      void this.container.offsetHeight;
+      if (performance.now() - start >= TURN_BUDGET_MS) break;
+    }
+    if (this.queue.length > 0) this.cancelTurn = soon(() => this.turn());
+  }
+
+  private run(work: Work): void {
+    if (work.kind === "slice") this.put(work.slice);
+    else if (work.kind === "done") {
+      this.removeFrom(work.slices);
+      this.hooks?.done();
+    } else this.highlight(work.id, work.html);
+  }
+
+  private put(slice: Slice): void {
+    const old = this.wrappers[slice.index];
+    const previous = this.wrappers[slice.index - 1];
+    previous?.classList.toggle("doc-slice-before-gap", slice.opensWithGap);
+    const content = `${slice.html}\u0000${JSON.stringify(slice.blocks)}`;
+    if (old && this.madeOf.get(old) === content) {
+      this.collectCode(old);
+      this.hooks?.shown(old, slice, true);
+      return;
+    }
+    const wrapper = document.createElement("div");
+    wrapper.className = "doc-slice";
+    wrapper.setAttribute("style", `contain-intrinsic-size: auto ${slice.estimatedHeight}px`);
+    wrapper.innerHTML = slice.html;
+    this.hooks?.prepare(wrapper);
+    this.madeOf.set(wrapper, content);
+    if (old) {
+      old.replaceWith(wrapper);
+      this.hooks?.removed(old);
+    } else {
+      this.container.append(wrapper);
+    }
+    this.wrappers[slice.index] = wrapper;
+    this.collectCode(wrapper);
+    this.hooks?.shown(wrapper, slice, false);
+  }
+
+  private collectCode(wrapper: HTMLElement): void {
+    for (const code of wrapper.querySelectorAll<HTMLElement>(`code[${CODE_ATTRIBUTE}]`))
+      this.codeElements.set(code.getAttribute(CODE_ATTRIBUTE) ?? "", code);
+  }
+
+  private highlight(id: string, html: string | null): void {
+    const code = this.codeElements.get(id);
+    if (!code) return;
+    this.codeElements.delete(id);
+    if (html !== null) code.innerHTML = `${html}\n`;
+    code.className = `hljs ${code.className}`;
+    code.removeAttribute(CODE_ATTRIBUTE);
+  }
+
+  private removeFrom(index: number): void {
+    for (const wrapper of this.wrappers.splice(index)) {
+      wrapper.remove();
+      this.hooks?.removed(wrapper);
+    }
+  }
+}
