@@ -6,6 +6,7 @@
 
 #include "common/settings.hpp"
 #include "fs_commands/recent_entry.hpp"
+#include "git/git_error.hpp"
 #include "main/bridge_contract.hpp"
 #include "main/shell_app.hpp"
 #include "platform/crash_report.hpp"
@@ -21,8 +22,12 @@ int print_bridge_contract() {
     vd::Json fields = vd::Json::array();
     for (const auto& [key, value] : entry.items())
         fields.push_back(key);
-    const vd::Json contract =
-        vd::bridge_contract_json(shell.commands(), vd::Json{{"RecentEntry", fields}});
+    vd::Json kinds = vd::Json::array();
+    for (vd::GitErrorKind kind : vd::kAllGitErrorKinds)
+        kinds.push_back(vd::git_error_kind_name(kind));
+    const vd::Json records{{"RecentEntry", fields},
+                           {"GitError", vd::Json::array({"kind", "files", "message"})}};
+    const vd::Json contract = vd::bridge_contract_json(shell.commands(), records, kinds);
     std::printf("%s\n", contract.dump(2).c_str());
     return 0;
 }
