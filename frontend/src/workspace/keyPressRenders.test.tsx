@@ -53,7 +53,7 @@ vi.mock("./git/ConflictListDialog", async (original) => {
 });
 vi.mock("../ui/Toast", async (original) => {
   const [m, { counted }] = await Promise.all([original<typeof import("../ui/Toast")>(), import("../test/renderCounts")]);
-  return { ...m, Toast: counted("toast", m.Toast) };
+  return { ...m, ToastStack: counted("toasts", m.ToastStack) };
 });
 vi.mock("./lazyViews", async () => {
   const { counted } = await import("../test/renderCounts");
@@ -122,8 +122,8 @@ describe.each(["markdown", "rich"] as const)("a key press in the %s editor", (fl
     resetRenders();
     type(box, "a");
     // The draft begins: the page's row in the tree, the status bar's "Draft" and the title mark
-    // it. (The toast is the status bar's own toast slot, drawn inside the bar.)
-    expect(rendered()).toEqual({ editor: 1, tree: 1, "tree row": 1, "status bar": 1, toast: 1 });
+    // it. The window's toasts follow their own queue, which a key press leaves alone.
+    expect(rendered()).toEqual({ editor: 1, tree: 1, "tree row": 1, "status bar": 1 });
     expect(titles.at(-1)).toBe("• index");
     expect(screen.getByText("Draft")).toBeTruthy();
 

@@ -143,11 +143,13 @@ void register_changing_commands(CommandTable& table) {
     table.add({"git_set_aside_and_pull",
                {{"projectRoot", ArgKind::Text},
                 {"paths", ArgKind::TextList},
+                {"publish", ArgKind::Flag},
                 {"commitMessage", ArgKind::Text},
                 {"ticket", ArgKind::OptionalText}},
                SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
-                   return answer(git_set_aside_and_pull(a.text(0), a.text_list(1), a.text(2),
-                                                        a.optional_text(3).value_or("")));
+                   return answer(git_set_aside_and_pull(a.text(0), a.text_list(1), a.flag(2),
+                                                        a.text(3),
+                                                        a.optional_text(4).value_or("")));
                }),
                RunsOn::GitQueue,
                FailsWith::GitError});

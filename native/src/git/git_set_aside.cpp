@@ -93,6 +93,7 @@ Result<Unit, GitError> pop(const std::string& project_root, const std::string& s
 
 Result<std::string, GitError> git_set_aside_and_pull(const std::string& project_root,
                                                      const std::vector<std::string>& paths,
+                                                     bool publish,
                                                      const std::string& commit_message,
                                                      const std::string& ticket) {
     GitActionScope scope(project_root, ticket, true);
@@ -107,12 +108,9 @@ Result<std::string, GitError> git_set_aside_and_pull(const std::string& project_
     }
 
     std::optional<GitError> failure;
-    bool committed = false;
-    if (!trim_whitespace(commit_message).empty() && !scope.cancelled()) {
+    if (publish && !trim_whitespace(commit_message).empty() && !scope.cancelled()) {
         auto commit = git_commit(project_root, commit_message);
-        if (commit)
-            committed = true;
-        else if (commit.error() != git_failure::nothing_staged())
+        if (!commit && commit.error() != git_failure::nothing_staged())
             failure = std::move(commit).error();
     }
     std::string pulled;
@@ -123,7 +121,7 @@ Result<std::string, GitError> git_set_aside_and_pull(const std::string& project_
         else
             failure = std::move(pull).error();
     }
-    if (!failure && committed) {
+    if (!failure && publish) {
         if (auto push = git_push(project_root); !push)
             failure = std::move(push).error();
     }

@@ -10,14 +10,16 @@
 
 namespace vd {
 
-// Sets `paths` aside in a stash of the program's own, commits the docs with `commit_message` when
-// it is not blank, pulls, pushes what it committed, and gives the files back: one action on the
-// project's git queue, so it ends the same whatever becomes of the window that asked. Answers the
-// pull's line. When the files cannot be given back they stay in the stash ("stash_kept", unless
-// the pull stopped at conflicts, which come first); `ticket` lets the page's Cancel stop the
-// network steps, and the files are given back then too.
+// Sets `paths` aside in a stash of the program's own, pulls and gives the files back: one action on
+// the project's git queue, so it ends the same whatever becomes of the window that asked. With
+// `publish` it commits the docs with `commit_message` first (when there is something to commit)
+// and pushes after the pull, so local commits are published too. Answers the pull's line. When the
+// files cannot be given back they stay in the stash ("stash_kept", unless the pull stopped at
+// conflicts, which come first); `ticket` lets the page's Cancel stop the network steps, and the
+// files are given back then too.
 Result<std::string, GitError> git_set_aside_and_pull(const std::string& project_root,
                                                      const std::vector<std::string>& paths,
+                                                     bool publish,
                                                      const std::string& commit_message,
                                                      const std::string& ticket);
 

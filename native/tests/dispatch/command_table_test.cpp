@@ -55,6 +55,7 @@ TEST(CommandTable, RegistersEveryCoreCommandWithItsArguments) {
         {"git_set_aside_and_pull",
          {{"projectRoot", K::Text},
           {"paths", K::TextList},
+          {"publish", K::Flag},
           {"commitMessage", K::Text},
           {"ticket", K::OptionalText}}},
         {"git_held_stash", {{"projectRoot", K::Text}}},

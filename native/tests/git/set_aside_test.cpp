@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "common/paths.hpp"
@@ -50,15 +51,14 @@ class GitSetAsideTest : public ::testing::Test {
         write_file(remotes.mine + "/notes.txt", "untracked scratch\n");
     }
 
-    Json args(const std::string& message = "", const std::string& ticket = "") {
-        Json a{{"projectRoot", remotes.mine},
-               {"paths", std::vector<std::string>{"README.md", "notes.txt"}},
-               {"commitMessage", message}};
-        if (!ticket.empty())
-            a["ticket"] = ticket;
-        return a;
+    // Publishing when a commit message is given.
+    Json args(const std::optional<std::string>& message = std::nullopt) {
+        return Json{{"projectRoot", remotes.mine},
+                    {"paths", std::vector<std::string>{"README.md", "notes.txt"}},
+                    {"publish", message.has_value()},
+                    {"commitMessage", message.value_or("")}};
     }
-    Result<Json> set_aside_and_pull(const std::string& message = "") {
+    Result<Json> set_aside_and_pull(const std::optional<std::string>& message = std::nullopt) {
         return call("git_set_aside_and_pull", args(message));
     }
     std::string stashes() { return git(remotes.mine, {"stash", "list", "--format=%gs"}); }
@@ -105,11 +105,21 @@ TEST_F(GitSetAsideTest, CommitsTheDocsInBetweenAndPublishesThem) {
     expect_files_back();
 }
 
-TEST_F(GitSetAsideTest, WithNoDocsChangedNothingIsCommittedOrPushed) {
-    const std::string remote_before = rev(remotes.remote, "main");
+TEST_F(GitSetAsideTest, PublishingWithNoDocsChangedPushesTheCommitsMadeBefore) {
+    remotes.commit_file(remotes.mine, ".project/docs/earlier.md", "e\n", "earlier commit");
     ASSERT_TRUE(set_aside_and_pull("Update docs").ok());
-    EXPECT_EQ(rev(remotes.remote, "main"), remote_before);
-    EXPECT_EQ(rev(remotes.mine, "HEAD"), remote_before);
+    EXPECT_EQ(git(remotes.remote, {"log", "--format=%s", "--no-merges", "main"}),
+              "earlier commit\ntheirs adds t\nstart\n");
+    EXPECT_EQ(rev(remotes.remote, "main"), rev(remotes.mine, "HEAD"));
+    expect_files_back();
+}
+
+TEST_F(GitSetAsideTest, APullAloneCommitsAndPushesNothing) {
+    write_file(remotes.mine + "/.project/docs/index.md", "# Home, edited\n");
+    git(remotes.mine, {"add", ".project/docs/index.md"});
+    git(remotes.mine, {"commit", "-q", "-m", "local only"});
+    ASSERT_TRUE(set_aside_and_pull().ok());
+    EXPECT_EQ(git(remotes.remote, {"log", "--format=%s", "main"}), "theirs adds t\nstart\n");
     expect_files_back();
 }
 
