@@ -8,6 +8,7 @@
 #include "git/git_runner.hpp"
 #include "git/git_stash.hpp"
 #include "git/git_sync.hpp"
+#include "project/project_check.hpp"
 
 namespace vd {
 namespace {
@@ -42,6 +43,21 @@ std::vector<std::string> stash_files(const std::string& project_root, const std:
         rest.remove_prefix(end + 1);
     }
     return files;
+}
+
+// Why a give-back failed, for the detail line: the files that clash, else git's own words.
+std::string kept_because(const std::string& project_root, const GitRunFailure& failure) {
+    const Conflicts clash = conflicting_files(project_root);
+    std::vector<std::string> files;
+    for (const std::string& page : clash.pages)
+        files.push_back(std::string(kDocsRootRel) + "/" + page);
+    files.insert(files.end(), clash.outside.begin(), clash.outside.end());
+    if (files.empty())
+        return failure.text;
+    std::string text = "the set-aside changes clash with the pulled ones in ";
+    for (size_t i = 0; i < files.size(); ++i)
+        text += (i == 0 ? "" : ", ") + files[i];
+    return text;
 }
 
 // The stash list's entries as (ref, commit, subject), newest first.
@@ -83,7 +99,8 @@ Result<Unit, GitError> pop(const std::string& project_root, const std::string& s
         auto run = run_git_captured(project_root, {"stash", "pop", entry.ref}, accepts(0));
         if (run)
             return Unit{};
-        return GitError::stash_kept(std::move(files), run.error().text);
+        // A clash is reported on standard output, which leaves git's error text bare.
+        return GitError::stash_kept(std::move(files), kept_because(project_root, run.error()));
     }
     return GitError::stash_kept(std::move(files),
                                 "the set-aside stash is no longer in git's stash list");

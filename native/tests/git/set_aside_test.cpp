@@ -176,7 +176,7 @@ TEST_F(GitSetAsideTest, FilesThatClashWithThePullStayInTheStash) {
     const Json error = test::json(set_aside_and_pull().error().text);
     EXPECT_EQ(error["kind"], "stash_kept");
     EXPECT_EQ(error["files"], Json::array({"README.md", "notes.txt"}));
-    EXPECT_FALSE(error["message"].get<std::string>().empty());
+    EXPECT_EQ(error["message"], "the set-aside changes clash with the pulled ones in README.md");
     EXPECT_EQ(rev(remotes.mine, "HEAD"), rev(remotes.theirs, "HEAD"));
     EXPECT_EQ(stashes(), std::string("On main: ") + kHeld + "\n");
     EXPECT_NE(git(remotes.mine, {"stash", "show", "-p", "stash@{0}"})

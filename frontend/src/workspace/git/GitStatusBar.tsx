@@ -270,6 +270,7 @@ export function GitStatusBar(props: GitStatusBarProps) {
           props.onPublished();
         }}
         onCancel={props.onCancelRun}
+        onCommitted={props.onPublished}
         onStopped={(text) => {
           windowToasts.show(text, "info", { duration: 0 });
           props.onPublished();

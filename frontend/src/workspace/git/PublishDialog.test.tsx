@@ -33,6 +33,7 @@ function mount(patch: Partial<PublishDialogProps> = {}) {
     onClose: vi.fn(),
     onSuccess: vi.fn(),
     onError: vi.fn(),
+    onCommitted: vi.fn(),
     ...patch,
   };
   const view = render(<PublishDialog {...props} />);
@@ -106,7 +107,9 @@ describe("PublishDialog", () => {
     const { props, rerender } = mount();
     fireEvent.click(mainButton("Publish"));
     await screen.findByText(/We saved your commit locally/);
-    // The committed change leaves the file list; the strip stays.
+    // The window learns of the commit, and the committed change leaves the file list; the strip
+    // stays.
+    expect(props.onCommitted).toHaveBeenCalledTimes(1);
     rerender({ files: [], ahead: 1 });
     expect(screen.getByRole("alert")).toBeTruthy();
     fake.handle("git_push", "ok");

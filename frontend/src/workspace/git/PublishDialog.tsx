@@ -26,6 +26,8 @@ export interface PublishDialogProps {
   onCancel?: (ticket: string) => void;
   /** A run the user stopped, with where the repository stands. */
   onStopped?: (text: string) => void;
+  /** The commit is made and the dialog stays (the push was refused): the window's state moved. */
+  onCommitted?: () => void;
 }
 
 const NO_DRAFTS: readonly string[] = [];
@@ -118,6 +120,7 @@ export function PublishDialog(props: PublishDialogProps) {
         break;
       case "rejected":
         setRejectedBoth({ hash: outcome.hash });
+        if (outcome.hash) props.onCommitted?.();
         break;
       case "conflict":
         props.onConflict(outcome.files);

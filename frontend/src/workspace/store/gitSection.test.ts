@@ -91,7 +91,21 @@ describe("the pull dialog", () => {
     await store.syncRefresh(true);
     expect(store.getSnapshot().merge.pullDialogOpen).toBe(false);
     closeOther();
+    await settle();
     expect(store.getSnapshot().merge.pullDialogOpen).toBe(true);
+  });
+
+  // The dialog it waited for pulled the commits in itself (a publish that pulled first).
+  it("drops a waiting offer when the dialog it waited for left nothing to pull", async () => {
+    await open({ "index.md": "Home" });
+    store.setPublishDialogOpen(true);
+    disk.sync = { ...disk.sync, behind: 2 };
+    await store.syncRefresh(true);
+    disk.sync = { ...disk.sync, behind: 0 };
+    store.setPublishDialogOpen(false);
+    await settle();
+    expect(store.getSnapshot().merge.pullDialogOpen).toBe(false);
+    expect(store.getSnapshot().pullOffer).toBe(false);
   });
 
   it("drops a waiting offer when the branch is no longer behind", async () => {
@@ -129,6 +143,7 @@ describe("files an earlier sync left set aside", () => {
     expect(store.getSnapshot().merge.pullDialogOpen).toBe(false);
     store.git.keepHeld();
     expect(store.getSnapshot().heldStash).toBeNull();
+    await settle();
     expect(store.getSnapshot().merge.pullDialogOpen).toBe(true);
   });
 

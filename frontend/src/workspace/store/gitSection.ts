@@ -105,7 +105,7 @@ export class GitSection {
     // Asked before the first sync state, which the git queue answers after it: a held stash is
     // offered before any pull.
     void this.checkHeldStash();
-    const stopWatching = this.needs.subscribe(() => this.openWaitingOffer());
+    const stopWatching = this.needs.subscribe(() => this.recheckWaitingOffer());
     return () => {
       timers.forEach(clearTimeout);
       if (interval !== undefined) clearInterval(interval);
@@ -141,10 +141,12 @@ export class GitSection {
     this.cell.write((s) => {
       const key = sync.upstream !== null && sync.behind > 0 ? `${sync.upstream}:${sync.behind}` : null;
       if (key === null) return { sync, pullKey: null, pullOffer: false };
-      if (s.merge.pullDialogOpen || (!explicit && key === s.pullKey)) return { sync, pullKey: key };
-      return { sync, pullKey: key, pullOffer: true };
+      const offered = s.pullOffer || explicit || key !== s.pullKey;
+      if (s.merge.pullDialogOpen || !offered) return { sync, pullKey: key };
+      // Shown at once when nothing else is open, else it waits for that to close.
+      if (anyDialogOpen(s)) return { sync, pullKey: key, pullOffer: true };
+      return { sync, pullKey: key, pullOffer: false, merge: { ...s.merge, pullDialogOpen: true } };
     });
-    this.openWaitingOffer();
     return sync;
   }
 
@@ -175,9 +177,23 @@ export class GitSection {
     this.cell.write((s) => ({ merge: { ...s.merge, ...patch } }));
   }
 
-  private openWaitingOffer(): void {
+  private rechecking = false;
+
+  /**
+   * The dialog an offer waited for has closed: what it did (a pull, a publish) may have changed
+   * the count, so the offer opens after a fresh answer, or goes when nothing is left to pull.
+   */
+  private recheckWaitingOffer(): void {
     const s = this.cell.get();
-    if (!s.pullOffer || anyDialogOpen(s)) return;
-    this.cell.write({ pullOffer: false, merge: { ...s.merge, pullDialogOpen: true } });
+    if (this.rechecking || !s.pullOffer || anyDialogOpen(s)) return;
+    this.rechecking = true;
+    void this.syncRefresh(false).then((answer) => {
+      this.rechecking = false;
+      // Without a fresh answer the last one stands, and the offer with it.
+      const now = this.cell.get();
+      if (answer === null && now.pullOffer && !anyDialogOpen(now)) {
+        this.cell.write({ pullOffer: false, merge: { ...now.merge, pullDialogOpen: true } });
+      }
+    });
   }
 }
