@@ -58,14 +58,7 @@ beforeAll(async () => {
   app = await startApp({ home, args: [p.root] });
   driver = app.driver;
   ui = gitWindow(driver);
-  projectLabel = await ui.until(async () => {
-    for (const handle of await driver.getAllWindowHandles()) {
-      await driver.switchTo().window(handle);
-      const label = await driver.executeScript<string | null>("return window.__bridge ? window.__bridge.window.label : null;");
-      if (label?.startsWith("project-")) return label;
-    }
-    return null;
-  }, "the project window");
+  projectLabel = await ui.projectWindow();
   await ui.button("Sync with remote");
   await ui.until(async () => (await driver.findElements(By.css('[title="Up to date with upstream"]'))).length > 0, "the up-to-date mark");
 });

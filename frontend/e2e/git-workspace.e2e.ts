@@ -46,14 +46,7 @@ beforeAll(async () => {
   app = await startApp({ home, args: [p.root] });
   driver = app.driver;
   ui = gitWindow(driver);
-  await until(async () => {
-    for (const handle of await driver.getAllWindowHandles()) {
-      await driver.switchTo().window(handle);
-      const label = await driver.executeScript<string | null>("return window.__bridge ? window.__bridge.window.label : null;");
-      if (label?.startsWith("project-")) return handle;
-    }
-    return null;
-  }, "the project window");
+  await ui.projectWindow();
   await button("Sync with remote");
 });
 

@@ -3,12 +3,12 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <optional>
 #include <thread>
 
 #include "common/paths.hpp"
 #include "git/git_actions.hpp"
+#include "git_test_helpers.hpp"
 #include "platform/process.hpp"
 #include "support/commands.hpp"
 #include "support/git_env.hpp"
@@ -19,21 +19,11 @@ namespace vd {
 namespace {
 
 using test::call;
+using test::eventually;
 using test::git;
 using test::HttpReply;
 using test::read_file;
 using test::write_file;
-
-template <class Done>
-bool eventually(Done done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
 
 // Whether any process's command line holds `needle`.
 bool process_running_with(const std::string& needle) {

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <optional>
 #include <thread>
 
 #include "common/paths.hpp"
 #include "git/git_actions.hpp"
+#include "git_test_helpers.hpp"
 #include "main/command_dispatcher.hpp"
 #include "main/command_queues.hpp"
 #include "support/commands.hpp"
@@ -20,23 +20,12 @@ namespace vd {
 namespace {
 
 using test::call;
+using test::eventually;
 using test::git;
 using test::read_file;
 using test::write_file;
 
 constexpr const char* kHeld = "Docs app: held while syncing";
-
-// Waits for `done` with a bound; false when it never came.
-template <class Done>
-bool eventually(Done done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
 
 class GitSetAsideTest : public ::testing::Test {
   protected:
