@@ -10,12 +10,12 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { makeSyncedProject, type SyncedProject } from "./git-fixtures";
 import { gitWindow, text } from "./git-window";
 import { invokeOk, makeHome, screenshot, startApp, switchToLabel, waitFor, type AppSession } from "./harness";
+import { switchToProjectWindow } from "./projectWindow";
 
 let app: AppSession;
 let driver: WebDriver;
 let p: SyncedProject;
 let ui: ReturnType<typeof gitWindow>;
-let projectLabel: string;
 
 const GUIDE = ".project/docs/01-guide.md";
 const sync = () => ui.click("Sync with remote");
@@ -47,8 +47,7 @@ function processesWith(needle: string): string[] {
 
 async function openProjectWindow(): Promise<void> {
   const opened = await invokeOk<{ label: string }>(driver, "open_project_window", { path: p.root });
-  projectLabel = opened.label;
-  await switchToLabel(driver, projectLabel);
+  await switchToLabel(driver, opened.label);
   await ui.button("Sync with remote");
 }
 
@@ -58,7 +57,7 @@ beforeAll(async () => {
   app = await startApp({ home, args: [p.root] });
   driver = app.driver;
   ui = gitWindow(driver);
-  projectLabel = await ui.projectWindow();
+  await switchToProjectWindow(app, 3);
   await ui.button("Sync with remote");
   await ui.until(async () => (await driver.findElements(By.css('[title="Up to date with upstream"]'))).length > 0, "the up-to-date mark");
 });

@@ -87,17 +87,5 @@ export function gitWindow(driver: WebDriver) {
     return inPageAsync<T>(driver, `const store = window.__workspaceStore; ${body}`);
   }
 
-  /** Switches to the project window the session opened; answers its label. */
-  async function projectWindow(): Promise<string> {
-    return until(async () => {
-      for (const handle of await driver.getAllWindowHandles()) {
-        await driver.switchTo().window(handle);
-        const label = await driver.executeScript<string | null>("return window.__bridge ? window.__bridge.window.label : null;");
-        if (label?.startsWith("project-")) return label;
-      }
-      return null;
-    }, "the project window");
-  }
-
-  return { until, button, click, toasts, toast, dismissToasts, dialogText, dialogWith, gone, painted, store, projectWindow };
+  return { until, button, click, toasts, toast, dismissToasts, dialogText, dialogWith, gone, painted, store };
 }

@@ -7,6 +7,7 @@ import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { makeSyncedProject, type SyncedProject } from "./git-fixtures";
 import { gitWindow, text } from "./git-window";
 import { makeHome, screenshot, startApp, type AppSession } from "./harness";
+import { switchToProjectWindow } from "./projectWindow";
 
 let app: AppSession;
 let driver: WebDriver;
@@ -46,7 +47,7 @@ beforeAll(async () => {
   app = await startApp({ home, args: [p.root] });
   driver = app.driver;
   ui = gitWindow(driver);
-  await ui.projectWindow();
+  await switchToProjectWindow(app, 3);
   await button("Sync with remote");
 });
 
