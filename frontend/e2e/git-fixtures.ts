@@ -1,7 +1,7 @@
 // A project that publishes to a bare remote on disk, and a second clone of it that plays the
 // teammate: commits pushed from there are what the project window has to pull.
 import { execFileSync } from "node:child_process";
-import { mkdirSync, readFileSync, realpathSync, writeFileSync } from "node:fs";
+import { chmodSync, existsSync, mkdirSync, readFileSync, realpathSync, rmSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 
 export interface SyncedProject {
@@ -22,6 +22,21 @@ export interface SyncedProject {
    * itself once per new count).
    */
   teammatePushes(files: Record<string, string>, message: string, commits?: number): void;
+  /**
+   * Routes the project's remote through an ssh command that, once armed, holds every connection
+   * until it is opened, so a test can act while a pull of the program is under way.
+   */
+  gate(): RemoteGate;
+}
+
+export interface RemoteGate {
+  /** From now on connections wait. */
+  arm(): void;
+  /** A held connection has arrived. */
+  holding(): boolean;
+  open(): void;
+  /** The remote as it was. */
+  remove(): void;
 }
 
 const DOCS = ".project/docs";
@@ -71,12 +86,48 @@ export function makeSyncedProject(parent: string, name = "handbook"): SyncedProj
   let fillers = 0;
   identify(theirs, "Grace");
 
+  const gate = (): RemoteGate => {
+    const dir = join(base, "gate");
+    rmSync(dir, { recursive: true, force: true });
+    mkdirSync(dir, { recursive: true });
+    const script = join(dir, "ssh");
+    writeFileSync(
+      script,
+      [
+        "#!/bin/sh",
+        `if [ -e '${dir}/armed' ]; then`,
+        `  : > '${dir}/holding'`,
+        `  while [ ! -e '${dir}/open' ]; do sleep 0.05; done`,
+        "fi",
+        'for last; do :; done',
+        'exec sh -c "$last"',
+        "",
+      ].join("\n"),
+    );
+    chmodSync(script, 0o755);
+    git(root, "config", "core.sshCommand", script);
+    git(root, "config", "ssh.variant", "simple");
+    git(root, "remote", "set-url", "origin", `ssh://gate${remote}`);
+    return {
+      arm: () => writeFileSync(join(dir, "armed"), ""),
+      holding: () => existsSync(join(dir, "holding")),
+      open: () => writeFileSync(join(dir, "open"), ""),
+      remove() {
+        git(root, "remote", "set-url", "origin", remote);
+        git(root, "config", "--unset", "core.sshCommand");
+        git(root, "config", "--unset", "ssh.variant");
+        rmSync(dir, { recursive: true, force: true });
+      },
+    };
+  };
+
   return {
     remote,
     root,
     theirs,
     git,
     write,
+    gate,
     read: (cwd, file) => readFileSync(join(cwd, file), "utf8"),
     teammatePushes(files, message, commits = 1) {
       git(theirs, "pull", "-q", "--ff-only");

@@ -2,83 +2,28 @@
 // history, publishing, a rejected push, pulling with files outside the docs in the way, a
 // conflict in two pages resolved block by block, discarding everything, and an unreachable cloud.
 import { renameSync } from "node:fs";
-import { By, type WebDriver, type WebElement } from "selenium-webdriver";
+import { By, type WebDriver } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { makeSyncedProject, type SyncedProject } from "./git-fixtures";
-import { inPage, makeHome, screenshot, startApp, waitFor, type AppSession } from "./harness";
+import { gitWindow, text } from "./git-window";
+import { makeHome, screenshot, startApp, type AppSession } from "./harness";
+import { switchToProjectWindow } from "./projectWindow";
 
 let app: AppSession;
 let driver: WebDriver;
 let p: SyncedProject;
 
-// textContent rather than getText: WebKit's visible-text rule drops text of truncated elements.
-const text = (el: WebElement) => el.getAttribute("textContent");
-
-async function until<T>(condition: () => Promise<T | null | undefined | false>, description: string, ms = 20_000): Promise<T> {
-  return (await waitFor(condition, description, ms)) as T;
+let ui: ReturnType<typeof gitWindow>;
+function until<T>(condition: () => Promise<T | null | undefined | false>, description: string, ms?: number): Promise<T> {
+  return ui.until(condition, description, ms);
 }
-
-/** A button by its accessible label or its text (trimmed); waits for it to exist and be enabled. */
-async function button(name: string, within?: string): Promise<WebElement> {
-  return until(async () => {
-    const scope = within ? await driver.findElement(By.css(within)) : driver;
-    for (const b of await scope.findElements(By.css("button"))) {
-      const label = (await b.getAttribute("aria-label")) ?? (await text(b)).trim();
-      if (label === name && (await b.isEnabled())) return b;
-    }
-    return null;
-  }, `the button ${name}`);
-}
-
-async function click(name: string, within?: string): Promise<void> {
-  await (await button(name, within)).click();
-}
-
-async function toasts(): Promise<string[]> {
-  return Promise.all((await driver.findElements(By.css("[role=status]"))).map(text));
-}
-
-// A toast stays a while: the previous step's "Published <hash>" may still show when the next step
-// waits for its own, so a toast counts once.
-const seenToasts = new Set<string>();
-
-async function toast(part: string | RegExp): Promise<string> {
-  const found = await until(async () => {
-    for (const shown of await toasts()) {
-      if (seenToasts.has(shown)) continue;
-      if (typeof part === "string" ? shown.includes(part) : part.test(shown)) return shown;
-    }
-    return null;
-  }, `a toast with ${String(part)}`);
-  seenToasts.add(found);
-  return found;
-}
-
-async function dialogText(role = "dialog"): Promise<string> {
-  return until(async () => {
-    const found = await driver.findElements(By.css(`[role=${role}]`));
-    return found.length ? text(found[0]) : null;
-  }, `the ${role}`);
-}
-
-/** The text of the dialog of `role` once it holds `part` (another may still be closing). */
-async function dialogWith(part: string, role = "alertdialog"): Promise<string> {
-  return until(async () => {
-    for (const found of await driver.findElements(By.css(`[role=${role}]`))) {
-      const shown = await text(found);
-      if (shown.includes(part)) return shown;
-    }
-    return null;
-  }, `a ${role} with ${part}`);
-}
-
-async function gone(selector: string, description: string): Promise<void> {
-  await waitFor(async () => (await driver.findElements(By.css(selector))).length === 0, description);
-}
-
-async function painted(): Promise<void> {
-  await inPage(driver, "requestAnimationFrame(() => requestAnimationFrame(() => done(null)))");
-}
+const button = (name: string, within?: string) => ui.button(name, within);
+const click = (name: string, within?: string) => ui.click(name, within);
+const toast = (part: string | RegExp) => ui.toast(part);
+const dialogText = (role?: string) => ui.dialogText(role);
+const dialogWith = (part: string, role?: string) => ui.dialogWith(part, role);
+const gone = (selector: string, description: string) => ui.gone(selector, description);
+const painted = () => ui.painted();
 
 const log = (cwd: string, range = "HEAD") => p.git(cwd, "log", "--format=%s", range).trim().split("\n");
 
@@ -101,14 +46,8 @@ beforeAll(async () => {
   p = makeSyncedProject(home);
   app = await startApp({ home, args: [p.root] });
   driver = app.driver;
-  await until(async () => {
-    for (const handle of await driver.getAllWindowHandles()) {
-      await driver.switchTo().window(handle);
-      const label = await driver.executeScript<string | null>("return window.__bridge ? window.__bridge.window.label : null;");
-      if (label?.startsWith("project-")) return handle;
-    }
-    return null;
-  }, "the project window");
+  ui = gitWindow(driver);
+  await switchToProjectWindow(app, 3);
   await button("Sync with remote");
 });
 
@@ -197,10 +136,11 @@ describe("git in the project window", () => {
     await toast("They're saved in a git stash — pop it from the terminal when ready.");
     expect(p.git(p.root, "stash", "list")).toContain("Docs app: held while syncing");
     expect(p.git(p.root, "stash", "show", "-p", "stash@{0}")).toContain("+export const answer = 44; // mine");
+    // The sync itself ran: nothing is left to do in the dialog.
+    await gone("[role=alertdialog]", "the pull dialog");
     // Back to a clean tree for what follows: the teammate's code wins, the stash goes.
     p.git(p.root, "reset", "-q", "--hard", "HEAD");
     p.git(p.root, "stash", "drop", "-q");
-    await click("Cancel");
   });
 });
 
@@ -283,14 +223,18 @@ describe("discarding everything", () => {
   });
 });
 
-describe("an unreachable cloud", () => {
-  it("says so when the push cannot reach it", async () => {
+describe("a cloud repository that is gone", () => {
+  // An unplugged drive or a moved folder: not a network failure, which trying again would mend.
+  it("says so when the push cannot find it, git's words below", async () => {
     renameSync(p.remote, `${p.remote}-unplugged`);
     try {
       p.write(p.root, { ".project/docs/01-guide.md": "# Guide\n\nWritten offline.\n" });
       await click("Publish 1");
       await click("Publish", "[role=dialog]");
-      expect(await toast("Pushed locally only")).toMatch(/^Pushed locally only — cloud is unreachable: /);
+      const shown = await toast("Pushed locally only");
+      expect(shown).toMatch(
+        /^Pushed locally only — the cloud repository can't be used: It isn't at the remote's address, or your account has no access to it\..*does not appear to be a git repository/,
+      );
       await painted();
       await screenshot(driver, "git-offline");
       expect(log(p.root)[0]).toBe("Update 01-guide.md");

@@ -373,8 +373,11 @@ describe("creating and deleting pages", () => {
     await app.driver.executeScript(
       "Array.from(document.querySelectorAll('[role=dialog] button')).find((b) => b.textContent === 'Delete').click();",
     );
-    await waitFor(() => !existsSync(join(docs, "06-release-notes.md")), "the page removed");
-    expect(existsSync(join(docs, "06-release-notes"))).toBe(false);
+    // The page goes first, then its folder of sub-pages.
+    await waitFor(
+      () => !existsSync(join(docs, "06-release-notes.md")) && !existsSync(join(docs, "06-release-notes")),
+      "the page and its sub-pages removed",
+    );
     // The files are gone before delete_doc's answer reaches the page, which then drops the drafts.
     await waitFor(async () => (await draftPaths()).length === 0, "the removed pages' drafts to be dropped");
     await waitFor(async () => !(await rows()).some((r) => r.path.startsWith("06-release-notes")), "the tree to follow");

@@ -49,6 +49,7 @@ describe("the bridge contract check", () => {
           { key: "projectRoot", type: "string", optional: false },
           { key: "relPath", type: "string", optional: false },
         ],
+        via: "call",
       },
       {
         command: "git_log",
@@ -57,8 +58,9 @@ describe("the bridge contract check", () => {
           { key: "relPath", type: "string", optional: true },
           { key: "limit", type: "number", optional: true },
         ],
+        via: "call",
       },
-      { command: "list_recent", args: [] },
+      { command: "list_recent", args: [], via: "call" },
     ]);
   });
 
@@ -91,5 +93,44 @@ describe("the bridge contract check", () => {
       'event "recents-changed": raised natively, missing from EventPayloads in events.ts',
       'RecentEntry: types.ts lacks the field "display_name"',
     ]);
+  });
+
+  describe("git failures", () => {
+    const gitContract: BridgeContract = {
+      commands: [
+        { name: "git_push", args: [{ key: "projectRoot", kind: "text", optional: false }], runs: "git queue", fails: "git error" },
+        { name: "git_status", args: [{ key: "projectRoot", kind: "text", optional: false }], runs: "git queue", fails: "text" },
+      ],
+      events: [],
+      records: { GitError: ["kind", "files", "message"] },
+      gitErrorKinds: ["network", "other"],
+    };
+    const gitCommands = `
+export const git_push = (projectRoot: string) => gitCall<string>("git_push", { projectRoot });
+export const git_status = (projectRoot: string) => call<GitStatusEntry[]>("git_status", { projectRoot });
+`;
+    const gitTypes = `export const GIT_ERROR_KINDS = ["network", "other"] as const;
+export interface GitError {\n  kind: GitErrorKind;\n  files?: string[];\n  message?: string;\n}\n`;
+    const none = "export const EVENTS = {} as const;\nexport interface EventPayloads {}\n";
+
+    it("agrees when each wrapper decodes what its command fails with, and the kinds match", () => {
+      expect(compareContract(gitContract, { commands: gitCommands, events: none, types: gitTypes })).toEqual([]);
+    });
+
+    it("names a wrapper that passes a GitError on as text, one that decodes text, and drifted kinds", () => {
+      const swapped = gitCommands.replace('gitCall<string>("git_push"', 'call<string>("git_push"').replace('call<GitStatusEntry[]>("git_status"', 'gitCall<GitStatusEntry[]>("git_status"');
+      const kinds = gitTypes.replace('["network", "other"]', '["network", "offline", "other"]');
+      expect(
+        compareContract(
+          { ...gitContract, gitErrorKinds: ["network", "remote_access", "other"] },
+          { commands: swapped, events: none, types: kinds },
+        ),
+      ).toEqual([
+        "git_push: fails with a GitError natively, the wrapper passes the text on (use gitCall)",
+        "git_status: fails with plain text natively, the wrapper decodes a GitError (use call)",
+        'GitError: types.ts lacks the kind "remote_access" in GIT_ERROR_KINDS',
+        'GitError: types.ts has the kind "offline", the native side does not',
+      ]);
+    });
   });
 });

@@ -9,9 +9,12 @@ export interface ContractArg {
 }
 
 export interface BridgeContract {
-  commands: { name: string; args: ContractArg[]; runs: string }[];
+  /** `fails`: "git error" when the error text is a GitError's JSON, else "text". */
+  commands: { name: string; args: ContractArg[]; runs: string; fails?: string }[];
   events: string[];
   records: Record<string, string[]>;
+  /** The kinds a GitError can have. */
+  gitErrorKinds?: string[];
 }
 
 export interface WrapperArg {
@@ -24,6 +27,8 @@ export interface WrapperArg {
 export interface Wrapper {
   command: string;
   args: WrapperArg[];
+  /** "gitCall" decodes a GitError from the rejection; "call" passes the error text on. */
+  via: "call" | "gitCall";
 }
 
 // The TypeScript types that carry each argument kind.
@@ -69,7 +74,7 @@ function enclosed(text: string, open: number): string {
 
 /**
  * Every exported wrapper of commands.ts written as
- * `export const name = (params) => call<T>("command", { keys })`.
+ * `export const name = (params) => call<T>("command", { keys })` (or `gitCall<T>(...)`).
  */
 export function readWrappers(source: string): Wrapper[] {
   const wrappers: Wrapper[] = [];
@@ -78,7 +83,7 @@ export function readWrappers(source: string): Wrapper[] {
     const paramsOpen = match.index + match[0].length - 1;
     const params = enclosed(source, paramsOpen);
     const rest = source.slice(paramsOpen + params.length + 2);
-    const callMatch = /^\s*=>\s*call(?:<[^(]*>)?\(\s*"([^"]+)"\s*(,\s*\{)?/.exec(rest);
+    const callMatch = /^\s*=>\s*(call|gitCall)(?:<[^(]*>)?\(\s*"([^"]+)"\s*(,\s*\{)?/.exec(rest);
     if (!callMatch) continue;
     const types = new Map<string, WrapperArg>();
     for (const param of splitTopLevel(params)) {
@@ -90,7 +95,7 @@ export function readWrappers(source: string): Wrapper[] {
       types.set(named[1], { key: named[1], type, optional });
     }
     const args: WrapperArg[] = [];
-    if (callMatch[2]) {
+    if (callMatch[3]) {
       const objectOpen = callMatch.index + callMatch[0].length - 1;
       for (const entry of splitTopLevel(enclosed(rest, objectOpen))) {
         const [key, value] = entry.split(":").map((s) => s.trim());
@@ -98,7 +103,7 @@ export function readWrappers(source: string): Wrapper[] {
         args.push({ key, type: param?.type ?? "unknown", optional: param?.optional ?? false });
       }
     }
-    wrappers.push({ command: callMatch[1], args });
+    wrappers.push({ command: callMatch[2], args, via: callMatch[1] as Wrapper["via"] });
   }
   return wrappers;
 }
@@ -119,6 +124,15 @@ export function readInterfaceFields(source: string, name: string): string[] {
   const at = source.search(new RegExp(`export interface ${name}\\s*\\{`));
   if (at < 0) return [];
   return [...enclosed(source, source.indexOf("{", at)).matchAll(/^\s*(\w+)\??\s*:/gm)].map((m) => m[1]);
+}
+
+/** The string literals of `export const GIT_ERROR_KINDS = [...]` in types.ts. */
+export function readGitErrorKinds(source: string): string[] {
+  const at = source.search(/export const GIT_ERROR_KINDS\s*=\s*\[/);
+  if (at < 0) return [];
+  const open = source.indexOf("[", at);
+  const close = source.indexOf("]", open);
+  return [...source.slice(open, close).matchAll(/"([^"]+)"/g)].map((m) => m[1]);
 }
 
 export interface PageSources {
@@ -157,6 +171,14 @@ export function compareContract(contract: BridgeContract, sources: PageSources):
         );
       }
     }
+    const wanted = command.fails === "git error" ? "gitCall" : "call";
+    if (command.fails !== undefined && wrapper.via !== wanted) {
+      problems.push(
+        command.fails === "git error"
+          ? `${command.name}: fails with a GitError natively, the wrapper passes the text on (use gitCall)`
+          : `${command.name}: fails with plain text natively, the wrapper decodes a GitError (use call)`,
+      );
+    }
     const read = new Set(command.args.map((a) => a.key));
     for (const arg of wrapper.args) {
       if (!read.has(arg.key)) {
@@ -179,6 +201,16 @@ export function compareContract(contract: BridgeContract, sources: PageSources):
   }
   for (const event of new Set([...listed, ...typed])) {
     if (!raised.has(event)) problems.push(`event "${event}": events.ts names it, the native side never raises it`);
+  }
+
+  if (contract.gitErrorKinds) {
+    const declared = readGitErrorKinds(sources.types);
+    for (const kind of contract.gitErrorKinds) {
+      if (!declared.includes(kind)) problems.push(`GitError: types.ts lacks the kind "${kind}" in GIT_ERROR_KINDS`);
+    }
+    for (const kind of declared) {
+      if (!contract.gitErrorKinds.includes(kind)) problems.push(`GitError: types.ts has the kind "${kind}", the native side does not`);
+    }
   }
 
   for (const [record, fields] of Object.entries(contract.records)) {

@@ -1,13 +1,17 @@
 // One thin function per native command. Each passes the command name and one object of named
 // arguments; an argument whose value is undefined is left out, so optional arguments reach the
-// native reader as absent rather than null. A failed command rejects with its error text.
+// native reader as absent rather than null. A failed command rejects with its error text; one
+// whose error is a GitError (`gitCall`, as the bridge contract says) rejects with a
+// GitCommandError holding it.
 import { bridge } from "./bridge";
+import { decodeGitFailure, GitCommandError } from "./gitFailure";
 import type {
   CliAccountStatus,
   CloudRepo,
   CommitInfo,
   DocEntry,
   GitStatusEntry,
+  HeldStash,
   MergeState,
   NpmStatus,
   ProjectInfo,
@@ -22,6 +26,12 @@ export function call<T>(command: string, args: Record<string, unknown> = {}): Pr
     if (value !== undefined) defined[key] = value;
   }
   return bridge().invoke<T>(command, defined);
+}
+
+export function gitCall<T>(command: string, args: Record<string, unknown> = {}): Promise<T> {
+  return call<T>(command, args).catch((failure: unknown) => {
+    throw new GitCommandError(command, decodeGitFailure(failure));
+  });
 }
 
 // Projects and pages.
@@ -66,7 +76,8 @@ export const remove_recent = (path: string) => call<RecentEntry[]>("remove_recen
 export const set_pinned = (path: string, pinned: boolean) =>
   call<RecentEntry[]>("set_pinned", { path, pinned });
 
-// Git. The repository-changing commands reject with the JSON text of a GitError.
+// Git. The repository-changing commands reject with a GitCommandError. `ticket` names a push or
+// pull (or the one-step set-aside) so that git_cancel can stop it.
 export const git_status = (projectRoot: string) => call<GitStatusEntry[]>("git_status", { projectRoot });
 export const git_sync_status = (projectRoot: string, fetch: boolean) =>
   call<SyncStatus>("git_sync_status", { projectRoot, fetch });
@@ -77,15 +88,32 @@ export const git_log = (projectRoot: string, relPath?: string, limit?: number) =
 export const git_last_commit = (projectRoot: string, relPath?: string) =>
   call<CommitInfo | null>("git_last_commit", { projectRoot, relPath });
 export const git_commit = (projectRoot: string, message: string) =>
-  call<string>("git_commit", { projectRoot, message });
-export const git_push = (projectRoot: string) => call<string>("git_push", { projectRoot });
-export const git_pull = (projectRoot: string) => call<string>("git_pull", { projectRoot });
-export const git_add = (projectRoot: string, paths: string[]) => call<null>("git_add", { projectRoot, paths });
-export const git_commit_merge = (projectRoot: string) => call<string>("git_commit_merge", { projectRoot });
-export const git_reset_to_remote = (projectRoot: string) => call<string>("git_reset_to_remote", { projectRoot });
+  gitCall<string>("git_commit", { projectRoot, message });
+export const git_push = (projectRoot: string, ticket?: string) => gitCall<string>("git_push", { projectRoot, ticket });
+export const git_pull = (projectRoot: string, ticket?: string) => gitCall<string>("git_pull", { projectRoot, ticket });
+export const git_add = (projectRoot: string, paths: string[]) => gitCall<null>("git_add", { projectRoot, paths });
+export const git_commit_merge = (projectRoot: string) => gitCall<string>("git_commit_merge", { projectRoot });
+export const git_reset_to_remote = (projectRoot: string) => gitCall<string>("git_reset_to_remote", { projectRoot });
 export const git_stash_push = (projectRoot: string, paths: string[], message: string) =>
-  call<boolean>("git_stash_push", { projectRoot, paths, message });
-export const git_stash_pop = (projectRoot: string) => call<null>("git_stash_pop", { projectRoot });
+  gitCall<boolean>("git_stash_push", { projectRoot, paths, message });
+export const git_stash_pop = (projectRoot: string) => gitCall<null>("git_stash_pop", { projectRoot });
+/**
+ * Sets `paths` aside, pulls and gives the files back, all on the native side; with `publish` it
+ * commits the docs with `commitMessage` first (unless it is empty) and pushes after the pull.
+ * Answers the pull's line.
+ */
+export const git_set_aside_and_pull = (
+  projectRoot: string,
+  paths: string[],
+  publish: boolean,
+  commitMessage: string,
+  ticket?: string,
+) => gitCall<string>("git_set_aside_and_pull", { projectRoot, paths, publish, commitMessage, ticket });
+/** The stash of files an earlier sync set aside and did not give back; null when there is none. */
+export const git_held_stash = (projectRoot: string) => gitCall<HeldStash | null>("git_held_stash", { projectRoot });
+export const git_give_back = (projectRoot: string, sha: string) => gitCall<null>("git_give_back", { projectRoot, sha });
+/** Stops the run of `ticket`; answers whether it was running (else it stops when it starts). */
+export const git_cancel = (projectRoot: string, ticket: string) => call<boolean>("git_cancel", { projectRoot, ticket });
 
 // The cloud command-line tool.
 export const cli_version = () => call<string | null>("cli_version");

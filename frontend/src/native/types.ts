@@ -61,19 +61,38 @@ export interface WriteRefusal {
   files: string[];
 }
 
-export type GitErrorKind =
-  | "diverged"
-  | "working_tree_dirty"
-  | "merge_conflict"
-  | "push_rejected"
-  | "no_upstream"
-  | "network"
-  | "other";
+/** Every kind of a GitError, as the native side names them. */
+export const GIT_ERROR_KINDS = [
+  "diverged",
+  "working_tree_dirty",
+  "merge_conflict",
+  "push_rejected",
+  "no_upstream",
+  "network",
+  "remote_access",
+  "outside_changes",
+  "outside_conflicts",
+  "stash_kept",
+  "cancelled",
+  "other",
+] as const;
 
+export type GitErrorKind = (typeof GIT_ERROR_KINDS)[number];
+
+/** What a failed git command answers; `files` and `message` are there when the kind carries them. */
 export interface GitError {
   kind: GitErrorKind;
-  message?: string;
   files?: string[];
+  message?: string;
+}
+
+/** A stash of files that a sync set aside and did not give back. */
+export interface HeldStash {
+  /** "stash@{n}", as git names it now. */
+  ref: string;
+  sha: string;
+  /** Relative to the project folder. */
+  files: string[];
 }
 
 export type CliAccountStatus =

@@ -58,6 +58,7 @@ export function fakeProject(initial: Record<string, string>): FakeProject {
   bridge.handle("git_last_commit", null);
   bridge.handle("git_sync_status", () => project.sync);
   bridge.handle("git_merge_state", { in_progress: false, conflicting_files: [] });
+  bridge.handle("git_held_stash", null);
   bridge.handle("delete_doc", ({ relPath }) => {
     const path = String(relPath);
     const stem = path.replace(/\.md$/, "");

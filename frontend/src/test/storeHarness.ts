@@ -3,6 +3,7 @@
 // `create`; the harness stops the store after each test.
 import { afterEach, beforeEach, vi } from "vitest";
 import { setBridgeForTests } from "../native/bridge";
+import { windowToasts, type ToastRecord } from "../ui/toastRecord";
 import { ProjectStore } from "../workspace/store/projectStore";
 import { fakeProject, ROOT, type FakeProject } from "./fakeProject";
 
@@ -41,6 +42,11 @@ export async function open(files: Record<string, string>): Promise<ProjectStore>
   return store;
 }
 
+/** The newest toast of the window's queue; null when none is shown. */
+export function lastToast(): ToastRecord | null {
+  return windowToasts.getSnapshot().at(-1) ?? null;
+}
+
 /** Fake timers around each test of the file, and the store stopped after it. */
 export function useStoreHarness(): void {
   beforeEach(() => {
@@ -48,6 +54,7 @@ export function useStoreHarness(): void {
   });
   afterEach(() => {
     unmount();
+    windowToasts.clear();
     vi.useRealTimers();
     setBridgeForTests(undefined);
   });

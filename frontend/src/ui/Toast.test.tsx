@@ -1,8 +1,8 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
-import { Toast } from "./Toast";
-import type { ToastRecord } from "./toastRecord";
+import { Toast, ToastStack } from "./Toast";
+import { ToastQueue, toastDuration, type ToastKind, type ToastRecord } from "./toastRecord";
 
 beforeEach(() => {
   vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout", "requestAnimationFrame", "cancelAnimationFrame", "Date"] });
@@ -79,5 +79,61 @@ describe("Toast timing", () => {
     expect(shown()).toBe(false);
     advance(250);
     expect(onRemove).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe("the window's toast queue", () => {
+  const messages = (queue: ToastQueue) => queue.getSnapshot().map((t) => t.message);
+
+  it("keeps every toast, newest last, and replaces only an exact repeat", () => {
+    const queue = new ToastQueue();
+    queue.show("Saved index.md", "success");
+    queue.show("Published abc1234", "success");
+    queue.show("Commit message is empty.", "error");
+    queue.show("Saved index.md", "success");
+    queue.show("Saved index.md", "error");
+    expect(messages(queue)).toEqual(["Published abc1234", "Commit message is empty.", "Saved index.md", "Saved index.md"]);
+    const ids = queue.getSnapshot().map((t) => t.id);
+    expect(new Set(ids).size).toBe(ids.length);
+  });
+
+  it.each<[string, ToastKind, number | undefined, number]>([
+    ["an info toast", "info", undefined, 3_000],
+    ["a success toast", "success", undefined, 3_000],
+    ["an error", "error", undefined, 0],
+    ["an error with a duration of its own", "error", 5_000, 5_000],
+  ])("%s stays for its kind's time unless it names its own", (_, kind, duration, expected) => {
+    const queue = new ToastQueue();
+    expect(toastDuration(queue.show("x", kind, { duration }))).toBe(expected);
+  });
+
+  it("shows them all at once, one below the other, each with its own timing, and drops each when it is gone", () => {
+    const queue = new ToastQueue();
+    render(<ToastStack queue={queue} />);
+    act(() => {
+      queue.show("Saved index.md", "success");
+      queue.show("Pushed locally only — cloud is unreachable: Check your connection or try again in a moment.", "error", {
+        detail: "fatal: unable to access 'http://127.0.0.1:9/x.git/': Couldn't connect to server",
+      });
+    });
+    advance(40);
+    const shownNow = screen.getAllByRole("status");
+    expect(shownNow.map((el) => el.textContent)).toEqual([
+      "Saved index.md",
+      "Pushed locally only — cloud is unreachable: Check your connection or try again in a moment.fatal: unable to access 'http://127.0.0.1:9/x.git/': Couldn't connect to server",
+    ]);
+    // Both in the one stack, not laid over each other.
+    expect(shownNow[0].parentElement).toBe(shownNow[1].parentElement);
+    expect(shownNow[0].className).not.toContain("fixed");
+
+    advance(3_000);
+    advance(250);
+    expect(messages(queue)).toEqual(["Pushed locally only — cloud is unreachable: Check your connection or try again in a moment."]);
+    advance(60_000);
+    expect(screen.getAllByRole("status")).toHaveLength(1);
+    fireEvent.click(screen.getByRole("button", { name: "Dismiss" }));
+    advance(200);
+    expect(queue.getSnapshot()).toEqual([]);
+    expect(screen.queryByRole("status")).toBeNull();
   });
 });

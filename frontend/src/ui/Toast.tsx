@@ -1,7 +1,7 @@
 import { CircleAlert, CircleCheck, Info, X, type LucideIcon } from "lucide-react";
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useRef, useState, useSyncExternalStore } from "react";
 import { afterTwoFrames } from "../shell/afterFrames";
-import { DEFAULT_TOAST_MS, TOAST_DISMISS_MS, TOAST_HIDE_MS, type ToastKind, type ToastRecord } from "./toastRecord";
+import { TOAST_DISMISS_MS, TOAST_HIDE_MS, toastDuration, windowToasts, type ToastKind, type ToastQueue, type ToastRecord } from "./toastRecord";
 
 const ICON: Record<ToastKind, LucideIcon> = { info: Info, success: CircleCheck, error: CircleAlert };
 const COLOURS: Record<ToastKind, string> = {
@@ -11,12 +11,29 @@ const COLOURS: Record<ToastKind, string> = {
   error: "border-red-200 bg-red-50 text-red-900 dark:border-red-800 dark:bg-red-950 dark:text-red-100",
 };
 
+/**
+ * Every toast of the window, newest at the bottom, in the one place toasts appear: the bottom
+ * right of the window, 48 px above its bottom edge and 16 px from its right.
+ */
+export function ToastStack({ queue = windowToasts }: { queue?: ToastQueue }) {
+  const toasts = useSyncExternalStore(queue.subscribe, queue.getSnapshot);
+  if (toasts.length === 0) return null;
+  return (
+    <div className="pointer-events-none fixed right-4 bottom-12 z-50 flex max-h-[calc(100vh-6rem)] w-[280px] flex-col items-end gap-2 overflow-y-auto">
+      {toasts.map((toast) => (
+        <Toast key={toast.id} toast={toast} onRemove={() => queue.remove(toast.id)} />
+      ))}
+    </div>
+  );
+}
+
 interface Props {
   toast: ToastRecord | null;
   /** Asked once the toast has faded out; the owner then drops the record. */
   onRemove: () => void;
 }
 
+/** One toast; its owner places it. */
 export function Toast({ toast, onRemove }: Props) {
   if (!toast) return null;
   // A new record remounts the body, which restarts the whole timing.
@@ -32,12 +49,12 @@ function ToastBody({ toast, onRemove }: { toast: ToastRecord; onRemove: () => vo
 
   useEffect(() => afterTwoFrames(() => setVisible(true)), []);
 
+  const duration = toastDuration(toast);
   useEffect(() => {
-    const duration = toast.duration ?? DEFAULT_TOAST_MS;
     if (duration <= 0) return;
     const timer = setTimeout(() => setLeaving(TOAST_HIDE_MS), duration);
     return () => clearTimeout(timer);
-  }, [toast.duration]);
+  }, [duration]);
 
   useEffect(() => {
     if (leaving === null) return;
@@ -51,10 +68,17 @@ function ToastBody({ toast, onRemove }: { toast: ToastRecord; onRemove: () => vo
     <div
       role="status"
       aria-live="polite"
-      className={`fixed right-4 bottom-12 z-50 flex max-w-[280px] items-start gap-2 rounded-lg border px-3 py-2 text-sm shadow-lg transition duration-200 ${COLOURS[toast.kind]} ${shown ? "translate-y-0 opacity-100" : "translate-y-2 opacity-0"}`}
+      className={`pointer-events-auto flex w-full items-start gap-2 rounded-lg border px-3 py-2 text-sm shadow-lg transition duration-200 ${COLOURS[toast.kind]} ${shown ? "translate-y-0 opacity-100" : "translate-y-2 opacity-0"}`}
     >
       <Icon size={16} className="mt-0.5 shrink-0" aria-hidden />
-      <span className="min-w-0 break-words">{toast.message}</span>
+      <span className="min-w-0 flex-1 break-words">
+        {toast.message}
+        {toast.detail && (
+          <span className="mt-1 block font-mono text-[11px] leading-snug break-words whitespace-pre-wrap opacity-75 select-text">
+            {toast.detail}
+          </span>
+        )}
+      </span>
       <button
         type="button"
         aria-label="Dismiss"

@@ -1,6 +1,8 @@
 import { useMemo } from "react";
 import { ConflictListDialog } from "./git/ConflictListDialog";
+import { HeldStashDialog } from "./git/HeldStashDialog";
 import { PullDialog } from "./git/PullDialog";
+import { heldStashShown } from "./store/gitSection";
 import type { ProjectStore } from "./store/projectStore";
 import { shallowEqual, useWorkspaceSlice } from "./store/useWorkspaceSlice";
 import type { WorkspaceState } from "./store/workspaceState";
@@ -15,6 +17,8 @@ function pullSlice(s: WorkspaceState) {
     hasLocalChanges: s.changedFiles.length > 0,
   };
 }
+
+const heldStashOf = (s: WorkspaceState) => (heldStashShown(s) ? s.heldStash : null);
 
 function conflictListSlice(s: WorkspaceState) {
   return { open: s.merge.conflictListOpen, files: s.merge.conflictingFiles, resolved: s.merge.resolved };
@@ -34,8 +38,16 @@ function WorkspacePullDialog({ store }: { store: ProjectStore }) {
       onClose={git.closePullDialog}
       onSuccess={git.pullSucceeded}
       onError={git.error}
+      onCancel={git.cancel}
+      onStopped={git.stopped}
     />
   );
+}
+
+function WorkspaceHeldStash({ store }: { store: ProjectStore }) {
+  const held = useWorkspaceSlice(store, heldStashOf);
+  if (!held) return null;
+  return <HeldStashDialog held={held} onGiveBack={store.git.giveBackHeld} onKeep={store.git.keepHeld} />;
 }
 
 function WorkspaceConflictList({ store }: { store: ProjectStore }) {
@@ -56,12 +68,16 @@ function WorkspaceConflictList({ store }: { store: ProjectStore }) {
   );
 }
 
-/** The pull dialog and the conflict list of a merge in progress. */
+/**
+ * The pull dialog, the conflict list of a merge in progress, and the offer of files an earlier
+ * sync left set aside. The store opens one at a time.
+ */
 export function WorkspaceGitDialogs({ store }: { store: ProjectStore }) {
   return (
     <>
       <WorkspacePullDialog store={store} />
       <WorkspaceConflictList store={store} />
+      <WorkspaceHeldStash store={store} />
     </>
   );
 }

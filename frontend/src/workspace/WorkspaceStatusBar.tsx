@@ -1,8 +1,9 @@
 import { useMemo } from "react";
 import { GitStatusBar } from "./git/GitStatusBar";
 import { currentEntry, hasDraft } from "./store/derived";
+import { anyDialogOpen } from "./store/gitSection";
 import type { ProjectStore } from "./store/projectStore";
-import { shallowEqual, useWorkspaceSlice } from "./store/useWorkspaceSlice";
+import { sameMembers, shallowEqual, useWorkspaceSlice } from "./store/useWorkspaceSlice";
 import type { WorkspaceState } from "./store/workspaceState";
 
 function statusBarSlice(s: WorkspaceState) {
@@ -15,20 +16,28 @@ function statusBarSlice(s: WorkspaceState) {
     pageHasDraft: hasDraft(s),
     sync: s.sync,
     changedFiles: s.changedFiles,
+    otherDialogOpen: !s.publishDialogOpen && anyDialogOpen(s),
   };
 }
+
+// Which pages have drafts, not the drafts: a draft's text changes on every key.
+const draftPathsOf = (s: WorkspaceState): ReadonlySet<string> => new Set(s.drafts.keys());
 
 /** The git status bar: the page's and the project's last commit, the sync state, publishing. */
 export function WorkspaceStatusBar({ store }: { store: ProjectStore }) {
   const slice = useWorkspaceSlice(store, statusBarSlice, shallowEqual);
+  const draftSet = useWorkspaceSlice(store, draftPathsOf, sameMembers);
+  const draftPaths = useMemo(() => [...draftSet], [draftSet]);
   const actions = useMemo(
     () => ({
       persistDrafts: () => store.saveAllDrafts(),
       onPublished: () => store.git.published(),
       onPublishConflict: (files: string[]) => store.git.publishConflict(files),
-      refreshSync: () => store.syncRefresh(true),
+      refreshSync: () => store.syncNow(),
+      onPublishOpenChange: (open: boolean) => store.setPublishDialogOpen(open),
+      onCancelRun: (ticket: string) => store.git.cancel(ticket),
     }),
     [store],
   );
-  return <GitStatusBar projectRoot={store.root} {...slice} {...actions} />;
+  return <GitStatusBar projectRoot={store.root} {...slice} draftPaths={draftPaths} {...actions} />;
 }

@@ -33,7 +33,7 @@ vi.mock("./panels/OnThisPage", countExport("OnThisPage", "headings"));
 vi.mock("./git/GitStatusBar", countExport("GitStatusBar", "status bar"));
 vi.mock("./git/PullDialog", countExport("PullDialog", "pull dialog"));
 vi.mock("./git/ConflictListDialog", countExport("ConflictListDialog", "conflict list"));
-vi.mock("../ui/Toast", countExport("Toast", "toast"));
+vi.mock("../ui/Toast", countExport("ToastStack", "toasts"));
 vi.mock("./lazyViews", async () => {
   const { counted } = await import("../test/renderCounts");
   const box = (value: string, onChange: (next: string) => void) =>
@@ -108,8 +108,8 @@ describe.each(["markdown", "rich"] as const)("a key press in the %s editor", (fl
     resetRenders();
     type(box, "a");
     // The draft begins: the page's row in the tree, the status bar's "Draft" and the title mark
-    // it. (The toast is the status bar's own toast slot, drawn inside the bar.)
-    expect(rendered()).toEqual({ editor: 1, tree: 1, "tree row": 1, "status bar": 1, toast: 1 });
+    // it. The window's toasts follow their own queue, which a key press leaves alone.
+    expect(rendered()).toEqual({ editor: 1, tree: 1, "tree row": 1, "status bar": 1 });
     expect(titles().at(-1)).toBe("• index — handbook");
     expect(screen.getByText("Draft")).toBeTruthy();
 

@@ -33,14 +33,26 @@ const Rule kRules[] = {
          {"would be overwritten", "local changes to the following files"}},
     Rule{GitErrorKind::MergeConflict, Applies::Always, {"conflict"}, {"merge", "automatic"}},
     Rule{GitErrorKind::NoUpstream, Applies::Always, {"no upstream", "no tracking information"}},
-    // "couldn't connect to server" and "failed to connect" are the unreachable-host wordings of
-    // git's HTTP transport (curl's); "could not read from remote repository" closes every failed
-    // ssh or local-path transport, also a remote folder that is gone (an unplugged drive).
+    // A remote that is not there or will not have this user: no retry helps, unlike a network
+    // failure. git's local and ssh transports say "does not appear to be a git repository" for
+    // a path that does not exist; HTTP says "repository '<url>' not found" or names the status.
+    Rule{GitErrorKind::RemoteAccess,
+         Applies::Always,
+         {"does not appear to be a git repository", "repository not found", "authentication failed",
+          "permission denied (", "permission denied, please try again",
+          "host key verification failed", "could not read username", "could not read password",
+          "the requested url returned error: 401", "the requested url returned error: 403",
+          "the requested url returned error: 404"}},
+    Rule{GitErrorKind::RemoteAccess, Applies::Always, {"fatal: repository '"}, {"' not found"}},
+    // Name resolution, connecting and a stalled transfer (curl's "Operation too slow" is the
+    // speed floor the runner sets) in the wordings of git's HTTP transport (curl's) and of ssh;
+    // "could not read from remote repository" closes every other failed ssh transport.
     Rule{GitErrorKind::Network,
          Applies::Always,
-         {"could not resolve host", "connection refused", "connection timed out", "timed out",
-          "authentication failed", "permission denied", "repository not found",
-          "couldn't connect to server", "failed to connect",
+         {"could not resolve", "name or service not known", "temporary failure in name resolution",
+          "connection refused", "connection timed out", "timed out", "couldn't connect to server",
+          "failed to connect", "no route to host", "network is unreachable", "connection reset",
+          "operation too slow", "rpc failed", "the remote end hung up unexpectedly",
           "could not read from remote repository"}},
 };
 
@@ -70,6 +82,8 @@ GitError make_error(GitErrorKind kind, std::string message) {
             return GitError::merge_conflict({});
         case GitErrorKind::Network:
             return GitError::network(std::move(message));
+        case GitErrorKind::RemoteAccess:
+            return GitError::remote_access(std::move(message));
         case GitErrorKind::Other:
             return GitError::other(std::move(message));
         default:

@@ -1,7 +1,9 @@
 #include "git/git_commands.hpp"
 
+#include "git/git_actions.hpp"
 #include "git/git_commit.hpp"
 #include "git/git_history.hpp"
+#include "git/git_set_aside.hpp"
 #include "git/git_stash.hpp"
 #include "git/git_status.hpp"
 #include "git/git_sync.hpp"
@@ -84,50 +86,97 @@ void register_changing_commands(CommandTable& table) {
                SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
                    return answer(git_commit(a.text(0), a.text(1)));
                }),
-               RunsOn::GitQueue});
+               RunsOn::GitQueue,
+               FailsWith::GitError});
     table.add({"git_commit_merge",
                {{"projectRoot", ArgKind::Text}},
                SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
                    return answer(git_commit_merge(a.text(0)));
                }),
-               RunsOn::GitQueue});
+               RunsOn::GitQueue,
+               FailsWith::GitError});
+    // `ticket`: the page's name for the run, which git_cancel stops.
     table.add({"git_push",
-               {{"projectRoot", ArgKind::Text}},
+               {{"projectRoot", ArgKind::Text}, {"ticket", ArgKind::OptionalText}},
                SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
-                   return answer(git_push(a.text(0)));
+                   return answer(git_push_action(a.text(0), a.optional_text(1).value_or("")));
                }),
-               RunsOn::GitQueue});
+               RunsOn::GitQueue,
+               FailsWith::GitError});
     table.add({"git_pull",
-               {{"projectRoot", ArgKind::Text}},
+               {{"projectRoot", ArgKind::Text}, {"ticket", ArgKind::OptionalText}},
                SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
-                   return answer(git_pull(a.text(0)));
+                   return answer(git_pull_action(a.text(0), a.optional_text(1).value_or("")));
                }),
-               RunsOn::GitQueue});
+               RunsOn::GitQueue,
+               FailsWith::GitError});
     table.add({"git_add",
                {{"projectRoot", ArgKind::Text}, {"paths", ArgKind::TextList}},
                SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
                    return answer(git_add(a.text(0), a.text_list(1)));
                }),
-               RunsOn::GitQueue});
+               RunsOn::GitQueue,
+               FailsWith::GitError});
     table.add(
         {"git_stash_push",
          {{"projectRoot", ArgKind::Text}, {"paths", ArgKind::TextList}, {"message", ArgKind::Text}},
          SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
              return answer(git_stash_push(a.text(0), a.text_list(1), a.text(2)));
          }),
-         RunsOn::GitQueue});
+         RunsOn::GitQueue,
+         FailsWith::GitError});
     table.add({"git_stash_pop",
                {{"projectRoot", ArgKind::Text}},
                SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
                    return answer(git_stash_pop(a.text(0)));
                }),
-               RunsOn::GitQueue});
+               RunsOn::GitQueue,
+               FailsWith::GitError});
     table.add({"git_reset_to_remote",
                {{"projectRoot", ArgKind::Text}},
                SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
                    return answer(git_reset_to_remote(a.text(0)));
                }),
-               RunsOn::GitQueue});
+               RunsOn::GitQueue,
+               FailsWith::GitError});
+
+    table.add({"git_set_aside_and_pull",
+               {{"projectRoot", ArgKind::Text},
+                {"paths", ArgKind::TextList},
+                {"publish", ArgKind::Flag},
+                {"commitMessage", ArgKind::Text},
+                {"ticket", ArgKind::OptionalText}},
+               SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
+                   return answer(git_set_aside_and_pull(a.text(0), a.text_list(1), a.flag(2),
+                                                        a.text(3),
+                                                        a.optional_text(4).value_or("")));
+               }),
+               RunsOn::GitQueue,
+               FailsWith::GitError});
+    table.add({"git_held_stash",
+               {{"projectRoot", ArgKind::Text}},
+               SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
+                   auto held = find_held_stash(a.text(0));
+                   if (!held)
+                       return fail(git_error_json(held.error()));
+                   return *held ? to_json(**held) : Json(nullptr);
+               }),
+               RunsOn::GitQueue,
+               FailsWith::GitError});
+    table.add({"git_give_back",
+               {{"projectRoot", ArgKind::Text}, {"sha", ArgKind::Text}},
+               SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
+                   return answer(give_back_held_stash(a.text(0), a.text(1)));
+               }),
+               RunsOn::GitQueue,
+               FailsWith::GitError});
+    // On the main thread: the project's git queue is busy with the run this stops.
+    table.add({"git_cancel",
+               {{"projectRoot", ArgKind::Text}, {"ticket", ArgKind::Text}},
+               SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
+                   return Json(cancel_git_action(a.text(0), a.text(1)));
+               }),
+               RunsOn::MainThread});
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ std::optional<GitError> conflict_error(const std::string& project_root) {
     if (!conflicts.pages.empty())
         return GitError::merge_conflict(std::move(conflicts.pages));
     if (!conflicts.outside.empty())
-        return git_failure::conflicts_outside_docs(conflicts.outside);
+        return git_failure::conflicts_outside_docs(std::move(conflicts.outside));
     return std::nullopt;
 }
 

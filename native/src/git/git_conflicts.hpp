@@ -7,8 +7,8 @@
 
 namespace vd {
 
-// After a pull or stash pop that failed: "merge_conflict" with the conflicting pages, an "other"
-// naming conflicts outside the docs when only those are left, none when nothing is in conflict.
+// After a pull or stash pop that failed: "merge_conflict" with the conflicting pages,
+// "outside_conflicts" with the files when only those are left, none when nothing is in conflict.
 // git reports a conflicting merge on standard output, so the files decide, not the classifier.
 std::optional<GitError> conflict_error(const std::string& project_root);
 

@@ -19,6 +19,16 @@ std::string_view git_error_kind_name(GitErrorKind kind) {
             return "no_upstream";
         case GitErrorKind::Network:
             return "network";
+        case GitErrorKind::RemoteAccess:
+            return "remote_access";
+        case GitErrorKind::OutsideChanges:
+            return "outside_changes";
+        case GitErrorKind::OutsideConflicts:
+            return "outside_conflicts";
+        case GitErrorKind::StashKept:
+            return "stash_kept";
+        case GitErrorKind::Cancelled:
+            return "cancelled";
         case GitErrorKind::Other:
             break;
     }
@@ -26,12 +36,43 @@ std::string_view git_error_kind_name(GitErrorKind kind) {
 }
 
 bool carries_files(GitErrorKind kind) {
-    return kind == GitErrorKind::WorkingTreeDirty || kind == GitErrorKind::MergeConflict;
+    switch (kind) {
+        case GitErrorKind::WorkingTreeDirty:
+        case GitErrorKind::MergeConflict:
+        case GitErrorKind::OutsideChanges:
+        case GitErrorKind::OutsideConflicts:
+        case GitErrorKind::StashKept:
+            return true;
+        case GitErrorKind::Diverged:
+        case GitErrorKind::PushRejected:
+        case GitErrorKind::NoUpstream:
+        case GitErrorKind::Network:
+        case GitErrorKind::RemoteAccess:
+        case GitErrorKind::Cancelled:
+        case GitErrorKind::Other:
+            break;
+    }
+    return false;
 }
 
 bool carries_message(GitErrorKind kind) {
-    return kind == GitErrorKind::WorkingTreeDirty || kind == GitErrorKind::Network ||
-           kind == GitErrorKind::Other;
+    switch (kind) {
+        case GitErrorKind::Diverged:
+        case GitErrorKind::MergeConflict:
+        case GitErrorKind::PushRejected:
+        case GitErrorKind::NoUpstream:
+            return false;
+        case GitErrorKind::WorkingTreeDirty:
+        case GitErrorKind::Network:
+        case GitErrorKind::RemoteAccess:
+        case GitErrorKind::OutsideChanges:
+        case GitErrorKind::OutsideConflicts:
+        case GitErrorKind::StashKept:
+        case GitErrorKind::Cancelled:
+        case GitErrorKind::Other:
+            break;
+    }
+    return true;
 }
 
 std::string git_error_json(const GitError& error) {

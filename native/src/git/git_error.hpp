@@ -15,14 +15,25 @@ enum class GitErrorKind {
     PushRejected,
     NoUpstream,
     Network,
+    // The remote does not exist at its address or refuses this user: no retry helps.
+    RemoteAccess,
+    // A reset would throw away changes to files outside the docs (`files`).
+    OutsideChanges,
+    // Files outside the docs are in conflict (`files`); the UI resolves pages only.
+    OutsideConflicts,
+    // Files set aside for a sync could not be given back; they stay in git's stash.
+    StashKept,
+    // The user stopped the run; `message` says where the repository stands.
+    Cancelled,
     Other,  // stays last: kAllGitErrorKinds is checked against it
 };
 
 // Every kind, for tests and tables that must name each one.
 inline constexpr GitErrorKind kAllGitErrorKinds[] = {
-    GitErrorKind::Diverged,   GitErrorKind::WorkingTreeDirty, GitErrorKind::MergeConflict,
-    GitErrorKind::PushRejected, GitErrorKind::NoUpstream,     GitErrorKind::Network,
-    GitErrorKind::Other,
+    GitErrorKind::Diverged,     GitErrorKind::WorkingTreeDirty, GitErrorKind::MergeConflict,
+    GitErrorKind::PushRejected, GitErrorKind::NoUpstream,       GitErrorKind::Network,
+    GitErrorKind::RemoteAccess, GitErrorKind::OutsideChanges,   GitErrorKind::OutsideConflicts,
+    GitErrorKind::StashKept,    GitErrorKind::Cancelled,        GitErrorKind::Other,
 };
 static_assert(std::size(kAllGitErrorKinds) == static_cast<size_t>(GitErrorKind::Other) + 1,
               "a new kind belongs in kAllGitErrorKinds");
@@ -45,6 +56,21 @@ struct GitError {
     static GitError no_upstream() { return {GitErrorKind::NoUpstream, {}, {}}; }
     static GitError network(std::string message) {
         return {GitErrorKind::Network, {}, std::move(message)};
+    }
+    static GitError remote_access(std::string message) {
+        return {GitErrorKind::RemoteAccess, {}, std::move(message)};
+    }
+    static GitError outside_changes(std::vector<std::string> files, std::string message) {
+        return {GitErrorKind::OutsideChanges, std::move(files), std::move(message)};
+    }
+    static GitError outside_conflicts(std::vector<std::string> files, std::string message) {
+        return {GitErrorKind::OutsideConflicts, std::move(files), std::move(message)};
+    }
+    static GitError stash_kept(std::vector<std::string> files, std::string message) {
+        return {GitErrorKind::StashKept, std::move(files), std::move(message)};
+    }
+    static GitError cancelled(std::string message) {
+        return {GitErrorKind::Cancelled, {}, std::move(message)};
     }
     static GitError other(std::string message) {
         return {GitErrorKind::Other, {}, std::move(message)};

@@ -5,6 +5,7 @@
 #include "common/settings.hpp"
 #include "common/text.hpp"
 #include "common/utf8.hpp"
+#include "git/git_actions.hpp"
 #include "git/git_classify.hpp"
 
 namespace vd {
@@ -76,6 +77,7 @@ ProcessSpec git_process_spec(const std::string& project_root, const std::vector<
         if (std::getenv("GIT_SSH_COMMAND") == nullptr && std::getenv("GIT_SSH") == nullptr)
             spec.env.push_back({"GIT_SSH_COMMAND", kNetworkSshCommand});
         spec.time_limit = std::chrono::seconds(settings().network_time_limit_seconds);
+        spec.cancel = current_git_cancel();
     }
     return spec;
 }
@@ -84,6 +86,10 @@ std::string git_time_limit_text(const std::vector<std::string>& args) {
     return "git " + joined(args) + " did not finish within the network time limit of " +
            time_limit_text(std::chrono::seconds(settings().network_time_limit_seconds)) +
            " and was stopped";
+}
+
+std::string git_cancelled_text(const std::vector<std::string>& args) {
+    return "git " + joined(args) + " was stopped";
 }
 
 namespace {
@@ -95,6 +101,8 @@ Result<GitOutput, GitRunFailure> run_spec(const ProcessSpec& spec,
     auto finished = run_process(spec);
     if (!finished)
         return GitRunFailure{Cause::Spawn, finished.error().text()};
+    if (finished->cancelled)
+        return GitRunFailure{Cause::Cancelled, git_cancelled_text(args)};
     if (finished->timed_out)
         return GitRunFailure{Cause::TimeLimit, git_time_limit_text(args)};
     std::string err = lossy_utf8(finished->err);
@@ -148,6 +156,7 @@ Result<GitOutput> run_git(const std::string& project_root, const std::vector<std
         case GitRunFailure::Cause::Spawn:
             return fail("git failed to spawn: " + run.error().text);
         case GitRunFailure::Cause::TimeLimit:
+        case GitRunFailure::Cause::Cancelled:
             return fail(std::move(run.error().text));
         case GitRunFailure::Cause::Exit:
             break;
@@ -161,6 +170,8 @@ GitError classified(const std::vector<std::string>& args, const GitRunFailure& f
             return GitError::other("spawn failed: " + failure.text);
         case GitRunFailure::Cause::TimeLimit:
             return GitError::network(failure.text);
+        case GitRunFailure::Cause::Cancelled:
+            return GitError::cancelled(failure.text);
         case GitRunFailure::Cause::Exit:
             break;
     }

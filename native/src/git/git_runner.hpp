@@ -28,7 +28,8 @@ struct GitRunOptions {
     bool literal_pathspecs = false;
     // The run talks to a remote (fetch, pull, push): a stalled transfer is given up, ssh never
     // asks and waits for a connection only so long, and the whole run has the network time
-    // limit, after which git and its helpers are killed.
+    // limit, after which git and its helpers are killed. Inside a GitActionScope the user's
+    // Cancel ends it too.
     bool network = false;
 };
 
@@ -78,6 +79,7 @@ struct GitRunFailure {
     enum class Cause {
         Spawn,      // git could not be started; `text` is the spawn error
         TimeLimit,  // stopped at the network time limit; `text` names the command and the limit
+        Cancelled,  // stopped by the user's Cancel (GitActionScope); `text` names the command
         Exit,       // an exit code the call does not accept, or a signal; `text` is git's
                     // trimmed standard error ("exit code N" / "ended by a signal" when it said
                     // nothing)
@@ -88,6 +90,8 @@ struct GitRunFailure {
 
 // What a run stopped at the network time limit fails with: names the command and the limit.
 std::string git_time_limit_text(const std::vector<std::string>& args);
+// What a cancelled run fails with.
+std::string git_cancelled_text(const std::vector<std::string>& args);
 
 // The only place that decides git's command line and environment: "git -C <root>", the access
 // options, then `args`; inherited variables that would redirect git to another repository or
@@ -105,8 +109,8 @@ Result<GitOutput, GitRunFailure> run_git_captured(const std::string& project_roo
 Result<GitOutput> run_git(const std::string& project_root, const std::vector<std::string>& args,
                           GitAccepts accepted, const GitRunOptions& options = {});
 
-// The same, failing with a GitError: "spawn failed: {}" (other), the time limit (network) or
-// git's standard error as the classifier reads it.
+// The same, failing with a GitError: "spawn failed: {}" (other), the time limit (network), a
+// cancel (cancelled) or git's standard error as the classifier reads it.
 Result<GitOutput, GitError> run_git_classified(const std::string& project_root,
                                                const std::vector<std::string>& args,
                                                GitAccepts accepted,

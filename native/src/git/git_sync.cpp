@@ -1,6 +1,7 @@
 #include "git/git_sync.hpp"
 
 #include "common/text.hpp"
+#include "git/git_actions.hpp"
 #include "git/git_classify.hpp"
 #include "git/git_conflicts.hpp"
 #include "git/git_messages.hpp"
@@ -95,7 +96,47 @@ Result<std::string, GitError> git_pull(const std::string& project_root) {
         run_git_classified(project_root, {"pull", "--no-rebase"}, accepts(0), kActionNetwork);
     if (merge)
         return first_output_line(merge->out);
+    if (merge.error().kind == GitErrorKind::Cancelled)
+        return std::move(merge).error();
     return conflicts_or(project_root, std::move(merge).error());
+}
+
+std::string head_commit(const std::string& project_root) {
+    // 0: HEAD names a commit, 1: an unborn branch.
+    auto head =
+        run_git(project_root, {"rev-parse", "--verify", "--quiet", "HEAD"}, accepts(0, 1), kPoll);
+    return head && head->exit_code == 0 ? std::string(trim_whitespace(head->out)) : std::string();
+}
+
+std::string pull_stopped_state(const std::string& project_root, const std::string& head_before) {
+    if (auto merging = merge_in_progress(project_root); merging && *merging)
+        return pull_state::kMergeOpen;
+    if (head_commit(project_root) != head_before)
+        return pull_state::kUpdated;
+    return pull_state::kUnchanged;
+}
+
+Result<std::string, GitError> git_push_action(const std::string& project_root,
+                                              const std::string& ticket) {
+    if (ticket.empty())
+        return git_push(project_root);
+    GitActionScope scope(project_root, ticket);
+    auto pushed = git_push(project_root);
+    if (!pushed && pushed.error().kind == GitErrorKind::Cancelled)
+        return git_failure::push_stopped();
+    return pushed;
+}
+
+Result<std::string, GitError> git_pull_action(const std::string& project_root,
+                                              const std::string& ticket) {
+    if (ticket.empty())
+        return git_pull(project_root);
+    GitActionScope scope(project_root, ticket);
+    const std::string before = head_commit(project_root);
+    auto pulled = git_pull(project_root);
+    if (!pulled && pulled.error().kind == GitErrorKind::Cancelled)
+        return git_failure::pull_stopped(pull_stopped_state(project_root, before));
+    return pulled;
 }
 
 Result<std::string, GitError> git_reset_to_remote(const std::string& project_root) {

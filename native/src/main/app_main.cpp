@@ -7,6 +7,7 @@
 #include "common/settings.hpp"
 #include "fs_commands/doc_files.hpp"
 #include "fs_commands/recent_entry.hpp"
+#include "git/git_error.hpp"
 #include "main/bridge_contract.hpp"
 #include "main/shell_app.hpp"
 #include "platform/crash_report.hpp"
@@ -25,10 +26,14 @@ int print_bridge_contract() {
             fields.push_back(key);
         return fields;
     };
-    const vd::Json contract = vd::bridge_contract_json(
-        shell.commands(),
-        vd::Json{{"RecentEntry", keys_of(vd::to_json(vd::RecentEntry{}))},
-                 {"WriteRefusal", keys_of(vd::Json::parse(vd::changed_on_disk_error("a.md")))}});
+    vd::Json kinds = vd::Json::array();
+    for (vd::GitErrorKind kind : vd::kAllGitErrorKinds)
+        kinds.push_back(vd::git_error_kind_name(kind));
+    const vd::Json records{
+        {"RecentEntry", keys_of(vd::to_json(vd::RecentEntry{}))},
+        {"WriteRefusal", keys_of(vd::Json::parse(vd::changed_on_disk_error("a.md")))},
+        {"GitError", vd::Json::array({"kind", "files", "message"})}};
+    const vd::Json contract = vd::bridge_contract_json(shell.commands(), records, kinds);
     std::printf("%s\n", contract.dump(2).c_str());
     return 0;
 }

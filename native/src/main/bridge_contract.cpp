@@ -24,7 +24,8 @@ std::string_view arg_kind_name(ArgKind kind) {
     return "text";
 }
 
-Json bridge_contract_json(const CommandTable& table, const Json& records) {
+Json bridge_contract_json(const CommandTable& table, const Json& records,
+                          const Json& git_error_kinds) {
     Json commands = Json::array();
     for (const CommandSpec& row : table.rows()) {
         Json args = Json::array();
@@ -38,13 +39,16 @@ Json bridge_contract_json(const CommandTable& table, const Json& records) {
         commands.push_back(
             Json{{"name", row.name},
                  {"args", std::move(args)},
-                 {"runs", task ? std::string_view("task") : runs_on_name(row.runs)}});
+                 {"runs", task ? std::string_view("task") : runs_on_name(row.runs)},
+                 {"fails", row.fails == FailsWith::GitError ? "git error" : "text"}});
     }
     Json events = Json::array();
     for (const char* name : event_name::kAll)
         events.push_back(name);
-    return Json{
-        {"commands", std::move(commands)}, {"events", std::move(events)}, {"records", records}};
+    return Json{{"commands", std::move(commands)},
+                {"events", std::move(events)},
+                {"records", records},
+                {"gitErrorKinds", git_error_kinds}};
 }
 
 }  // namespace vd

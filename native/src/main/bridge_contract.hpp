@@ -9,8 +9,10 @@ namespace vd {
 std::string_view arg_kind_name(ArgKind kind);
 
 // What the pages may rely on, as data: every command with its argument keys, kinds and whether
-// each may be left out, where it runs; every event the native side raises; the fields of the
-// records the pages send. The page's wrappers are checked against it.
-Json bridge_contract_json(const CommandTable& table, const Json& records);
+// each may be left out, where it runs and what its error text holds; every event the native side
+// raises; the fields of the records the pages send or decode; the kinds of a GitError. The page's
+// wrappers are checked against it.
+Json bridge_contract_json(const CommandTable& table, const Json& records,
+                          const Json& git_error_kinds);
 
 }  // namespace vd

@@ -116,11 +116,18 @@ enum class RunsOn {
     Worker,      // a thread of its own (the command-line tool, the network)
 };
 
+// What a failed command's error text holds, as the bridge contract tells the pages.
+enum class FailsWith {
+    Text,      // a sentence
+    GitError,  // the JSON text of a GitError: the page's wrapper decodes it into a typed value
+};
+
 struct CommandSpec {
     std::string name;
     std::vector<ArgSpec> args;
     std::variant<SyncHandler, TaskHandler> handler;
     RunsOn runs = RunsOn::MainThread;
+    FailsWith fails = FailsWith::Text;
 };
 
 // "main thread", "page queue", "git queue", "worker".

@@ -8,6 +8,7 @@
 #include "common/utf8.hpp"
 #include "common/web_rules.hpp"
 #include "fs_commands/watch_registry.hpp"
+#include "git/git_actions.hpp"
 #include "main/command_dispatcher.hpp"
 #include "main/command_table.hpp"
 #include "main/startup_args.hpp"
@@ -62,6 +63,8 @@ Shell::Shell(ShellOptions options)
 int Shell::run() {
     const int code = app_.run([this] { setup(); });
     write_window_states();
+    // Files a sync set aside go back before the process ends, not into a stash left behind.
+    finish_git_actions_at_exit();
     return code;
 }
 

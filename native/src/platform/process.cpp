@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <thread>
 
 #include "common/os_error.hpp"
@@ -23,6 +25,17 @@ std::string SpawnError::text() const {
 }
 bool SpawnError::program_not_found() const {
     return code == ENOENT;
+}
+
+ProcessCancel::ProcessCancel() : fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+void ProcessCancel::request() {
+    if (requested_.exchange(true))
+        return;
+    const std::uint64_t one = 1;
+    // Without the descriptor (eventfd failed) a run still sees the flag at its next wake-up.
+    if (fd_)
+        (void)::write(fd_.get(), &one, sizeof one);
 }
 
 std::vector<std::string> child_environment(const std::vector<EnvChange>& changes) {
@@ -180,21 +193,45 @@ Result<ChildProcess, SpawnError> spawn_process(const ProcessSpec& spec, ChildStr
     return ChildProcess(pid, std::move(out_read), std::move(err_read));
 }
 
+namespace {
+
+// How long a cancelled child's group has to end after SIGTERM before it is killed.
+constexpr std::chrono::seconds kCancelGrace{2};
+
+}  // namespace
+
 Result<ProcessOutput, SpawnError> run_process(const ProcessSpec& spec) {
+    if (spec.cancel && spec.cancel->requested()) {
+        ProcessOutput never;
+        never.cancelled = true;
+        return never;
+    }
     auto spawned = spawn_process(spec, ChildStream::Pipe, ChildStream::Pipe);
     if (!spawned)
         return spawned.error();
     ChildProcess& child = spawned.value();
 
     ProcessOutput output;
-    pollfd fds[2] = {{child.out().get(), POLLIN, 0}, {child.err().get(), POLLIN, 0}};
+    pollfd fds[3] = {{child.out().get(), POLLIN, 0},
+                     {child.err().get(), POLLIN, 0},
+                     {spec.cancel ? spec.cancel->fd() : -1, POLLIN, 0}};
     std::string* sinks[2] = {&output.out, &output.err};
     int open_streams = 2;
     char buffer[65536];
     using Clock = std::chrono::steady_clock;
-    const std::optional<Clock::time_point> deadline =
+    std::optional<Clock::time_point> deadline =
         spec.time_limit ? std::optional(Clock::now() + *spec.time_limit) : std::nullopt;
+    auto stop_for_cancel = [&] {
+        // The group, as at the time limit; SIGTERM lets git remove its lock files on the way.
+        ::kill(-child.pid(), SIGTERM);
+        output.cancelled = true;
+        fds[2].fd = -1;
+        const auto grace = Clock::now() + kCancelGrace;
+        deadline = deadline ? std::min(*deadline, grace) : grace;
+    };
     while (open_streams > 0) {
+        if (!output.cancelled && spec.cancel && spec.cancel->requested())
+            stop_for_cancel();
         int wait_ms = -1;
         if (deadline) {
             const auto left =
@@ -203,12 +240,16 @@ Result<ProcessOutput, SpawnError> run_process(const ProcessSpec& spec) {
                 // The group, not the child alone: git leaves the network to helpers of its own
                 // (git-remote-https, ssh) that would otherwise keep the pipes open.
                 ::kill(-child.pid(), SIGKILL);
-                output.timed_out = true;
+                if (!output.cancelled)
+                    output.timed_out = true;
                 break;
             }
             wait_ms = static_cast<int>(std::min<long long>(left, 60'000));
         }
-        const int ready = ::poll(fds, 2, wait_ms);
+        // Without its descriptor a cancel is only seen by looking.
+        if (spec.cancel && spec.cancel->fd() < 0 && !output.cancelled)
+            wait_ms = wait_ms < 0 ? 200 : std::min(wait_ms, 200);
+        const int ready = ::poll(fds, 3, wait_ms);
         if (ready < 0) {
             if (errno == EINTR)
                 continue;
@@ -216,6 +257,10 @@ Result<ProcessOutput, SpawnError> run_process(const ProcessSpec& spec) {
         }
         if (ready == 0)
             continue;
+        if (fds[2].fd >= 0 && fds[2].revents != 0) {
+            stop_for_cancel();
+            continue;
+        }
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || fds[i].revents == 0)
                 continue;

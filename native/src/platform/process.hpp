@@ -2,7 +2,9 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +20,25 @@ struct EnvChange {
     std::optional<std::string> value;
 };
 
+// Asks the runs that hold it to stop, from any thread: each ends its child's whole process group,
+// with SIGTERM first (git then removes its lock files) and SIGKILL after a short grace. Once
+// requested it stays requested, and a run that starts afterwards starts no child.
+class ProcessCancel {
+  public:
+    ProcessCancel();
+    ProcessCancel(const ProcessCancel&) = delete;
+    ProcessCancel& operator=(const ProcessCancel&) = delete;
+
+    void request();
+    bool requested() const { return requested_.load(); }
+    // Readable once requested; what run_process waits on beside the child's pipes.
+    int fd() const { return fd_.get(); }
+
+  private:
+    UniqueFd fd_;
+    std::atomic<bool> requested_{false};
+};
+
 // A child process to start: never through a shell; the program is a path, or a bare name looked
 // up in the child's own PATH (after `env` is applied; empty PATH entries are skipped).
 struct ProcessSpec {
@@ -27,6 +48,8 @@ struct ProcessSpec {
     std::vector<EnvChange> env;
     // run_process ends the child's whole process group when it runs longer than this.
     std::optional<std::chrono::milliseconds> time_limit = std::nullopt;
+    // run_process ends the child's process group when this is requested.
+    std::shared_ptr<ProcessCancel> cancel = nullptr;
 };
 
 struct SpawnError {
@@ -41,13 +64,15 @@ struct ProcessOutput {
     std::string out;
     std::string err;
     bool timed_out = false;  // ended by run_process at the ProcessSpec's time limit
-    bool success() const { return !timed_out && signal == 0 && exit_code == 0; }
+    bool cancelled = false;  // ended (or never started) because the ProcessSpec's cancel was asked
+    bool success() const { return !timed_out && !cancelled && signal == 0 && exit_code == 0; }
 };
 
 // Runs the child with standard input from /dev/null and both output streams captured
 // concurrently (a child filling one pipe never blocks on the other), and waits for it. A child
 // still running at its ProcessSpec's time limit is killed with everything it started (its process
-// group: each child leads a session of its own) and answers `timed_out`.
+// group: each child leads a session of its own) and answers `timed_out`; one whose cancel is
+// requested is ended the same way and answers `cancelled`.
 Result<ProcessOutput, SpawnError> run_process(const ProcessSpec& spec);
 
 enum class ChildStream { Pipe, Null };

@@ -275,7 +275,7 @@ TEST(CommandQueues, EveryRowThatRunsAChildOrWalksTheProjectLeavesTheMainThread) 
         {"git_sync_status", RunsOn::GitQueue}, {"git_status", RunsOn::GitQueue},
         {"cli_whoami", RunsOn::Worker},        {"cli_login", RunsOn::Worker},
         {"cli_repo_clone", RunsOn::Worker},    {"reveal_path", RunsOn::Worker},
-        {"list_recent", RunsOn::MainThread},
+        {"list_recent", RunsOn::MainThread},   {"git_cancel", RunsOn::MainThread},
     };
     for (const auto& [name, runs] : expected) {
         const CommandSpec* row = test::core_commands().find(name);
@@ -283,7 +283,8 @@ TEST(CommandQueues, EveryRowThatRunsAChildOrWalksTheProjectLeavesTheMainThread) 
         EXPECT_EQ(runs_on_name(row->runs), runs_on_name(runs)) << name;
     }
     for (const CommandSpec& row : test::core_commands().rows()) {
-        if (row.name.starts_with("git_")) {
+        // git_cancel stops the git queue's current run, so it cannot wait behind it.
+        if (row.name.starts_with("git_") && row.name != "git_cancel") {
             EXPECT_EQ(row.runs, RunsOn::GitQueue) << row.name;
         }
     }

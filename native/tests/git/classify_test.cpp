@@ -69,20 +69,60 @@ const ClassifyCase kCases[] = {
     {"connection timed out", kPull, "Connection timed out", GitErrorKind::Network},
     {"timed out", kPull, "operation timed out", GitErrorKind::Network},
     {"authentication", kPull, "fatal: Authentication failed for 'https://x/'",
-     GitErrorKind::Network},
-    {"permission", kPull, "git@x: Permission denied (publickey).", GitErrorKind::Network},
-    {"missing repository", kPull, "remote: Repository not found.", GitErrorKind::Network},
+     GitErrorKind::RemoteAccess},
+    {"ssh key refused", kPull,
+     "git@x: Permission denied (publickey).\r\nfatal: Could not read from remote repository.",
+     GitErrorKind::RemoteAccess},
+    {"ssh password refused", kPull, "Permission denied, please try again.",
+     GitErrorKind::RemoteAccess},
+    {"local permission is no remote's refusal", kPull,
+     "error: unable to create file a.md: Permission denied", GitErrorKind::Other},
+    {"missing repository", kPull, "remote: Repository not found.", GitErrorKind::RemoteAccess},
+    {"http: repository not found", kPull,
+     "fatal: repository 'http://127.0.0.1:8080/nope.git/' not found", GitErrorKind::RemoteAccess},
+    {"http: forbidden", kPush,
+     "fatal: unable to access 'https://h/x/': The requested URL returned error: 403",
+     GitErrorKind::RemoteAccess},
+    {"http: credentials wanted, prompts off", kPull,
+     "fatal: could not read Username for 'https://h': terminal prompts disabled",
+     GitErrorKind::RemoteAccess},
+    {"ssh: unknown host key", kPull,
+     "Host key verification failed.\nfatal: Could not read from remote repository.",
+     GitErrorKind::RemoteAccess},
+    {"remote folder gone", kPush,
+     "fatal: '/media/usb/docs.git' does not appear to be a git repository\n"
+     "fatal: Could not read from remote repository.\n\n"
+     "Please make sure you have the correct access rights\nand the repository exists.",
+     GitErrorKind::RemoteAccess},
+    {"no such remote", kPull, "fatal: 'origin' does not appear to be a git repository",
+     GitErrorKind::RemoteAccess},
     {"http: cannot connect", kPull,
      "fatal: unable to access 'http://127.0.0.1:1/x/': Couldn't connect to server",
      GitErrorKind::Network},
     {"http: failed to connect", kPull,
      "fatal: unable to access 'https://h/x/': Failed to connect to h port 443 after 2 ms",
      GitErrorKind::Network},
-    {"remote folder gone", kPush,
-     "fatal: '/media/usb/docs.git' does not appear to be a git repository\n"
+    {"http: the speed floor", kPull,
+     "error: RPC failed; curl 28 Operation too slow. Less than 1000 bytes/sec transferred the "
+     "last 60 seconds\nfatal: expected flush after ref listing",
+     GitErrorKind::Network},
+    {"ssh: unknown host name", kPull,
+     "ssh: Could not resolve hostname nowhere: Name or service not known\r\n"
      "fatal: Could not read from remote repository.\n\n"
      "Please make sure you have the correct access rights\nand the repository exists.",
      GitErrorKind::Network},
+    {"name resolution down", kPull,
+     "fatal: unable to access 'https://h/': Could not resolve host: h (Temporary failure in name "
+     "resolution)",
+     GitErrorKind::Network},
+    {"ssh: no route", kPush, "ssh: connect to host 10.0.0.9 port 22: No route to host",
+     GitErrorKind::Network},
+    {"ssh: network unreachable", kPull, "ssh: connect to host h port 22: Network is unreachable",
+     GitErrorKind::Network},
+    {"connection reset", kPull,
+     "fatal: unable to access 'https://h/': Recv failure: Connection reset by peer",
+     GitErrorKind::Network},
+    {"hung up", kPush, "fatal: the remote end hung up unexpectedly", GitErrorKind::Network},
     {"anything else", kPull, "fatal: not a git repository", GitErrorKind::Other},
 };
 
@@ -92,10 +132,24 @@ TEST(GitClassifier, FirstMatchingRuleDecides) {
     }
 }
 
+// Kinds no git text gives: a command raises them, and its own test provokes them.
+const std::pair<GitErrorKind, const char*> kRaisedByCommands[] = {
+    {GitErrorKind::OutsideChanges,
+     "git_reset_to_remote with code changed outside the docs (stash_reset_test)"},
+    {GitErrorKind::OutsideConflicts, "git_pull with README.md in conflict (sync_test)"},
+    {GitErrorKind::StashKept,
+     "git_set_aside_and_pull whose files clash with the pull (set_aside_test)"},
+    {GitErrorKind::Cancelled, "git_cancel during a push or pull (cancel_test)"},
+};
+
 TEST(GitClassifier, EveryKindHasAProvokingCase) {
     std::set<GitErrorKind> seen;
     for (const ClassifyCase& c : kCases)
         seen.insert(classify_git_stderr(c.args, c.stderr_text).kind);
+    for (const auto& [kind, where] : kRaisedByCommands) {
+        EXPECT_FALSE(seen.contains(kind)) << git_error_kind_name(kind) << " comes from git's text";
+        seen.insert(kind);
+    }
     for (GitErrorKind kind : kAllGitErrorKinds)
         EXPECT_TRUE(seen.contains(kind)) << "no case provokes " << git_error_kind_name(kind);
 }
@@ -133,6 +187,14 @@ TEST(GitErrorJson, MembersInOrderAndOnlyThoseTheKindCarries) {
         {GitError::push_rejected(), R"({"kind":"push_rejected"})"},
         {GitError::no_upstream(), R"({"kind":"no_upstream"})"},
         {GitError::network("offline"), R"({"kind":"network","message":"offline"})"},
+        {GitError::remote_access("gone"), R"({"kind":"remote_access","message":"gone"})"},
+        {GitError::outside_changes({"src/a.c"}, "m"),
+         R"({"kind":"outside_changes","files":["src/a.c"],"message":"m"})"},
+        {GitError::outside_conflicts({"README.md"}, "m"),
+         R"({"kind":"outside_conflicts","files":["README.md"],"message":"m"})"},
+        {GitError::stash_kept({"src/a.c"}, "m"),
+         R"({"kind":"stash_kept","files":["src/a.c"],"message":"m"})"},
+        {GitError::cancelled("stopped"), R"({"kind":"cancelled","message":"stopped"})"},
         {GitError::other("bad \xFF byte"),
          "{\"kind\":\"other\",\"message\":\"bad \xEF\xBF\xBD byte\"}"},
     };

@@ -144,8 +144,8 @@ TEST_F(GitCommitTest, CommitMergeWithConflictsLeftNamesThem) {
     }
     // Only a file the UI cannot resolve is left.
     EXPECT_EQ(commit_merge().error().text,
-              R"({"kind":"other","message":"unresolved conflicts outside the docs: )"
-              R"(README.md"})");
+              R"({"kind":"outside_conflicts","files":["README.md"],)"
+              R"("message":"unresolved conflicts outside the docs: README.md"})");
 }
 
 }  // namespace

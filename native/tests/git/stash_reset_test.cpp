@@ -120,7 +120,7 @@ TEST_F(GitStashResetTest, RefusalDuringAMergeKeepsTheMerge) {
     ASSERT_NE(test::try_git(remotes.mine, {"pull", "-q", "--no-rebase"}), 0);
     write_file(remotes.mine + "/README.md", "a developer's uncommitted work\n");
     EXPECT_EQ(run("git_reset_to_remote").error().text,
-              R"({"kind":"working_tree_dirty","files":["README.md"],)"
+              R"({"kind":"outside_changes","files":["README.md"],)"
               R"("message":"Local changes outside the docs would be lost by reset"})");
     EXPECT_TRUE(run("git_merge_state")->at("in_progress").get<bool>());
     EXPECT_EQ(read_file(remotes.mine + "/README.md"), "a developer's uncommitted work\n");
@@ -130,7 +130,7 @@ TEST_F(GitStashResetTest, ResetRefusesToDiscardCodeOutsideTheDocs) {
     write_file(page, "docs edit, discarded by a reset\n");
     write_file(remotes.mine + "/README.md", "a developer's uncommitted work\n");
     EXPECT_EQ(run("git_reset_to_remote").error().text,
-              R"({"kind":"working_tree_dirty","files":["README.md"],)"
+              R"({"kind":"outside_changes","files":["README.md"],)"
               R"("message":"Local changes outside the docs would be lost by reset"})");
     EXPECT_EQ(read_file(remotes.mine + "/README.md"), "a developer's uncommitted work\n");
 

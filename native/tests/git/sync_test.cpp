@@ -5,6 +5,7 @@
 #include "support/commands.hpp"
 #include "support/git_env.hpp"
 #include "support/git_fixture.hpp"
+#include "support/http_server.hpp"
 
 namespace vd {
 namespace {
@@ -93,7 +94,8 @@ TEST_F(GitSyncTest, PullWithAConflictOutsideTheDocs) {
     remotes.push(remotes.theirs);
     remotes.commit_file(remotes.mine, "README.md", "mine\n", "mine readme");
     EXPECT_EQ(run("git_pull").error().text,
-              R"({"kind":"other","message":"unresolved conflicts outside the docs: README.md"})");
+              R"({"kind":"outside_conflicts","files":["README.md"],)"
+              R"("message":"unresolved conflicts outside the docs: README.md"})");
     EXPECT_EQ(test::unmerged_files(remotes.mine), std::vector<std::string>{"README.md"});
 }
 
@@ -108,6 +110,23 @@ TEST_F(GitSyncTest, PullRefusesWhileFilesAreInTheWay) {
               R"({"kind":"working_tree_dirty","files":["READ ME.md","README.md",)"
               R"("notes -> draft.txt"],"message":"Local changes would be overwritten by merge"})");
     EXPECT_EQ(rev(remotes.mine, "origin/main"), tracking);  // git was not asked to pull
+}
+
+// A remote that is not there is no network failure: trying again later does not help.
+TEST_F(GitSyncTest, ARemoteThatDoesNotExistIsItsOwnKind) {
+    remotes.commit_file(remotes.mine, ".project/docs/m.md", "m\n", "mine");
+    test::HttpServer server;  // answers 404 for every path
+    const std::string missing_folder = remotes.root() + "/unplugged.git";
+    for (const std::string& url : {missing_folder, server.url() + "/nope.git"}) {
+        git(remotes.mine, {"remote", "set-url", "origin", url});
+        for (const char* command : {"git_push", "git_pull"}) {
+            const Json error = test::json(run(command).error().text);
+            EXPECT_EQ(error["kind"], "remote_access") << command << " " << url << " " << error;
+            EXPECT_NE(error["message"].get<std::string>().find(url.substr(url.rfind('/'))),
+                      std::string::npos)
+                << error;
+        }
+    }
 }
 
 TEST_F(GitSyncTest, PullOfflineIsANetworkFailureWithoutAMerge) {

@@ -64,17 +64,23 @@ describe("ConflictListDialog", () => {
   });
 
   it.each([
-    [JSON.stringify({ kind: "no_upstream" }), "Discard failed: No cloud branch configured: This branch isn't tracking a remote — commits will stay local."],
+    [JSON.stringify({ kind: "no_upstream" }), "Discard failed: No cloud branch configured: This branch isn't tracking a remote — commits will stay local.", null],
     [
-      JSON.stringify({ kind: "working_tree_dirty", files: ["src/app.ts"], message: "Local changes outside the docs would be lost by reset" }),
+      JSON.stringify({ kind: "outside_changes", files: ["src/app.ts"], message: "Local changes outside the docs would be lost by reset" }),
       "Discard failed: Files outside your docs have changes: Taking the cloud version would throw away your changes to src/app.ts. Commit or set them aside first, then try again.",
+      null,
     ],
-  ])("words a refused discard for people: %s", async (error, text) => {
+    [
+      JSON.stringify({ kind: "network", message: "fatal: unable to access 'https://h/': Could not resolve host: h" }),
+      "Discard failed: Cloud is unreachable: Check your connection or try again in a moment.",
+      "fatal: unable to access 'https://h/': Could not resolve host: h",
+    ],
+  ])("words a refused discard for people: %s", async (error, text, detail) => {
     fake.handle("git_reset_to_remote", () => Promise.reject(error));
     const props = mount();
     fireEvent.click(screen.getByRole("button", { name: "Discard all and use cloud" }));
     fireEvent.click(screen.getByRole("button", { name: "Yes, discard everything" }));
-    await waitFor(() => expect(props.onError).toHaveBeenCalledWith(text));
+    await waitFor(() => expect(props.onError).toHaveBeenCalledWith(text, detail));
     expect(props.onClose).not.toHaveBeenCalled();
     expect(screen.getByRole("alertdialog")).toBeTruthy();
   });

@@ -2,7 +2,7 @@ import { Cloud, FileText, LoaderCircle, TriangleAlert, X } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import { git_reset_to_remote } from "../../native/commands";
 import { closeButton, dangerButton, overlay, panel, secondaryButton } from "./dialogStyles";
-import { gitErrorText } from "./gitError";
+import { gitErrorNotice } from "./gitError";
 import { runGitWork } from "./gitWork";
 import { useDismiss } from "./useDismiss";
 
@@ -14,7 +14,7 @@ export interface ConflictListDialogProps {
   onClose: () => void;
   onResolveFile: (path: string) => void;
   onDiscarded: (text: string) => void;
-  onError: (text: string) => void;
+  onError: (text: string, detail?: string | null) => void;
 }
 
 export function ConflictListDialog(props: ConflictListDialogProps) {
@@ -40,7 +40,8 @@ export function ConflictListDialog(props: ConflictListDialogProps) {
       props.onDiscarded(`Reset to ${upstream}`);
       props.onClose();
     } catch (error) {
-      props.onError(`Discard failed: ${gitErrorText(error)}`);
+      const { text, detail } = gitErrorNotice(error, "Discard failed: ");
+      props.onError(text, detail);
     } finally {
       discardingRef.current = false;
       setDiscarding(false);

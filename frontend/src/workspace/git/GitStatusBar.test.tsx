@@ -4,6 +4,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { setBridgeForTests } from "../../native/bridge";
 import type { CommitInfo, SyncStatus } from "../../native/types";
 import { createFakeBridge, type FakeBridge } from "../../test/fakeBridge";
+import { ToastStack } from "../../ui/Toast";
+import { windowToasts } from "../../ui/toastRecord";
 import { GitStatusBar, type GitStatusBarProps } from "./GitStatusBar";
 
 let fake: FakeBridge;
@@ -25,6 +27,7 @@ beforeEach(() => {
 });
 afterEach(() => {
   cleanup();
+  windowToasts.clear();
   setBridgeForTests(undefined);
 });
 
@@ -43,9 +46,26 @@ function mount(patch: Partial<GitStatusBarProps> = {}) {
     refreshSync: vi.fn(async () => upToDate),
     ...patch,
   };
-  const view = render(<GitStatusBar {...props} />);
-  return { props, rerender: (next: Partial<GitStatusBarProps>) => view.rerender(<GitStatusBar {...props} {...next} />) };
+  // The window's toasts, where the bar's own go too.
+  const view = render(
+    <>
+      <GitStatusBar {...props} />
+      <ToastStack />
+    </>,
+  );
+  return {
+    props,
+    rerender: (next: Partial<GitStatusBarProps>) =>
+      view.rerender(
+        <>
+          <GitStatusBar {...props} {...next} />
+          <ToastStack />
+        </>,
+      ),
+  };
 }
+
+const toastTexts = () => screen.queryAllByRole("status").map((el) => el.textContent);
 
 const menu = (id: string) => act(() => fake.fire(id));
 
@@ -125,10 +145,11 @@ describe("GitStatusBar", () => {
     fireEvent.click(screen.getByRole("button", { name: "Sync with remote" }));
     expect(refreshSync).toHaveBeenCalledTimes(1);
     await act(async () => answer({ ...upToDate, behind: 2, ahead: 1 }));
-    expect(screen.getByRole("status").textContent).toContain("2 new commits to pull · 1 unpushed");
+    expect(toastTexts()).toEqual(["2 new commits to pull · 1 unpushed"]);
     fireEvent.click(screen.getByRole("button", { name: "Sync with remote" }));
     await act(async () => answer(null));
-    expect(screen.getByRole("status").textContent).toContain("Sync failed: could not run git");
+    // The window's queue: the failure joins the earlier answer instead of hiding it.
+    expect(toastTexts()).toEqual(["2 new commits to pull · 1 unpushed", "Sync failed: could not run git"]);
   });
 
   it("refreshes after a publish that committed but could not push", async () => {
@@ -137,8 +158,47 @@ describe("GitStatusBar", () => {
     const { props } = mount({ changedFiles: [{ rel_path: "a.md", code: " M" }] });
     fireEvent.click(screen.getByRole("button", { name: "Publish 1" }));
     fireEvent.click(screen.getByRole("button", { name: "Publish" }));
-    await waitFor(() => expect(screen.getByRole("status").textContent).toContain("Pushed locally only — cloud is unreachable: offline"));
+    await waitFor(() =>
+      expect(toastTexts()).toEqual(["Pushed locally only — cloud is unreachable: Check your connection or try again in a moment.offline"]),
+    );
+    expect(windowToasts.getSnapshot()[0]).toMatchObject({ kind: "error", detail: "offline" });
     expect(props.onPublished).toHaveBeenCalled();
+  });
+
+  // After a publish or a pull the project's last commit moves, and the page's may have moved too.
+  it("asks for the page's last commit again when the project's moves", async () => {
+    const { rerender } = mount();
+    await screen.findByText("Edit index.md");
+    fake.handle("git_last_commit", ({ relPath }) => (relPath ? commit("p2", "Publish index.md") : commit("h2", "Publish")));
+    rerender({ lastCommit: commit("h2", "Publish") });
+    await screen.findByText("Publish index.md");
+    expect(fake.callsOf("git_last_commit")).toEqual([
+      { projectRoot: "/p", relPath: "index.md" },
+      { projectRoot: "/p", relPath: "index.md" },
+    ]);
+  });
+
+  it("counts the pages with drafts among what a publish commits", () => {
+    mount({ changedFiles: [{ rel_path: "a.md", code: " M" }], draftPaths: ["a.md", "b.md"] });
+    expect(screen.getByRole("button", { name: "Publish 2" }).title).toBe("Save 2 changes to cloud");
+  });
+
+  it("opens no publish dialog over another dialog, and tells the window when it opens and closes", async () => {
+    const onPublishOpenChange = vi.fn();
+    const { rerender } = mount({ changedFiles: [{ rel_path: "a.md", code: " M" }], otherDialogOpen: true, onPublishOpenChange });
+    await waitFor(() => expect(fake.listenerCount("menu:publish")).toBe(1));
+    menu("menu:publish");
+    fireEvent.click(screen.getByRole("button", { name: "Publish 1" }));
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(onPublishOpenChange).not.toHaveBeenCalled();
+
+    rerender({ otherDialogOpen: false });
+    menu("menu:publish");
+    expect(screen.getByRole("dialog")).toBeTruthy();
+    expect(onPublishOpenChange).toHaveBeenLastCalledWith(true);
+    fireEvent.click(screen.getByRole("button", { name: "Cancel" }));
+    expect(screen.queryByRole("dialog")).toBeNull();
+    expect(onPublishOpenChange).toHaveBeenLastCalledWith(false);
   });
 
   it("removes its menu listeners when it goes", async () => {

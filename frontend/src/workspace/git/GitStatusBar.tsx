@@ -1,15 +1,14 @@
 import { GitBranch, RefreshCw, Upload } from "lucide-react";
-import { useCallback, useEffect, useRef, useState } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { git_last_commit, git_log } from "../../native/commands";
 import { listenMenu, MENU, subscription } from "../../native/events";
 import type { CommitInfo, GitStatusEntry, SyncStatus } from "../../native/types";
-import { Toast } from "../../ui/Toast";
-import { makeToast, type ToastRecord } from "../../ui/toastRecord";
+import { windowToasts } from "../../ui/toastRecord";
 import { CommitHistoryPanel, type HistoryTab } from "./CommitHistoryPanel";
 import { fileStatusBadge } from "./fileStatusBadge";
 import { formatCommitDate } from "./formatCommitDate";
 import { plural } from "./listText";
-import { PublishDialog } from "./PublishDialog";
+import { filesToPublish, PublishDialog } from "./PublishDialog";
 import { SyncBadge } from "./SyncBadge";
 import { syncToast } from "./syncToast";
 
@@ -22,12 +21,20 @@ export interface GitStatusBarProps {
   pageHasDraft: boolean;
   sync: SyncStatus | null;
   changedFiles: GitStatusEntry[];
+  /** Pages with unsaved edits, in the order they are saved; a publish saves and commits them. */
+  draftPaths?: readonly string[];
   /** Saves every draft; false when one could not be saved (the toast has said why). */
   persistDrafts: () => Promise<boolean>;
   onPublished: () => void;
   onPublishConflict: (files: string[]) => void;
-  /** A sync refresh with fetching; null when git could not be run. */
+  /** The user's sync: fetches and offers the pull dialog when behind; null when git could not be run. */
   refreshSync: () => Promise<SyncStatus | null>;
+  /** Another dialog of the window is open: the publish dialog does not open over it. */
+  otherDialogOpen?: boolean;
+  /** The publish dialog opened or closed. */
+  onPublishOpenChange?: (open: boolean) => void;
+  /** Stops the publish dialog's push or pull of the ticket. */
+  onCancelRun?: (ticket: string) => void;
   /**
    * Pages are in conflict. A commit now would conclude the merge with git's markers in the
    * pages, so there is nothing to publish until the merge is committed.
@@ -47,15 +54,27 @@ export function GitStatusBar(props: GitStatusBarProps) {
   const [loading, setLoading] = useState(false);
   const [pageCommit, setPageCommit] = useState<CommitInfo | null>(null);
   const [syncing, setSyncing] = useState(false);
-  const [toast, setToast] = useState<ToastRecord | null>(null);
   const syncingRef = useRef(false);
   const root = useRef<HTMLDivElement>(null);
 
   const ahead = sync?.ahead ?? 0;
   const hasUpstream = Boolean(sync?.upstream);
-  const canPublish = !props.mergeInProgress && (changedFiles.length > 0 || ahead > 0);
+  const draftPaths = props.draftPaths;
+  const toPublish = useMemo(() => filesToPublish(changedFiles, draftPaths ?? []), [changedFiles, draftPaths]);
+  const canPublish = !props.mergeInProgress && (toPublish.length > 0 || ahead > 0);
 
-  // The page's own last commit; an answer for a page that is no longer shown is dropped.
+  const onPublishOpenChange = props.onPublishOpenChange;
+  const openPublish = useCallback(
+    (open: boolean) => {
+      setPublishOpen(open);
+      onPublishOpenChange?.(open);
+    },
+    [onPublishOpenChange],
+  );
+
+  // The page's own last commit, asked again whenever the project's last commit moves (a publish,
+  // a pull); an answer for a page that is no longer shown is dropped.
+  const projectHead = lastCommit?.sha ?? null;
   useEffect(() => {
     if (!pagePath) {
       setPageCommit(null);
@@ -70,7 +89,7 @@ export function GitStatusBar(props: GitStatusBarProps) {
     return () => {
       current = false;
     };
-  }, [projectRoot, pagePath]);
+  }, [projectRoot, pagePath, projectHead]);
 
   useEffect(() => {
     if (!historyOpen) return;
@@ -116,11 +135,15 @@ export function GitStatusBar(props: GitStatusBarProps) {
     if (syncingRef.current) return;
     syncingRef.current = true;
     setSyncing(true);
+    const show = (answer: SyncStatus | null) => {
+      const toast = syncToast(answer);
+      windowToasts.show(toast.message, toast.kind);
+    };
     try {
-      setToast(syncToast(await refreshSync()));
+      show(await refreshSync());
     } catch {
       // The refresh answers null for a failure; a throw means the same.
-      setToast(syncToast(null));
+      show(null);
     } finally {
       syncingRef.current = false;
       setSyncing(false);
@@ -130,7 +153,7 @@ export function GitStatusBar(props: GitStatusBarProps) {
   // The menu reaches the bar directly: the owner of the publish dialog decides what it does.
   const menu = useRef({ publish: () => {}, sync: () => {} });
   menu.current = {
-    publish: () => canPublish && setPublishOpen(true),
+    publish: () => canPublish && !props.otherDialogOpen && openPublish(true),
     sync: () => void runSync(),
   };
   useEffect(() => {
@@ -144,7 +167,7 @@ export function GitStatusBar(props: GitStatusBarProps) {
 
   const badge = pageStatus ? fileStatusBadge(pageStatus) : null;
   const syncHint = sync?.fetch_error ? `Last sync failed: ${sync.fetch_error}` : syncing ? "Syncing…" : "Sync";
-  const count = changedFiles.length;
+  const count = toPublish.length;
 
   return (
     <div ref={root} className="relative shrink-0">
@@ -208,7 +231,7 @@ export function GitStatusBar(props: GitStatusBarProps) {
           <button
             type="button"
             title={count > 0 ? `Save ${count} change${plural(count)} to cloud` : `Push ${ahead} commit${plural(ahead)} to cloud`}
-            onClick={() => setPublishOpen(true)}
+            onClick={() => !props.otherDialogOpen && openPublish(true)}
             className="inline-flex h-5 shrink-0 items-center gap-1 rounded bg-sky-600 px-2 font-medium text-white hover:bg-sky-500"
           >
             <Upload size={11} aria-hidden />
@@ -230,23 +253,29 @@ export function GitStatusBar(props: GitStatusBarProps) {
         open={publishOpen}
         projectRoot={projectRoot}
         files={changedFiles}
+        draftPaths={draftPaths}
         ahead={ahead}
         hasUpstream={hasUpstream}
         persistDrafts={props.persistDrafts}
         onConflict={props.onPublishConflict}
-        onClose={() => setPublishOpen(false)}
+        onClose={() => openPublish(false)}
         onSuccess={(text) => {
-          setToast(makeToast(text, "success"));
+          windowToasts.show(text, "success");
           props.onPublished();
         }}
-        onError={(text) => {
-          setToast(makeToast(text, "error"));
+        onError={(text, detail) => {
+          windowToasts.show(text, "error", { detail });
           // A run that failed at the push has still committed: the refresh shows the change gone
           // from the list and the commit waiting to be pushed.
           props.onPublished();
         }}
+        onCancel={props.onCancelRun}
+        onCommitted={props.onPublished}
+        onStopped={(text) => {
+          windowToasts.show(text, "info", { duration: 0 });
+          props.onPublished();
+        }}
       />
-      <Toast toast={toast} onRemove={() => setToast(null)} />
     </div>
   );
 }

@@ -33,6 +33,7 @@ function mount(patch: Partial<PublishDialogProps> = {}) {
     onClose: vi.fn(),
     onSuccess: vi.fn(),
     onError: vi.fn(),
+    onCommitted: vi.fn(),
     ...patch,
   };
   const view = render(<PublishDialog {...props} />);
@@ -57,7 +58,7 @@ describe("PublishDialog", () => {
     const { props } = mount();
     fireEvent.change(message(), { target: { value: "   " } });
     fireEvent.click(mainButton("Publish"));
-    await waitFor(() => expect(props.onError).toHaveBeenCalledWith("Commit message is empty."));
+    await waitFor(() => expect(props.onError).toHaveBeenCalledWith("Commit message is empty.", null));
     expect(props.persistDrafts).toHaveBeenCalled();
     expect(fake.callsOf("git_commit")).toEqual([]);
     expect(props.onClose).not.toHaveBeenCalled();
@@ -106,7 +107,9 @@ describe("PublishDialog", () => {
     const { props, rerender } = mount();
     fireEvent.click(mainButton("Publish"));
     await screen.findByText(/We saved your commit locally/);
-    // The committed change leaves the file list; the strip stays.
+    // The window learns of the commit, and the committed change leaves the file list; the strip
+    // stays.
+    expect(props.onCommitted).toHaveBeenCalledTimes(1);
     rerender({ files: [], ahead: 1 });
     expect(screen.getByRole("alert")).toBeTruthy();
     fake.handle("git_push", "ok");
@@ -131,7 +134,10 @@ describe("PublishDialog", () => {
     const { props } = mount();
     fireEvent.click(mainButton("Publish"));
     await waitFor(() =>
-      expect(props.onError).toHaveBeenCalledWith("Pushed locally only — cloud is unreachable: fatal: Could not read from remote repository."),
+      expect(props.onError).toHaveBeenCalledWith(
+        "Pushed locally only — cloud is unreachable: Check your connection or try again in a moment.",
+        "fatal: Could not read from remote repository.",
+      ),
     );
     expect(props.onClose).toHaveBeenCalled();
   });
@@ -140,7 +146,7 @@ describe("PublishDialog", () => {
     fake.handle("git_commit", () => Promise.reject(JSON.stringify({ kind: "other", message: "no changes to commit" })));
     const { props } = mount();
     fireEvent.click(mainButton("Publish"));
-    await waitFor(() => expect(props.onError).toHaveBeenCalledWith("Git error: no changes to commit"));
+    await waitFor(() => expect(props.onError).toHaveBeenCalledWith("Git error: Something went wrong with git.", "no changes to commit"));
   });
 
   it.each([
@@ -151,5 +157,74 @@ describe("PublishDialog", () => {
     mount({ files, ahead });
     expect(screen.getByRole("heading").textContent).toBe(title);
     expect((mainButton(button) as HTMLButtonElement).disabled).toBe(disabled);
+  });
+
+  describe("with unsaved pages", () => {
+    it.each<[string[], string]>([
+      [["index.md"], "1 unsaved page will be saved and published"],
+      [["index.md", "02-faq.md"], "2 unsaved pages will be saved and published"],
+    ])("with drafts of %j says %j", (draftPaths, sentence) => {
+      mount({ draftPaths });
+      expect(screen.getByText(sentence)).toBeTruthy();
+    });
+
+    it("lists them, saves them first and names every page the commit holds", async () => {
+      // A draft on the changed page and one on a page saved unchanged so far.
+      const { props } = mount({ draftPaths: ["index.md", "02-faq.md"] });
+      expect(screen.getByText("Changes (2)")).toBeTruthy();
+      expect(screen.getAllByText("Unsaved")).toHaveLength(2);
+      expect(message().value).toBe("Update 2 docs: index.md, 02-faq.md");
+      // What the save left changed on disk, with a page another program changed meanwhile.
+      fake.handle("git_status", [
+        { rel_path: "index.md", code: " M" },
+        { rel_path: "02-faq.md", code: " M" },
+        { rel_path: "03-new.md", code: "??" },
+      ]);
+      fireEvent.click(mainButton("Publish"));
+      await waitFor(() => expect(props.onSuccess).toHaveBeenCalledWith("Published abc1234"));
+      expect(props.persistDrafts).toHaveBeenCalled();
+      expect(fake.callsOf("git_commit")).toEqual([{ projectRoot: "/p", message: "Update 2, add 1 docs: index.md, 02-faq.md, 03-new.md" }]);
+    });
+
+    it("has something to publish when only drafts are there", () => {
+      mount({ files: [], draftPaths: ["02-faq.md"] });
+      expect(screen.getByRole("heading").textContent).toBe("Save changes to cloud");
+      expect(message().value).toBe("Update 02-faq.md");
+      expect((mainButton("Publish") as HTMLButtonElement).disabled).toBe(false);
+    });
+  });
+
+  describe("Cancel while git talks to the cloud", () => {
+    const stopped = "Nothing more was sent: your commits are saved on this computer, and the cloud may not have them yet.";
+
+    it("stops the push it started and says where the repository stands", async () => {
+      let failPush: (error: string) => void = () => {};
+      fake.handle("git_push", () => new Promise((_, reject) => (failPush = reject)));
+      const onCancel = vi.fn();
+      const onStopped = vi.fn();
+      const { props } = mount({ onCancel, onStopped });
+      expect((mainButton("Cancel") as HTMLButtonElement).disabled).toBe(false);
+      fireEvent.click(mainButton("Publish"));
+      await screen.findByText("Uploading to cloud…");
+      fireEvent.click(mainButton("Cancel"));
+      const ticket = fake.callsOf("git_push")[0].ticket;
+      expect(onCancel).toHaveBeenCalledWith(ticket);
+      expect(screen.getByText("Stopping git…")).toBeTruthy();
+      expect((mainButton("Cancel") as HTMLButtonElement).disabled).toBe(true);
+      await act(async () => failPush(JSON.stringify({ kind: "cancelled", message: stopped })));
+      await waitFor(() => expect(onStopped).toHaveBeenCalledWith(`Committed abc1234; the push was stopped. ${stopped}`));
+      expect(props.onError).not.toHaveBeenCalled();
+      expect(props.onClose).toHaveBeenCalled();
+    });
+
+    it("cannot stop the local steps, which end on their own", async () => {
+      let finishSave: () => void = () => {};
+      const persistDrafts = vi.fn(() => new Promise<boolean>((resolve) => (finishSave = () => resolve(true))));
+      mount({ persistDrafts, onCancel: vi.fn() });
+      fireEvent.click(mainButton("Publish"));
+      await screen.findByText("Saving local edits…");
+      expect((mainButton("Cancel") as HTMLButtonElement).disabled).toBe(true);
+      await act(async () => finishSave());
+    });
   });
 });

@@ -1,9 +1,10 @@
 import { ArrowDownToLine, LoaderCircle, TriangleAlert, Upload, X } from "lucide-react";
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useMemo, useRef, useState } from "react";
 import type { GitStatusEntry } from "../../native/types";
 import { autoCommitMessage } from "./autoCommitMessage";
 import { closeButton, overlay, panel, primaryButton, secondaryButton } from "./dialogStyles";
 import { fileStatusBadge } from "./fileStatusBadge";
+import { newGitTicket } from "./gitWork";
 import { plural } from "./listText";
 import { runPublish, runPullThenPublish, type PublishOutcome, type PublishPhase } from "./publishFlow";
 import { useDismiss } from "./useDismiss";
@@ -14,11 +15,35 @@ export interface PublishDialogProps {
   files: GitStatusEntry[];
   ahead: number;
   hasUpstream: boolean;
+  /** Pages with unsaved edits, in the order they are saved: Publish saves and commits them too. */
+  draftPaths?: readonly string[];
   persistDrafts: () => Promise<boolean>;
   onConflict: (files: string[]) => void;
   onClose: () => void;
   onSuccess: (text: string) => void;
-  onError: (text: string) => void;
+  onError: (text: string, detail?: string | null) => void;
+  /** Stops the push or pull of the ticket; without it the dialog cannot be left while it works. */
+  onCancel?: (ticket: string) => void;
+  /** A run the user stopped, with where the repository stands. */
+  onStopped?: (text: string) => void;
+  /** The commit is made and the dialog stays (the push was refused): the window's state moved. */
+  onCommitted?: () => void;
+}
+
+const NO_DRAFTS: readonly string[] = [];
+
+/**
+ * What a publish commits: the changed files, and the pages with drafts that are not changed on
+ * disk yet (saving them makes them modified).
+ */
+export function filesToPublish(files: GitStatusEntry[], draftPaths: readonly string[]): GitStatusEntry[] {
+  const changed = new Set(files.map((file) => file.rel_path));
+  const unsaved = draftPaths.filter((path) => !changed.has(path)).map((path) => ({ rel_path: path, code: " M" }));
+  return unsaved.length > 0 ? [...files, ...unsaved] : files;
+}
+
+export function unsavedPagesText(count: number): string {
+  return count === 1 ? "1 unsaved page will be saved and published" : `${count} unsaved pages will be saved and published`;
 }
 
 const PHASE_TEXT: Record<PublishPhase, string> = {
@@ -36,11 +61,16 @@ interface Rejected {
 }
 
 export function PublishDialog(props: PublishDialogProps) {
-  const { open, projectRoot, files, ahead, hasUpstream } = props;
+  const { open, projectRoot, ahead, hasUpstream } = props;
+  const draftPaths = props.draftPaths ?? NO_DRAFTS;
+  const files = useMemo(() => filesToPublish(props.files, draftPaths), [props.files, draftPaths]);
+  const drafts = useMemo(() => new Set(draftPaths), [draftPaths]);
   const automatic = autoCommitMessage(files);
   const [message, setMessage] = useState(automatic);
   const [phase, setPhaseState] = useState<PublishPhase>("idle");
   const [rejected, setRejected] = useState<Rejected | null>(null);
+  const [stopping, setStopping] = useState(false);
+  const ticket = useRef<string | null>(null);
   // Read synchronously: a second click in the same frame must not start a second run, and a
   // file list refreshed by the run's own save must not reset the dialog under it.
   const phaseRef = useRef<PublishPhase>("idle");
@@ -81,11 +111,16 @@ export function PublishDialog(props: PublishDialogProps) {
         props.onClose();
         break;
       case "error":
-        props.onError(outcome.text);
+        props.onError(outcome.text, outcome.detail);
         if (outcome.close) props.onClose();
+        break;
+      case "stopped":
+        (props.onStopped ?? props.onError)(outcome.text);
+        props.onClose();
         break;
       case "rejected":
         setRejectedBoth({ hash: outcome.hash });
+        if (outcome.hash) props.onCommitted?.();
         break;
       case "conflict":
         props.onConflict(outcome.files);
@@ -94,24 +129,38 @@ export function PublishDialog(props: PublishDialogProps) {
       case "reported":
         break;
     }
+    ticket.current = null;
+    setStopping(false);
     setPhase("idle");
+  };
+
+  const stop = () => {
+    const running = ticket.current;
+    if (!running || !props.onCancel || stopping) return;
+    setStopping(true);
+    props.onCancel(running);
   };
 
   const act = () => {
     if (phaseRef.current !== "idle") return;
     const current = rejectedRef.current;
+    const mine = newGitTicket();
     if (current) {
+      ticket.current = mine;
       setPhase("pulling");
-      void runPullThenPublish(projectRoot, current.hash, setPhase).then(finish);
+      void runPullThenPublish(projectRoot, current.hash, setPhase, mine).then(finish);
       return;
     }
     if (!canAct) return;
+    ticket.current = mine;
     setPhase(files.length > 0 ? "saving" : "pushing");
     void runPublish({
       projectRoot,
       hasFiles: files.length > 0,
       hasUpstream,
       message,
+      automatic,
+      ticket: mine,
       persistDrafts: props.persistDrafts,
       onPhase: setPhase,
     }).then(finish);
@@ -124,7 +173,15 @@ export function PublishDialog(props: PublishDialogProps) {
     : pushOnly
       ? `Push ${ahead} commit${plural(ahead)} to cloud`
       : "Nothing to publish";
-  const footText = idle && !rejected ? (hasUpstream ? "" : "No cloud branch configured — will commit locally only.") : PHASE_TEXT[phase];
+  const footText = stopping
+    ? "Stopping git…"
+    : idle && !rejected
+      ? hasUpstream
+        ? ""
+        : "No cloud branch configured — will commit locally only."
+      : PHASE_TEXT[phase];
+  // Cancel closes while idle; during the network steps it stops git.
+  const stoppable = (phase === "pushing" || phase === "pulling") && props.onCancel !== undefined;
   const mainLabel = rejected ? "Pull then publish" : pushOnly ? "Push" : "Publish";
   const busy = phase !== "idle" && phase !== "done";
 
@@ -149,6 +206,7 @@ export function PublishDialog(props: PublishDialogProps) {
             </p>
           ) : (
             <>
+              {drafts.size > 0 && <p className="text-amber-700 dark:text-amber-300">{unsavedPagesText(drafts.size)}</p>}
               <div>
                 <div className="mb-1 text-xs font-medium text-zinc-500">Changes ({files.length})</div>
                 <ul className="max-h-32 overflow-y-auto rounded-md border border-zinc-200 dark:border-zinc-800">
@@ -158,6 +216,11 @@ export function PublishDialog(props: PublishDialogProps) {
                       <li key={file.rel_path} className="flex items-center gap-2 px-2 py-1 text-xs">
                         <span title={badge.label} className={`h-2 w-2 shrink-0 rounded-full ${badge.dotClass}`} />
                         <span className="min-w-0 flex-1 truncate font-mono">{file.rel_path}</span>
+                        {drafts.has(file.rel_path) && (
+                          <span title="Unsaved draft — saved before the commit" className="rounded-full bg-amber-100 px-1.5 text-[10px] font-medium text-amber-800 dark:bg-amber-900/60 dark:text-amber-200">
+                            Unsaved
+                          </span>
+                        )}
                         <span className="text-zinc-500">{badge.label}</span>
                       </li>
                     );
@@ -189,7 +252,13 @@ export function PublishDialog(props: PublishDialogProps) {
         </div>
         <div className="flex items-center gap-2 border-t border-zinc-200 px-4 py-3 dark:border-zinc-800">
           <span className="flex-1 text-xs text-zinc-500">{footText}</span>
-          <button type="button" disabled={!idle} onClick={props.onClose} className={secondaryButton}>
+          <button
+            type="button"
+            title={stoppable ? "Stop git and leave the repository as it stands" : undefined}
+            disabled={stoppable ? stopping : !idle}
+            onClick={stoppable ? stop : props.onClose}
+            className={secondaryButton}
+          >
             Cancel
           </button>
           <button type="button" disabled={!(idle && (rejected || canAct))} onClick={act} className={primaryButton}>

@@ -2,7 +2,7 @@ import { ArrowDownToLine, CloudDownload, LoaderCircle, TriangleAlert, X } from "
 import { useEffect, useRef, useState } from "react";
 import { git_pull } from "../../native/commands";
 import { closeButton, overlay, panel, primaryButton, secondaryButton } from "./dialogStyles";
-import { runGitWork } from "./gitWork";
+import { newGitTicket, runGitWork } from "./gitWork";
 import { OutsideFilesNotice } from "./OutsideFilesNotice";
 import { routePullFailure, type PullIntent } from "./pullFlow";
 import { useDismiss } from "./useDismiss";
@@ -15,13 +15,18 @@ export interface PullDialogProps {
   behind: number;
   hasLocalDrafts: boolean;
   hasLocalChanges: boolean;
-  publishAndPull?: () => Promise<string>;
-  setAsideAndContinue?: (files: string[], intent: PullIntent) => Promise<string>;
-  includeAndPublish?: (files: string[]) => Promise<string>;
+  /** Each operation takes the ticket by which `onCancel` stops its push or pull. */
+  publishAndPull?: (ticket?: string) => Promise<string>;
+  setAsideAndContinue?: (files: string[], intent: PullIntent, ticket?: string) => Promise<string>;
+  includeAndPublish?: (files: string[], ticket?: string) => Promise<string>;
   onConflict?: (files: string[]) => void;
   onClose: () => void;
   onSuccess: (text: string) => void;
-  onError: (text: string) => void;
+  onError: (text: string, detail?: string | null) => void;
+  /** Stops the run of the ticket; without it the dialog cannot be left while it works. */
+  onCancel?: (ticket: string) => void;
+  /** A run the user stopped, with where the repository stands. */
+  onStopped?: (text: string) => void;
 }
 
 const PHASE_TEXT: Record<PullPhase, string> = {
@@ -37,7 +42,9 @@ export function PullDialog(props: PullDialogProps) {
   const [phase, setPhaseState] = useState<PullPhase>("idle");
   const [outside, setOutside] = useState<string[] | null>(null);
   const [intent, setIntent] = useState<PullIntent | null>(null);
+  const [stopping, setStopping] = useState(false);
   const phaseRef = useRef<PullPhase>("idle");
+  const ticket = useRef<string | null>(null);
   const box = useRef<HTMLDivElement>(null);
 
   const setPhase = (next: PullPhase) => {
@@ -50,6 +57,7 @@ export function PullDialog(props: PullDialogProps) {
     setOutside(null);
     setIntent(null);
     setPhase("idle");
+    setStopping(false);
   }, [open]);
 
   const busy = phase !== "idle";
@@ -57,11 +65,13 @@ export function PullDialog(props: PullDialogProps) {
   useDismiss(box, open && !busy, props.onClose);
 
   /** Runs one action; `notice` marks the two actions that switch to the notice on files in the way. */
-  const run = async (next: PullPhase, action: () => Promise<string>, notice: PullIntent | null) => {
+  const run = async (next: PullPhase, action: (ticket: string) => Promise<string>, notice: PullIntent | null) => {
     if (phaseRef.current !== "idle") return;
     setPhase(next);
+    const mine = newGitTicket();
+    ticket.current = mine;
     try {
-      const text = await action();
+      const text = await action(mine);
       props.onSuccess(text);
       props.onClose();
     } catch (error) {
@@ -76,31 +86,44 @@ export function PullDialog(props: PullDialogProps) {
           props.onClose();
           break;
         case "error":
-          props.onError(failure.text);
+          props.onError(failure.text, failure.detail);
           // From the notice the user may still pick the other way out.
           if (notice !== null) props.onClose();
           break;
+        case "stopped":
+          (props.onStopped ?? props.onError)(failure.text);
+          props.onClose();
+          break;
         case "reported":
-          if (notice !== null) props.onClose();
+          if (notice !== null || failure.done) props.onClose();
           break;
       }
     } finally {
+      ticket.current = null;
+      setStopping(false);
       setPhase("idle");
     }
   };
 
+  const stop = () => {
+    const running = ticket.current;
+    if (!running || !props.onCancel || stopping) return;
+    setStopping(true);
+    props.onCancel(running);
+  };
+
   const pullNow = () => {
     if (localWork) return;
-    void run("pulling", () => runGitWork(() => git_pull(props.projectRoot)), "pull");
+    void run("pulling", (mine) => runGitWork(() => git_pull(props.projectRoot, mine)), "pull");
   };
-  const publishThenPull = () => publishAndPull && void run("publishing", publishAndPull, "publishAndPull");
+  const publishThenPull = () => publishAndPull && void run("publishing", (mine) => publishAndPull(mine), "publishAndPull");
   const setAside = () => {
     if (!setAsideAndContinue || !outside || !intent) return;
-    void run("setting_aside", () => setAsideAndContinue(outside, intent), null);
+    void run("setting_aside", (mine) => setAsideAndContinue(outside, intent, mine), null);
   };
   const include = () => {
     if (!includeAndPublish || !outside) return;
-    void run("including", () => includeAndPublish(outside), null);
+    void run("including", (mine) => includeAndPublish(outside, mine), null);
   };
 
   if (!open) return null;
@@ -143,10 +166,16 @@ export function PullDialog(props: PullDialogProps) {
           </div>
         )}
         <div className="flex items-center gap-2 border-t border-zinc-200 px-5 py-3 dark:border-zinc-800">
-          <span className="flex-1 text-xs text-zinc-500">{PHASE_TEXT[phase]}</span>
-          <button type="button" disabled={busy} onClick={props.onClose} className={secondaryButton}>
-            {outside ? "Cancel" : "Later"}
-          </button>
+          <span className="flex-1 text-xs text-zinc-500">{stopping ? "Stopping git…" : PHASE_TEXT[phase]}</span>
+          {busy ? (
+            <button type="button" title="Stop git and leave the repository as it stands" disabled={!props.onCancel || stopping} onClick={stop} className={secondaryButton}>
+              Cancel
+            </button>
+          ) : (
+            <button type="button" onClick={props.onClose} className={secondaryButton}>
+              {outside ? "Cancel" : "Later"}
+            </button>
+          )}
           {outside ? (
             <>
               {includeAndPublish && (

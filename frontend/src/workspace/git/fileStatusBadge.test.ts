@@ -12,7 +12,8 @@ describe("fileStatusBadge", () => {
     ["RM", "renamed", "Renamed", "bg-violet-500"],
     [" M", "modified", "Modified", "bg-amber-500"],
     ["MM", "modified", "Modified", "bg-amber-500"],
-    ["UU", "other", "UU", "bg-zinc-500"],
+    // Every unmerged state is a conflict, not the "added" or "deleted" its letters suggest.
+    ...["UU", "AA", "DD", "DU", "UD", "AU", "UA"].map((unmerged) => [unmerged, "conflict", "Conflict", "bg-orange-600"]),
     [" T", "other", "T", "bg-zinc-500"],
     ["  ", "other", "Changed", "bg-zinc-500"],
   ])("%j", (code, kind, label, dotClass) => {

@@ -1,102 +1,107 @@
-// Git failures as people read them. The repository-changing commands reject with the JSON text
-// of a GitError; anything else (a spawn failure, a bridge error) arrives as plain text.
+// Git failures as people read them. The command wrappers hand over a typed GitError; each kind
+// gets a headline and a body written for people here, in one exhaustive switch, and git's own
+// text, where there is one, stays at hand as a detail line.
+import { GitCommandError } from "../../native/gitFailure";
+import type { GitError, GitErrorKind } from "../../native/types";
+import { errorText } from "../../shared/errorText";
 import { plural, shortList } from "./listText";
-
-export interface ParsedGitError {
-  kind: string;
-  files: string[] | null;
-  message: string | null;
-}
 
 export interface GitErrorDescription {
   headline: string;
   body: string;
+  /** git's own words (or the program's), for the curious and for bug reports; none when empty. */
+  detail: string | null;
 }
 
-export function parseGitError(error: unknown): ParsedGitError {
-  const value = error instanceof Error ? error.message : error;
-  if (typeof value !== "string") return { kind: "other", files: null, message: String(value) };
-  let parsed: unknown;
-  try {
-    parsed = JSON.parse(value);
-  } catch {
-    return { kind: "other", files: null, message: value };
-  }
-  if (typeof parsed !== "object" || parsed === null || typeof (parsed as { kind?: unknown }).kind !== "string") {
-    return { kind: "other", files: null, message: value };
-  }
-  const record = parsed as { kind: string; files?: unknown; message?: unknown };
-  return {
-    kind: record.kind,
-    files: Array.isArray(record.files) ? record.files.filter((f): f is string => typeof f === "string") : null,
-    message: typeof record.message === "string" ? record.message : null,
-  };
+/**
+ * The GitError of a failure: a git command's own, else an "other" error with the failure's text
+ * (a save that failed on the way, the bridge's own refusal).
+ */
+export function gitErrorOf(failure: unknown): GitError {
+  if (failure instanceof GitCommandError) return failure.error;
+  return { kind: "other", message: errorText(failure) };
 }
 
-// The two refusals the native side adds for files the docs app does not manage.
-const RESET_BLOCKED = "Local changes outside the docs would be lost by reset";
-const OUTSIDE_CONFLICTS = "unresolved conflicts outside the docs: ";
+/** Whether the failure is a git command's error of `kind`. */
+export function isGitError(failure: unknown, kind: GitErrorKind): boolean {
+  return failure instanceof GitCommandError && failure.error.kind === kind;
+}
 
-export function describeGitError(error: ParsedGitError): GitErrorDescription {
+const detailOf = (error: GitError): string | null => error.message?.trim() || null;
+
+function unreachable(kind: never): never {
+  throw new Error(`no wording for the git error kind ${String(kind)}`);
+}
+
+export function describeGitError(error: GitError): GitErrorDescription {
   const files = error.files ?? [];
+  const words = (headline: string, body: string, detail: string | null = null) => ({ headline, body, detail });
   switch (error.kind) {
     case "diverged":
-      return {
-        headline: "Both you and the cloud have new changes",
-        body: "We'll merge them automatically. If anything overlaps you'll get a chance to pick.",
-      };
+      return words(
+        "Both you and the cloud have new changes",
+        "We'll merge them automatically. If anything overlaps you'll get a chance to pick.",
+      );
     case "working_tree_dirty":
-      if (error.message === RESET_BLOCKED) {
-        return {
-          headline: "Files outside your docs have changes",
-          body:
-            files.length > 0
-              ? `Taking the cloud version would throw away your changes to ${shortList(files)}. Commit or set them aside first, then try again.`
-              : "Taking the cloud version would throw away your changes outside the docs. Commit or set them aside first, then try again.",
-        };
-      }
-      return {
-        headline: "You have unsaved local changes",
-        body:
-          files.length > 0
-            ? `Publish your changes first — files in the way: ${shortList(files)}`
-            : "Publish your changes first, then try again.",
-      };
+      return words(
+        "You have unsaved local changes",
+        files.length > 0
+          ? `Publish your changes first — files in the way: ${shortList(files)}`
+          : "Publish your changes first, then try again.",
+        detailOf(error),
+      );
     case "merge_conflict":
-      return {
-        headline:
-          files.length === 1 ? "1 file has conflicting changes" : `${files.length} files have conflicting changes`,
-        body: "Open them to resolve — pick which version to keep, or merge by hand.",
-      };
+      return words(
+        files.length === 1 ? "1 file has conflicting changes" : `${files.length} files have conflicting changes`,
+        "Open them to resolve — pick which version to keep, or merge by hand.",
+      );
     case "push_rejected":
-      return {
-        headline: "Cloud has new changes you don't have yet",
-        body: "Pull the cloud changes first, then publish yours.",
-      };
+      return words("Cloud has new changes you don't have yet", "Pull the cloud changes first, then publish yours.");
     case "no_upstream":
-      return {
-        headline: "No cloud branch configured",
-        body: "This branch isn't tracking a remote — commits will stay local.",
-      };
+      return words("No cloud branch configured", "This branch isn't tracking a remote — commits will stay local.");
     case "network":
-      return {
-        headline: "Cloud is unreachable",
-        body: error.message || "Check your connection or try again in a moment.",
-      };
+      return words("Cloud is unreachable", "Check your connection or try again in a moment.", detailOf(error));
+    case "remote_access":
+      return words(
+        "The cloud repository can't be used",
+        "It isn't at the remote's address, or your account has no access to it. Check the remote and your access, then try again.",
+        detailOf(error),
+      );
+    case "outside_changes":
+      return words(
+        "Files outside your docs have changes",
+        files.length > 0
+          ? `Taking the cloud version would throw away your changes to ${shortList(files)}. Commit or set them aside first, then try again.`
+          : "Taking the cloud version would throw away your changes outside the docs. Commit or set them aside first, then try again.",
+      );
+    case "outside_conflicts":
+      return words(
+        `${files.length} file${plural(files.length)} outside your docs ${files.length === 1 ? "has" : "have"} conflicts`,
+        `Resolve ${files.length > 0 ? shortList(files) : "them"} with git in a terminal or your code editor, then try again.`,
+      );
+    case "stash_kept":
+      return words(
+        "Your set-aside files couldn't be put back",
+        "They're saved in a git stash — pop it from the terminal when ready.",
+        detailOf(error),
+      );
+    case "cancelled":
+      return words("Stopped", error.message?.trim() || "Nothing more was done.");
+    case "other":
+      return words("Git error", "Something went wrong with git.", detailOf(error));
     default:
-      if (error.message?.startsWith(OUTSIDE_CONFLICTS)) {
-        const outside = error.message.slice(OUTSIDE_CONFLICTS.length).split(", ").filter(Boolean);
-        return {
-          headline: `${outside.length} file${plural(outside.length)} outside your docs ${outside.length === 1 ? "has" : "have"} conflicts`,
-          body: `Resolve ${shortList(outside)} with git in a terminal or your code editor, then try again.`,
-        };
-      }
-      return { headline: "Git error", body: error.message || "Something went wrong with git." };
+      return unreachable(error.kind);
   }
 }
 
 /** The usual one-line form: headline, ": " and body. */
-export function gitErrorText(error: unknown): string {
-  const { headline, body } = describeGitError(parseGitError(error));
+export function gitErrorText(failure: unknown): string {
+  const { headline, body } = describeGitError(gitErrorOf(failure));
   return `${headline}: ${body}`;
+}
+
+/** The one-line form and the detail line, for a toast. */
+export function gitErrorNotice(failure: unknown, prefix = ""): { text: string; detail: string | null } {
+  const { headline, body, detail } = describeGitError(gitErrorOf(failure));
+  return { text: `${prefix}${headline}: ${body}`, detail };
 }

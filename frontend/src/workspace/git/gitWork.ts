@@ -22,3 +22,11 @@ export function runGitWork<T>(work: () => Promise<T>): Promise<T> {
 export function gitWorkPending(): boolean {
   return pending > 0;
 }
+
+let tickets = 0;
+
+/** A name for one push or pull of this window, by which Cancel stops it. */
+export function newGitTicket(): string {
+  tickets += 1;
+  return `${Date.now().toString(36)}-${tickets}`;
+}

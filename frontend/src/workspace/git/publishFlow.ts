@@ -1,8 +1,10 @@
 // The steps behind the publish dialog's two buttons, without React: each run reports its phase
 // as it goes and ends in one outcome the dialog acts on.
-import { git_commit, git_pull, git_push } from "../../native/commands";
+import { git_commit, git_pull, git_push, git_status } from "../../native/commands";
+import type { GitError } from "../../native/types";
 import { errorText } from "../../shared/errorText";
-import { describeGitError, parseGitError, type ParsedGitError } from "./gitError";
+import { autoCommitMessage } from "./autoCommitMessage";
+import { describeGitError, gitErrorOf } from "./gitError";
 import { runGitWork } from "./gitWork";
 import { ReportedError } from "./reportedError";
 
@@ -10,12 +12,14 @@ export type PublishPhase = "idle" | "saving" | "committing" | "pushing" | "pulli
 
 export type PublishOutcome =
   | { type: "success"; text: string }
-  /** An error toast; `close` says whether the dialog closes. */
-  | { type: "error"; text: string; close: boolean }
+  /** An error toast with git's words as its detail; `close` says whether the dialog closes. */
+  | { type: "error"; text: string; detail: string | null; close: boolean }
   /** Shown already (the drafts' save toast): the dialog just returns to idle. */
   | { type: "reported" }
   | { type: "rejected"; hash: string | null }
-  | { type: "conflict"; files: string[] };
+  | { type: "conflict"; files: string[] }
+  /** The user stopped the push or pull; `text` says where the repository stands. */
+  | { type: "stopped"; text: string };
 
 export interface PublishRequest {
   projectRoot: string;
@@ -23,21 +27,46 @@ export interface PublishRequest {
   hasUpstream: boolean;
   /** The message as it stood when Publish was pressed. */
   message: string;
+  /**
+   * The automatic message the dialog offered. A message left as offered is made again once the
+   * drafts are saved, so it names every page the commit holds.
+   */
+  automatic?: string;
   /** Set after a rejected push: the commit is made already, only the push is left. */
   rejectedHash?: string | null;
+  /** Names the push for Cancel. */
+  ticket?: string;
   /** Saves every draft; false when one could not be saved (its toast said why). */
   persistDrafts: () => Promise<boolean>;
   onPhase: (phase: PublishPhase) => void;
 }
 
-const described = (error: ParsedGitError) => {
-  const { headline, body } = describeGitError(error);
-  return `${headline}: ${body}`;
-};
+function failed(error: GitError, close: boolean, prefix = ""): PublishOutcome {
+  const { headline, body, detail } = describeGitError(error);
+  return { type: "error", text: `${prefix}${headline}: ${body}`, detail, close };
+}
 
-function pushedLocallyOnly(error: ParsedGitError): string {
-  const { headline, body } = describeGitError(error);
-  return `Pushed locally only — ${headline.toLowerCase()}: ${body}`;
+function pushedLocallyOnly(error: GitError, close: boolean): PublishOutcome {
+  const { headline, body, detail } = describeGitError(error);
+  return { type: "error", text: `Pushed locally only — ${headline.toLowerCase()}: ${body}`, detail, close };
+}
+
+function pushStopped(error: GitError, hash: string | null): PublishOutcome {
+  const where = describeGitError(error).body;
+  return { type: "stopped", text: hash ? `Committed ${hash}; the push was stopped. ${where}` : `Push stopped. ${where}` };
+}
+
+/** The message to commit: the one typed, or the offered one made again from what is now changed. */
+async function commitMessage(request: PublishRequest): Promise<string> {
+  const typed = request.message.trim();
+  if (request.automatic === undefined || typed !== request.automatic.trim()) return typed;
+  try {
+    return autoCommitMessage(await git_status(request.projectRoot)).trim() || typed;
+  } catch (error) {
+    // The offered message still names what the dialog listed.
+    console.warn("git status failed before the commit:", errorText(error));
+    return typed;
+  }
 }
 
 export function runPublish(request: PublishRequest): Promise<PublishOutcome> {
@@ -49,23 +78,24 @@ export function runPublish(request: PublishRequest): Promise<PublishOutcome> {
       if (!rejected && request.hasFiles) {
         onPhase("saving");
         if (!(await request.persistDrafts())) return { type: "reported" };
-        const message = request.message.trim();
-        if (!message) return { type: "error", text: "Commit message is empty.", close: false };
+        if (!request.message.trim()) return { type: "error", text: "Commit message is empty.", detail: null, close: false };
+        const message = await commitMessage(request);
         onPhase("committing");
         try {
           hash = await git_commit(projectRoot, message);
         } catch (error) {
-          return { type: "error", text: described(parseGitError(error)), close: false };
+          return failed(gitErrorOf(error), false);
         }
       }
       if (request.hasUpstream) {
         onPhase("pushing");
         try {
-          await git_push(projectRoot);
+          await git_push(projectRoot, request.ticket);
         } catch (error) {
-          const parsed = parseGitError(error);
+          const parsed = gitErrorOf(error);
           if (parsed.kind === "push_rejected") return { type: "rejected", hash };
-          return { type: "error", text: hash ? pushedLocallyOnly(parsed) : described(parsed), close: true };
+          if (parsed.kind === "cancelled") return pushStopped(parsed, hash);
+          return hash ? pushedLocallyOnly(parsed, true) : failed(parsed, true);
         }
       }
       onPhase("done");
@@ -78,7 +108,7 @@ export function runPublish(request: PublishRequest): Promise<PublishOutcome> {
       return { type: "success", text: request.hasUpstream ? "Pushed" : "Nothing to do" };
     } catch (error) {
       if (error instanceof ReportedError) return { type: "reported" };
-      return { type: "error", text: `Publish failed: ${errorText(error)}`, close: false };
+      return { type: "error", text: `Publish failed: ${errorText(error)}`, detail: null, close: false };
     }
   });
 }
@@ -88,23 +118,26 @@ export function runPullThenPublish(
   projectRoot: string,
   hash: string | null,
   onPhase: (phase: PublishPhase) => void,
+  ticket?: string,
 ): Promise<PublishOutcome> {
   return runGitWork(async () => {
     onPhase("pulling");
     try {
-      await git_pull(projectRoot);
+      await git_pull(projectRoot, ticket);
     } catch (error) {
-      const parsed = parseGitError(error);
+      const parsed = gitErrorOf(error);
       if (parsed.kind === "merge_conflict") return { type: "conflict", files: parsed.files ?? [] };
-      const { headline, body } = describeGitError(parsed);
-      return { type: "error", text: `Pulled to retry publish: ${headline.toLowerCase()} — ${body}`, close: false };
+      if (parsed.kind === "cancelled") return { type: "stopped", text: `Pull stopped. ${describeGitError(parsed).body}` };
+      const { headline, body, detail } = describeGitError(parsed);
+      return { type: "error", text: `Pulled to retry publish: ${headline.toLowerCase()} — ${body}`, detail, close: false };
     }
     onPhase("pushing");
     try {
-      await git_push(projectRoot);
+      await git_push(projectRoot, ticket);
     } catch (error) {
-      const parsed = parseGitError(error);
-      return { type: "error", text: hash ? pushedLocallyOnly(parsed) : described(parsed), close: false };
+      const parsed = gitErrorOf(error);
+      if (parsed.kind === "cancelled") return pushStopped(parsed, hash);
+      return hash ? pushedLocallyOnly(parsed, false) : failed(parsed, false);
     }
     onPhase("done");
     return { type: "success", text: hash ? `Published ${hash}` : "Pushed" };

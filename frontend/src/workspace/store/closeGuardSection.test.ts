@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from "vitest";
-import { create, disk, open, settle, start, store, useStoreHarness } from "../../test/storeHarness";
+import { create, disk, open, settle, start, store, useStoreHarness, lastToast } from "../../test/storeHarness";
 
 useStoreHarness();
 
@@ -80,7 +80,7 @@ describe("the unsaved-changes guard", () => {
     await store.promptSave();
     expect(proceed).not.toHaveBeenCalled();
     expect([...store.getSnapshot().drafts.keys()]).toEqual(["index.md", "01-a.md"]);
-    expect(store.getSnapshot().toast?.message).toBe(
+    expect(lastToast()?.message).toBe(
       "Save failed for 01-a.md: write 01-a.md: Read-only file system (os error 30)",
     );
   });

@@ -1,6 +1,7 @@
 import { describe, expect, it, vi } from "vitest";
 import { create, disk, open, settle, start, store, unmount, useStoreHarness } from "../../test/storeHarness";
 import { ROOT } from "../../test/fakeProject";
+import { heldStashShown } from "./gitSection";
 
 useStoreHarness();
 
@@ -65,6 +66,79 @@ describe("the pull dialog", () => {
     expect(opened).toEqual([true, false, true]);
   });
 
+  // A teammate pushes one commit, the user pulls (or picks "Later"), the teammate pushes one
+  // more: the same count again, and a new commit to pull.
+  it("offers a count again once the branch was not behind in between", async () => {
+    await open({ "index.md": "Home" });
+    const offered: boolean[] = [];
+    for (const behind of [1, 0, 1]) {
+      store.git.closePullDialog();
+      disk.sync = { ...disk.sync, behind };
+      await store.syncRefresh(true);
+      offered.push(store.getSnapshot().merge.pullDialogOpen);
+    }
+    expect(offered).toEqual([true, false, true]);
+  });
+
+  it.each<[string, () => Promise<unknown>, boolean]>([
+    ["the user's sync offers it again", () => store.syncNow(), true],
+    ["an automatic check stays quiet", () => store.syncRefresh(true), false],
+  ])("for a count offered already, %s", async (_, sync, offered) => {
+    await open({ "index.md": "Home" });
+    disk.sync = { ...disk.sync, behind: 1 };
+    await store.syncRefresh(false);
+    store.git.closePullDialog();
+    await sync();
+    expect(store.getSnapshot().merge.pullDialogOpen).toBe(offered);
+    expect(disk.bridge.callsOf("git_sync_status").at(-1)?.fetch).toBe(true);
+  });
+
+  it.each<[string, () => void, () => void]>([
+    ["the publish dialog", () => store.setPublishDialogOpen(true), () => store.setPublishDialogOpen(false)],
+    ["the conflict list", () => store.git.openConflictList(), () => store.git.closeConflictList()],
+    [
+      "the unsaved-changes prompt",
+      () => {
+        store.changeText("Home, edited");
+        store.guard("leave the project", () => {});
+      },
+      () => store.promptCancel(),
+    ],
+  ])("waits while %s is open, then opens", async (_, openOther, closeOther) => {
+    await open({ "index.md": "Home" });
+    openOther();
+    disk.sync = { ...disk.sync, behind: 2 };
+    await store.syncRefresh(true);
+    expect(store.getSnapshot().merge.pullDialogOpen).toBe(false);
+    closeOther();
+    await settle();
+    expect(store.getSnapshot().merge.pullDialogOpen).toBe(true);
+  });
+
+  // The dialog it waited for pulled the commits in itself (a publish that pulled first).
+  it("drops a waiting offer when the dialog it waited for left nothing to pull", async () => {
+    await open({ "index.md": "Home" });
+    store.setPublishDialogOpen(true);
+    disk.sync = { ...disk.sync, behind: 2 };
+    await store.syncRefresh(true);
+    disk.sync = { ...disk.sync, behind: 0 };
+    store.setPublishDialogOpen(false);
+    await settle();
+    expect(store.getSnapshot().merge.pullDialogOpen).toBe(false);
+    expect(store.getSnapshot().pullOffer).toBe(false);
+  });
+
+  it("drops a waiting offer when the branch is no longer behind", async () => {
+    await open({ "index.md": "Home" });
+    store.setPublishDialogOpen(true);
+    disk.sync = { ...disk.sync, behind: 2 };
+    await store.syncRefresh(true);
+    disk.sync = { ...disk.sync, behind: 0 };
+    await store.syncRefresh(false);
+    store.setPublishDialogOpen(false);
+    expect(store.getSnapshot().merge.pullDialogOpen).toBe(false);
+  });
+
   it("keeps the last sync state when git fails", async () => {
     await open({ "index.md": "Home" });
     await store.syncRefresh(false);
@@ -73,5 +147,33 @@ describe("the pull dialog", () => {
     });
     await expect(store.syncRefresh(true)).resolves.toBeNull();
     expect(store.getSnapshot().sync?.branch).toBe("main");
+  });
+});
+
+describe("files an earlier sync left set aside", () => {
+  const held = { ref: "stash@{0}", sha: "5e7a51de", files: ["src/app.c"] };
+
+  it("are offered back at open, before any pull", async () => {
+    create({ "index.md": "Home" });
+    disk.bridge.handle("git_held_stash", held);
+    disk.sync = { ...disk.sync, behind: 1 };
+    start();
+    await settle(400);
+    expect(heldStashShown(store.getSnapshot())).toBe(true);
+    expect(store.getSnapshot().merge.pullDialogOpen).toBe(false);
+    store.git.keepHeld();
+    expect(store.getSnapshot().heldStash).toBeNull();
+    await settle();
+    expect(store.getSnapshot().merge.pullDialogOpen).toBe(true);
+  });
+
+  it("wait while a merge is in progress", async () => {
+    create({ "index.md": "Home" });
+    disk.bridge.handle("git_held_stash", held);
+    disk.bridge.handle("git_merge_state", { in_progress: true, conflicting_files: ["index.md"] });
+    start();
+    await settle();
+    expect(store.getSnapshot().heldStash).toEqual(held);
+    expect(heldStashShown(store.getSnapshot())).toBe(false);
   });
 });

@@ -1,11 +1,14 @@
 // The git state the window shows and its refresh schedule: status and last commit, the sync
-// state against the upstream (which opens the pull dialog once for each new count of commits to
-// pull), and the merge in progress that the git operations (`gitSync`) change.
-import { git_last_commit, git_merge_state, git_status, git_sync_status } from "../../native/commands";
-import type { CommitInfo, GitStatusEntry, SyncStatus } from "../../native/types";
+// state against the upstream (which offers the pull dialog once for each new count of commits to
+// pull, and always when the user asks for a sync), the files an earlier sync set aside and did
+// not give back, and the merge in progress that the git operations (`gitSync`) change. An offer
+// never opens over another dialog: it waits until none is open.
+import { git_held_stash, git_last_commit, git_merge_state, git_status, git_sync_status } from "../../native/commands";
+import type { CommitInfo, GitStatusEntry, HeldStash, SyncStatus } from "../../native/types";
 import { sameRecords, shallowEqual } from "./equality";
 import type { GitMergeFields } from "./gitSync";
 import type { SectionCell } from "./stateCell";
+import type { WorkspaceState } from "./workspaceState";
 
 export const SYNC_INTERVAL_MS = 900_000;
 
@@ -14,8 +17,14 @@ export interface GitSlice {
   changedFiles: GitStatusEntry[];
   lastCommit: CommitInfo | null;
   sync: SyncStatus | null;
-  /** "<upstream>:<behind>" of the last sync state the pull dialog opened for. */
+  /** "<upstream>:<behind>" of the last sync state the pull dialog was offered for. */
   pullKey: string | null;
+  /** The pull dialog is offered and waits for the dialog that is open to close. */
+  pullOffer: boolean;
+  /** The status bar's publish dialog is open. */
+  publishDialogOpen: boolean;
+  /** Files an earlier sync set aside and did not give back, offered back while set. */
+  heldStash: HeldStash | null;
   /** The merge in progress and the pull dialog, as the git operations change them. */
   merge: GitMergeFields;
 }
@@ -26,19 +35,53 @@ export const initialGitSlice = (): GitSlice => ({
   lastCommit: null,
   sync: null,
   pullKey: null,
+  pullOffer: false,
+  publishDialogOpen: false,
+  heldStash: null,
   merge: { conflictingFiles: [], resolved: [], conflictListOpen: false, pullDialogOpen: false },
 });
+
+/** The offer of the held stash shows: nothing else is open and no merge is in progress. */
+export function heldStashShown(s: WorkspaceState): boolean {
+  return (
+    s.heldStash !== null &&
+    s.merge.conflictingFiles.length === 0 &&
+    !s.merge.pullDialogOpen &&
+    !s.merge.conflictListOpen &&
+    !s.publishDialogOpen &&
+    s.unsavedPrompt === null &&
+    s.diskConflict === null
+  );
+}
+
+/** Some dialog of the window is open. */
+export function anyDialogOpen(s: WorkspaceState): boolean {
+  return (
+    s.merge.pullDialogOpen ||
+    s.merge.conflictListOpen ||
+    s.publishDialogOpen ||
+    heldStashShown(s) ||
+    s.unsavedPrompt !== null ||
+    s.diskConflict !== null
+  );
+}
+
+export interface GitSectionNeeds {
+  /** Change notices of the whole window's state: a waiting offer opens once the dialogs close. */
+  subscribe(listener: () => void): () => void;
+}
 
 export class GitSection {
   constructor(
     private readonly cell: SectionCell<GitSlice>,
     private readonly root: string,
+    private readonly needs: GitSectionNeeds,
   ) {}
 
   /**
    * The refresh schedule (status at once, sync without fetching at 50 ms, with fetching at
-   * 400 ms and then every 15 minutes) and the merge left in progress, until the returned
-   * function is called.
+   * 400 ms and then every 15 minutes), the merge left in progress and the files left set aside,
+   * until the returned function is called.
    */
   start(): () => void {
     let interval: ReturnType<typeof setInterval> | undefined;
@@ -60,9 +103,14 @@ export class GitSection {
         // Without an answer there is no merge to show; the next pull or publish finds it.
       },
     );
+    // Asked before the first sync state, which the git queue answers after it: a held stash is
+    // offered before any pull.
+    void this.checkHeldStash();
+    const stopWatching = this.needs.subscribe(() => this.recheckWaitingOffer());
     return () => {
       timers.forEach(clearTimeout);
       if (interval !== undefined) clearInterval(interval);
+      stopWatching();
     };
   }
 
@@ -80,8 +128,13 @@ export class GitSection {
     }));
   }
 
-  /** Answers the new sync state, or null when git could not tell (the old one then stays). */
-  async syncRefresh(fetch: boolean): Promise<SyncStatus | null> {
+  /**
+   * Answers the new sync state, or null when git could not tell (the old one then stays). An
+   * `explicit` sync (the user asked) offers the pull dialog whenever the branch is behind; the
+   * automatic ones only for a count not offered before, and a branch that is no longer behind
+   * forgets the count, so the next commit to pull is offered again.
+   */
+  async syncRefresh(fetch: boolean, explicit = false): Promise<SyncStatus | null> {
     let sync: SyncStatus;
     try {
       sync = await git_sync_status(this.root, fetch);
@@ -91,10 +144,33 @@ export class GitSection {
     this.cell.write((s) => {
       const kept = s.sync !== null && shallowEqual(s.sync, sync) ? s.sync : sync;
       const key = sync.upstream !== null && sync.behind > 0 ? `${sync.upstream}:${sync.behind}` : null;
-      if (key === null || key === s.pullKey) return { sync: kept };
-      return { sync: kept, pullKey: key, merge: { ...s.merge, pullDialogOpen: true } };
+      if (key === null) return { sync: kept, pullKey: null, pullOffer: false };
+      const offered = s.pullOffer || explicit || key !== s.pullKey;
+      if (s.merge.pullDialogOpen || !offered) return { sync: kept, pullKey: key };
+      // Shown at once when nothing else is open, else it waits for that to close.
+      if (anyDialogOpen(s)) return { sync: kept, pullKey: key, pullOffer: true };
+      return { sync: kept, pullKey: key, pullOffer: false, merge: { ...s.merge, pullDialogOpen: true } };
     });
     return sync;
+  }
+
+  /** Looks for files an earlier sync set aside and did not give back; offers them back. */
+  async checkHeldStash(): Promise<void> {
+    try {
+      const heldStash = await git_held_stash(this.root);
+      this.cell.write({ heldStash });
+    } catch (error) {
+      // Nothing to offer; the stash, if any, stays where git keeps it.
+      console.warn("could not look for set-aside files:", error);
+    }
+  }
+
+  setHeldStash(heldStash: HeldStash | null): void {
+    this.cell.write({ heldStash });
+  }
+
+  setPublishDialogOpen(publishDialogOpen: boolean): void {
+    this.cell.write({ publishDialogOpen });
   }
 
   merge(): GitMergeFields {
@@ -103,5 +179,25 @@ export class GitSection {
 
   setMerge(patch: Partial<GitMergeFields>): void {
     this.cell.write((s) => ({ merge: { ...s.merge, ...patch } }));
+  }
+
+  private rechecking = false;
+
+  /**
+   * The dialog an offer waited for has closed: what it did (a pull, a publish) may have changed
+   * the count, so the offer opens after a fresh answer, or goes when nothing is left to pull.
+   */
+  private recheckWaitingOffer(): void {
+    const s = this.cell.get();
+    if (this.rechecking || !s.pullOffer || anyDialogOpen(s)) return;
+    this.rechecking = true;
+    void this.syncRefresh(false).then((answer) => {
+      this.rechecking = false;
+      // Without a fresh answer the last one stands, and the offer with it.
+      const now = this.cell.get();
+      if (answer === null && now.pullOffer && !anyDialogOpen(now)) {
+        this.cell.write({ pullOffer: false, merge: { ...now.merge, pullDialogOpen: true } });
+      }
+    });
   }
 }

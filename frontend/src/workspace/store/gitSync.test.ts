@@ -1,10 +1,12 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { setBridgeForTests } from "../../native/bridge";
-import type { GitStatusEntry } from "../../native/types";
+import { GitCommandError } from "../../native/gitFailure";
+import type { GitStatusEntry, HeldStash } from "../../native/types";
+import type { PullIntent } from "../git/pullFlow";
 import { ReportedError } from "../git/reportedError";
 import { createFakeBridge, type FakeBridge } from "../../test/fakeBridge";
 import { memoryGitHost } from "../../test/gitSyncHost";
-import { createGitSync, STASH_KEPT_TEXT, STASH_MESSAGE } from "./gitSync";
+import { createGitSync, heldStashKeptText, STASH_KEPT_TEXT, STASH_MESSAGE } from "./gitSync";
 
 let fake: FakeBridge;
 let status: GitStatusEntry[];
@@ -68,44 +70,124 @@ describe("publish and pull", () => {
 });
 
 describe("set aside and continue", () => {
-  it("stashes the files with its message, pulls and gives them back", async () => {
-    const sync = createGitSync(makeHost());
-    await expect(sync.setAsideAndContinue(["src/app.ts"], "pull")).resolves.toBe("Pulled — your outside files are back where you left them");
-    expect(gitCalls()).toEqual(["git_stash_push", "git_pull", "git_stash_pop"]);
-    expect(fake.callsOf("git_stash_push")[0]).toEqual({ projectRoot: "/p", paths: ["src/app.ts"], message: STASH_MESSAGE });
-  });
+  beforeEach(() => fake.handle("git_set_aside_and_pull", "Fast-forward"));
 
-  it("publishes first for the intent publishAndPull, and pushes only what it committed", async () => {
-    const sync = createGitSync(makeHost());
-    await expect(sync.setAsideAndContinue(["a"], "publishAndPull")).resolves.toBe("Published, pulled, and your outside files are back");
-    expect(gitCalls()).toEqual(["git_stash_push", "git_status", "git_pull", "git_stash_pop"]);
-    fake.calls.length = 0;
-    status = [{ rel_path: "index.md", code: " M" }];
-    await sync.setAsideAndContinue(["a"], "publishAndPull");
-    expect(gitCalls()).toEqual(["git_stash_push", "git_status", "git_commit", "git_pull", "git_push", "git_stash_pop"]);
-  });
-
-  it("gives the stash back when the pull failed, and fails with the pull's error", async () => {
-    fake.handle("git_pull", () => Promise.reject(gitError("network", { message: "offline" })));
-    const sync = createGitSync(makeHost());
-    await expect(sync.setAsideAndContinue(["a"], "pull")).rejects.toBe(gitError("network", { message: "offline" }));
-    expect(gitCalls()).toEqual(["git_stash_push", "git_pull", "git_stash_pop"]);
-  });
-
-  it("keeps the stash when giving it back fails, and says so once", async () => {
-    fake.handle("git_stash_pop", () => Promise.reject(gitError("other", { message: "unresolved conflicts outside the docs: src/app.ts" })));
+  it.each<[string, PullIntent, GitStatusEntry[], Record<string, unknown>, string]>([
+    ["a pull", "pull", [{ rel_path: "index.md", code: " M" }], { publish: false, commitMessage: "" }, "Pulled — your outside files are back where you left them"],
+    [
+      "publish and pull, naming the docs it commits",
+      "publishAndPull",
+      [{ rel_path: "index.md", code: " M" }],
+      { publish: true, commitMessage: "Update index.md" },
+      "Published, pulled, and your outside files are back",
+    ],
+    ["publish and pull with no docs changed", "publishAndPull", [], { publish: true, commitMessage: "" }, "Published, pulled, and your outside files are back"],
+  ])("%s is one native step that sets aside, pulls and gives back", async (_, intent, docs, expected, result) => {
+    status = docs;
     const host = makeHost();
-    const failure = createGitSync(host).setAsideAndContinue(["src/app.ts"], "pull");
-    await expect(failure).rejects.toBeInstanceOf(ReportedError);
-    expect(host.toast).toHaveBeenCalledWith(STASH_KEPT_TEXT, "error", 0);
-    // Nothing but the pop itself touches the stash afterwards.
-    expect(gitCalls().filter((c) => c.includes("stash"))).toEqual(["git_stash_push", "git_stash_pop"]);
+    await expect(createGitSync(host).setAsideAndContinue(["src/app.ts"], intent, "t-7")).resolves.toBe(result);
+    expect(host.saveAllDrafts).toHaveBeenCalled();
+    expect(gitCalls().filter((c) => c !== "git_status")).toEqual(["git_set_aside_and_pull"]);
+    expect(fake.callsOf("git_set_aside_and_pull")).toEqual([{ projectRoot: "/p", paths: ["src/app.ts"], ...expected, ticket: "t-7" }]);
+    expect(host.refreshStatus).toHaveBeenCalled();
   });
 
-  it("does not pop when no stash was made", async () => {
-    fake.handle("git_stash_push", false);
-    await createGitSync(makeHost()).setAsideAndContinue(["a"], "pull");
-    expect(gitCalls()).toEqual(["git_stash_push", "git_pull"]);
+  it("fails with the pull's error, after refreshing", async () => {
+    fake.handle("git_set_aside_and_pull", () => Promise.reject(gitError("network", { message: "offline" })));
+    const host = makeHost();
+    const failure = await createGitSync(host).setAsideAndContinue(["a"], "pull").catch((error: unknown) => error);
+    expect(failure).toBeInstanceOf(GitCommandError);
+    expect((failure as GitCommandError).error).toEqual({ kind: "network", message: "offline" });
+    expect(host.toast).not.toHaveBeenCalled();
+    expect(host.refreshStatus).toHaveBeenCalled();
+  });
+
+  it("says once that the files stay in the stash, with git's words", async () => {
+    fake.handle("git_set_aside_and_pull", () =>
+      Promise.reject(gitError("stash_kept", { files: ["src/app.ts"], message: "CONFLICT (content): Merge conflict in src/app.ts" })),
+    );
+    const host = makeHost();
+    await expect(createGitSync(host).setAsideAndContinue(["src/app.ts"], "pull")).rejects.toBeInstanceOf(ReportedError);
+    expect(host.toast).toHaveBeenCalledTimes(1);
+    expect(host.toast).toHaveBeenCalledWith(STASH_KEPT_TEXT, "error", { detail: "CONFLICT (content): Merge conflict in src/app.ts" });
+  });
+
+  it("runs nothing in git when the drafts could not be saved", async () => {
+    const host = makeHost({ saveAllDrafts: vi.fn(async () => false) });
+    await expect(createGitSync(host).setAsideAndContinue(["a"], "pull")).rejects.toBeInstanceOf(ReportedError);
+    expect(gitCalls()).toEqual([]);
+  });
+});
+
+describe("files an earlier sync left set aside", () => {
+  const held: HeldStash = { ref: "stash@{1}", sha: "5e7a51de", files: ["src/app.ts", "notes.txt"] };
+
+  it("puts them back on request", async () => {
+    fake.handle("git_give_back", null);
+    const host = makeHost();
+    host.held = held;
+    await createGitSync(host).giveBackHeld();
+    expect(fake.callsOf("git_give_back")).toEqual([{ projectRoot: "/p", sha: "5e7a51de" }]);
+    expect(host.toast).toHaveBeenCalledWith("Your set-aside files are back: src/app.ts, notes.txt", "success");
+    expect(host.held).toBeNull();
+  });
+
+  it("says why when they cannot be put back, and where they stay", async () => {
+    fake.handle("git_give_back", () => Promise.reject(gitError("stash_kept", { files: held.files, message: "src/app.ts already exists, no checkout" })));
+    const host = makeHost();
+    host.held = held;
+    await createGitSync(host).giveBackHeld();
+    expect(host.toast).toHaveBeenCalledWith(
+      "Couldn't put your set-aside files back: Your set-aside files couldn't be put back: They're saved in a git stash — pop it from the terminal when ready.",
+      "error",
+      { detail: "src/app.ts already exists, no checkout" },
+    );
+    expect(host.held).toBeNull();
+  });
+
+  it("leaves them in the stash and says where, for as long as the user needs", () => {
+    const host = makeHost();
+    host.held = held;
+    createGitSync(host).keepHeld();
+    expect(host.toast).toHaveBeenCalledWith(heldStashKeptText(held), "info", { duration: 0 });
+    expect(heldStashKeptText(held)).toBe(
+      `Your set-aside files stay in git's stash as stash@{1} ("${STASH_MESSAGE}"). Run git stash pop stash@{1} in the project folder when you want them back.`,
+    );
+    expect(gitCalls()).toEqual([]);
+  });
+
+  it("are looked for again once a merge is committed or discarded", async () => {
+    fake.handle("git_commit_merge", "def5678");
+    const host = makeHost({ currentPage: vi.fn(() => ({ path: "a.md", text: "fine\n" })) });
+    const sync = createGitSync(host);
+    sync.pullConflict(["a.md"]);
+    await sync.markCurrentResolved();
+    expect(host.checkHeldStash).toHaveBeenCalledTimes(1);
+    sync.discarded("Reset to origin/main");
+    expect(host.checkHeldStash).toHaveBeenCalledTimes(2);
+  });
+});
+
+describe("stopping a run", () => {
+  it("asks the native side to stop the ticket, at once, not behind the run", async () => {
+    let release: () => void = () => {};
+    fake.handle("git_pull", () => new Promise<string>((resolve) => (release = () => resolve("ok"))));
+    fake.handle("git_cancel", true);
+    const sync = createGitSync(makeHost());
+    const run = sync.publishAndPull("t-9");
+    await vi.waitFor(() => expect(gitCalls()).toContain("git_pull"));
+    sync.cancel("t-9");
+    await vi.waitFor(() => expect(fake.callsOf("git_cancel")).toEqual([{ projectRoot: "/p", ticket: "t-9" }]));
+    expect(fake.callsOf("git_pull")).toEqual([{ projectRoot: "/p", ticket: "t-9" }]);
+    release();
+    await run;
+  });
+
+  it("shows where a stopped run left the repository until it is dismissed", () => {
+    const host = makeHost();
+    createGitSync(host).stopped("Pull stopped. Nothing was pulled: your branch and files are as they were.");
+    expect(host.toast).toHaveBeenCalledWith("Pull stopped. Nothing was pulled: your branch and files are as they were.", "info", { duration: 0 });
+    expect(host.refreshStatus).toHaveBeenCalled();
   });
 });
 
@@ -164,7 +246,9 @@ describe("resolving a merge", () => {
   });
 
   it("keeps the pages marked when the merge commit fails", async () => {
-    fake.handle("git_commit_merge", () => Promise.reject(gitError("other", { message: "unresolved conflicts outside the docs: src/x.ts" })));
+    fake.handle("git_commit_merge", () =>
+      Promise.reject(gitError("outside_conflicts", { files: ["src/x.ts"], message: "unresolved conflicts outside the docs: src/x.ts" })),
+    );
     const page = { path: "a.md", text: "fine\n" };
     const { host, sync } = merging(page);
     await sync.markCurrentResolved();
@@ -173,6 +257,7 @@ describe("resolving a merge", () => {
     expect(host.toast).toHaveBeenLastCalledWith(
       "Merge commit failed: 1 file outside your docs has conflicts: Resolve src/x.ts with git in a terminal or your code editor, then try again.",
       "error",
+      { detail: null },
     );
     expect(host.state.resolved).toEqual(["a.md", "b.md"]);
   });
@@ -181,7 +266,9 @@ describe("resolving a merge", () => {
     fake.handle("git_add", () => Promise.reject("fatal: index.lock exists"));
     const { host, sync } = merging({ path: "a.md", text: "fine\n" });
     await sync.markCurrentResolved();
-    expect(host.toast).toHaveBeenLastCalledWith("Resolve failed: Git error: fatal: index.lock exists", "error");
+    expect(host.toast).toHaveBeenLastCalledWith("Resolve failed: Git error: Something went wrong with git.", "error", {
+      detail: "fatal: index.lock exists",
+    });
     expect(host.state.resolved).toEqual([]);
     expect(host.pageWritten).not.toHaveBeenCalled();
   });

@@ -1,32 +1,39 @@
 // The project window's git work beyond the status bar: publishing together with a pull, setting
-// files outside the docs aside or including them, the merge in progress with its conflict list
-// and resolve step. DOM-free; the workspace store is the host: it keeps the drafts and the merge
-// state, runs the refreshes and shows the toasts.
+// files outside the docs aside or including them, giving back files an earlier sync left set
+// aside, the merge in progress with its conflict list and resolve step, and stopping a push or
+// pull. DOM-free; the workspace store is the host: it keeps the drafts and the merge state, runs
+// the refreshes and shows the toasts.
 import {
   git_add,
+  git_cancel,
   git_commit,
   git_commit_merge,
+  git_give_back,
   git_pull,
   git_push,
-  git_stash_pop,
-  git_stash_push,
+  git_set_aside_and_pull,
   git_status,
   write_doc,
 } from "../../native/commands";
-import type { GitStatusEntry, SyncStatus } from "../../native/types";
+import type { GitStatusEntry, HeldStash, SyncStatus } from "../../native/types";
 import { errorText } from "../../shared/errorText";
-import type { ToastKind } from "../../ui/toastRecord";
+import type { ToastKind, ToastOptions } from "../../ui/toastRecord";
 import { autoCommitMessage } from "../git/autoCommitMessage";
 import { unresolvedMarkersText } from "../git/conflictMarkers";
-import { gitErrorText } from "../git/gitError";
+import { gitErrorNotice, isGitError } from "../git/gitError";
 import { runGitWork } from "../git/gitWork";
-import { plural } from "../git/listText";
+import { plural, shortList } from "../git/listText";
 import type { PullIntent } from "../git/pullFlow";
 import { ReportedError } from "../git/reportedError";
 
+/** The stash message of files set aside for a sync, which the native side gives itself. */
 export const STASH_MESSAGE = "Docs app: held while syncing";
 export const STASH_KEPT_TEXT =
   "Sync done, but your outside files couldn't be put back automatically. They're saved in a git stash — pop it from the terminal when ready.";
+
+export function heldStashKeptText(held: HeldStash): string {
+  return `Your set-aside files stay in git's stash as ${held.ref} ("${STASH_MESSAGE}"). Run git stash pop ${held.ref} in the project folder when you want them back.`;
+}
 const DOCS_PREFIX = ".project/docs/";
 
 /** The merge and pull-dialog fields of the workspace state that these operations change. */
@@ -45,7 +52,7 @@ export interface GitSyncHost {
   refreshStatus(): Promise<void>;
   refreshSync(fetch: boolean): Promise<SyncStatus | null>;
   reloadDocs(): Promise<void>;
-  toast(message: string, kind: ToastKind, duration?: number): void;
+  toast(message: string, kind: ToastKind, options?: ToastOptions): void;
   notify(title: string, body: string, force: boolean): void;
   merge(): GitMergeFields;
   setMerge(patch: Partial<GitMergeFields>): void;
@@ -55,6 +62,11 @@ export interface GitSyncHost {
   pageWritten(path: string, text: string): void;
   /** Shows the page in the rich editor, edit mode on. */
   openForResolving(path: string): void;
+  /** The files an earlier sync left set aside, as offered now; none when there are none. */
+  heldStash(): HeldStash | null;
+  setHeldStash(held: HeldStash | null): void;
+  /** Looks again for files a sync left set aside (after a merge is done). */
+  checkHeldStash(): Promise<void>;
 }
 
 export type GitSync = ReturnType<typeof createGitSync>;
@@ -82,51 +94,41 @@ export function createGitSync(host: GitSyncHost) {
 
   const startMerge = (files: string[]) => host.setMerge({ conflictingFiles: files, resolved: [], conflictListOpen: true });
 
-  const publishAndPull = () =>
+  /** `ticket` names the run for Cancel (see `cancel`). */
+  const publishAndPull = (ticket?: string) =>
     runGitWork(async () => {
       await saveDrafts();
       const changes = await statusOrNothing();
       if (changes.length > 0) await git_commit(root, autoCommitMessage(changes));
-      await git_pull(root);
-      await git_push(root);
+      await git_pull(root, ticket);
+      await git_push(root, ticket);
       await afterGitWork();
       return "Published and pulled";
     });
 
-  const setAsideAndContinue = (files: string[], intent: PullIntent) =>
+  // Setting aside, the pull and the give-back run as one native operation: they end the same
+  // whatever becomes of this window.
+  const setAsideAndContinue = (files: string[], intent: PullIntent, ticket?: string) =>
     runGitWork(async () => {
       await saveDrafts();
-      const stashed = await git_stash_push(root, files, STASH_MESSAGE);
-      let failure: unknown = null;
+      const publish = intent === "publishAndPull";
+      const message = publish ? autoCommitMessage(await statusOrNothing()) : "";
       try {
-        if (intent === "publishAndPull") {
-          const changes = await statusOrNothing();
-          if (changes.length > 0) await git_commit(root, autoCommitMessage(changes));
-          await git_pull(root);
-          if (changes.length > 0) await git_push(root);
-        } else {
-          await git_pull(root);
-        }
+        await git_set_aside_and_pull(root, files, publish, message, ticket);
       } catch (error) {
-        failure = error;
-      }
-      if (stashed) {
-        try {
-          await git_stash_pop(root);
-        } catch (error) {
-          // git keeps a stash whose pop failed; nothing here ever drops it.
-          host.toast(STASH_KEPT_TEXT, "error", 0);
-          failure = new ReportedError(gitErrorText(error), error);
-        }
+        await afterGitWork();
+        if (!isGitError(error, "stash_kept")) throw error;
+        // git keeps a stash whose give-back failed; nothing here ever drops it.
+        host.toast(STASH_KEPT_TEXT, "error", { detail: gitErrorNotice(error).detail });
+        throw new ReportedError(STASH_KEPT_TEXT, error);
       }
       await afterGitWork();
-      if (failure !== null) throw failure;
-      return intent === "publishAndPull"
+      return publish
         ? "Published, pulled, and your outside files are back"
         : "Pulled — your outside files are back where you left them";
     });
 
-  const includeAndPublish = (files: string[]) =>
+  const includeAndPublish = (files: string[], ticket?: string) =>
     runGitWork(async () => {
       await saveDrafts();
       await git_add(root, files);
@@ -138,8 +140,8 @@ export function createGitSync(host: GitSyncHost) {
           ? `Include ${files[0]}`
           : `Include ${files.length} outside files`;
       await git_commit(root, message);
-      await git_pull(root);
-      await git_push(root);
+      await git_pull(root, ticket);
+      await git_push(root, ticket);
       await afterGitWork();
       return "Included and published";
     });
@@ -149,7 +151,8 @@ export function createGitSync(host: GitSyncHost) {
     try {
       answer = await git_commit_merge(root);
     } catch (error) {
-      host.toast(`Merge commit failed: ${gitErrorText(error)}`, "error");
+      const { text, detail } = gitErrorNotice(error, "Merge commit failed: ");
+      host.toast(text, "error", { detail });
       return;
     }
     host.setMerge({ conflictingFiles: [], resolved: [], conflictListOpen: false });
@@ -157,6 +160,7 @@ export function createGitSync(host: GitSyncHost) {
     host.toast(text, "success");
     host.notify(host.displayName, text, false);
     refreshAll();
+    void host.checkHeldStash();
   };
 
   const markCurrentResolved = async () => {
@@ -180,7 +184,8 @@ export function createGitSync(host: GitSyncHost) {
         try {
           await git_add(root, [DOCS_PREFIX + page.path]);
         } catch (error) {
-          host.toast(`Resolve failed: ${gitErrorText(error)}`, "error");
+          const { text, detail } = gitErrorNotice(error, "Resolve failed: ");
+          host.toast(text, "error", { detail });
           return;
         }
         host.pageWritten(page.path, page.text);
@@ -199,11 +204,41 @@ export function createGitSync(host: GitSyncHost) {
     }
   };
 
+  const giveBackHeld = () =>
+    runGitWork(async () => {
+      const held = host.heldStash();
+      if (!held) return;
+      try {
+        await git_give_back(root, held.sha);
+        host.toast(`Your set-aside files are back: ${shortList(held.files)}`, "success");
+      } catch (error) {
+        const { text, detail } = gitErrorNotice(error, "Couldn't put your set-aside files back: ");
+        host.toast(text, "error", { detail });
+      }
+      host.setHeldStash(null);
+      await afterGitWork();
+    });
+
   return {
     publishAndPull,
     setAsideAndContinue,
     includeAndPublish,
     markCurrentResolved,
+    giveBackHeld,
+
+    /** Leaves the set-aside files in git's stash and says where they are. */
+    keepHeld() {
+      const held = host.heldStash();
+      if (!held) return;
+      host.setHeldStash(null);
+      host.toast(heldStashKeptText(held), "info", { duration: 0 });
+    },
+    /** Stops the push or pull of `ticket` (it need not have started yet). */
+    cancel(ticket: string) {
+      git_cancel(root, ticket).catch((error: unknown) => {
+        host.toast(`Couldn't stop git: ${errorText(error)}`, "error");
+      });
+    },
 
     closePullDialog: () => host.setMerge({ pullDialogOpen: false }),
     openConflictList: () => host.setMerge({ conflictListOpen: true }),
@@ -236,9 +271,15 @@ export function createGitSync(host: GitSyncHost) {
       host.setMerge({ conflictingFiles: [], resolved: [], conflictListOpen: false });
       host.toast(text, "success");
       refreshAll();
+      void host.checkHeldStash();
     },
-    error(text: string) {
-      host.toast(text, "error");
+    error(text: string, detail?: string | null) {
+      host.toast(text, "error", { detail });
+    },
+    /** A run the user stopped: where the repository stands, as a notice that stays. */
+    stopped(text: string) {
+      host.toast(text, "info", { duration: 0 });
+      refreshAll();
     },
   };
 }

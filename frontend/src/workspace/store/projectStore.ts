@@ -1,12 +1,12 @@
 // One project window's store: the state cell, the sections that each own a slice of it (the
-// tree, the pages and their drafts, saving, the close guard, following the disk, git, the layout,
-// the toast), and the wiring between them. Views read their slice with `useWorkspaceSlice` and
+// tree, the pages and their drafts, saving, the close guard, following the disk, git, the layout;
+// toasts go to the window's queue), and the wiring between them. Views read their slice with `useWorkspaceSlice` and
 // call the operations below; none of them keeps page state of its own. The operations only hand
 // over to the section that does the work.
 import { reveal_path } from "../../native/commands";
 import type { ProjectInfo, SyncStatus } from "../../native/types";
 import { errorText } from "../../shared/errorText";
-import type { ToastKind } from "../../ui/toastRecord";
+import type { ToastKind, ToastOptions } from "../../ui/toastRecord";
 import { notifyIfBackground } from "../../shell/notify";
 import { docsFolderPath } from "../pageText/docPaths";
 import type { FrontMatterFields } from "../pageText/frontMatter";
@@ -22,7 +22,7 @@ import { readLayoutPrefs, type EditorFlavour } from "./layoutPrefs";
 import { initialPagesSlice, PagesSection } from "./pagesSection";
 import { initialSavingSlice, SavingSection } from "./savingSection";
 import { sectionCell, StateCell, type Patch, type WorkspaceSource } from "./stateCell";
-import { initialToastSlice, ToastSection } from "./toastSection";
+import { ToastSection } from "./toastSection";
 import { initialTreeSlice, TreeSection, type NewPageTarget } from "./treeSection";
 import { initialState, type WorkspaceState } from "./workspaceState";
 
@@ -52,10 +52,10 @@ export class ProjectStore implements WorkspaceSource {
     this.cell = new StateCell(initialState(project, prefs));
     const cell = this.cell;
     const toast = (message: string, kind: ToastKind) => this.toasts.show(message, kind);
-    this.toasts = new ToastSection(sectionCell(cell, initialToastSlice()));
+    this.toasts = new ToastSection();
     this.layout = new LayoutSection(sectionCell(cell, initialLayoutSlice(prefs)));
     this.pages = new PagesSection(sectionCell(cell, initialPagesSlice()), root);
-    this.gitState = new GitSection(sectionCell(cell, initialGitSlice()), root);
+    this.gitState = new GitSection(sectionCell(cell, initialGitSlice()), root, { subscribe: cell.subscribe });
     this.saving = new SavingSection(sectionCell(cell, initialSavingSlice()), {
       root,
       pages: this.pages,
@@ -84,7 +84,7 @@ export class ProjectStore implements WorkspaceSource {
       refreshStatus: () => this.gitState.statusRefresh(),
       refreshSync: (fetch) => this.gitState.syncRefresh(fetch),
       reloadDocs: () => this.tree.loadDocs(),
-      toast: (message, kind, duration) => this.toasts.show(message, kind, duration),
+      toast: (message, kind, options) => this.toasts.show(message, kind, options),
       notify: (title, body, force) => void notifyIfBackground(title, body, force),
       merge: () => this.gitState.merge(),
       setMerge: (patch) => this.gitState.setMerge(patch),
@@ -95,6 +95,9 @@ export class ProjectStore implements WorkspaceSource {
         this.layout.setFlavour("rich");
         this.layout.setEditMode(true);
       },
+      heldStash: () => this.cell.getSnapshot().heldStash,
+      setHeldStash: (held) => this.gitState.setHeldStash(held),
+      checkHeldStash: () => this.gitState.checkHeldStash(),
     });
   }
 
@@ -225,6 +228,16 @@ export class ProjectStore implements WorkspaceSource {
     return this.gitState.syncRefresh(fetch);
   }
 
+  /** The user's Sync: fetches, and offers the pull dialog whenever the branch is behind. */
+  syncNow(): Promise<SyncStatus | null> {
+    return this.gitState.syncRefresh(true, true);
+  }
+
+  /** The status bar's publish dialog opened or closed. */
+  setPublishDialogOpen(open: boolean): void {
+    this.gitState.setPublishDialogOpen(open);
+  }
+
   /** The page list, the status and the sync state (without fetching), all at once. */
   async refreshAll(): Promise<void> {
     await Promise.all([this.tree.loadDocs(), this.gitState.statusRefresh(), this.gitState.syncRefresh(false)]);
@@ -275,12 +288,8 @@ export class ProjectStore implements WorkspaceSource {
 
   // ---- Toasts and the file manager ------------------------------------------------------
 
-  showToast(message: string, kind: ToastKind = "info"): void {
-    this.toasts.show(message, kind);
-  }
-
-  dismissToast(): void {
-    this.toasts.dismiss();
+  showToast(message: string, kind: ToastKind = "info", options?: ToastOptions): void {
+    this.toasts.show(message, kind, options);
   }
 
   async revealDocsFolder(): Promise<void> {

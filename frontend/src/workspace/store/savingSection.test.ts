@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { disk, open, settle, store, useStoreHarness } from "../../test/storeHarness";
+import { disk, open, settle, store, useStoreHarness, lastToast } from "../../test/storeHarness";
 
 useStoreHarness();
 
@@ -8,7 +8,7 @@ describe("saving", () => {
     await open({ "index.md": "Home" });
     await store.save();
     expect(disk.bridge.callsOf("write_doc")).toEqual([]);
-    expect(store.getSnapshot().toast).toBeNull();
+    expect(lastToast()).toBeNull();
   });
 
   it("writes the draft once, however often it is asked at the same time", async () => {
@@ -19,7 +19,7 @@ describe("saving", () => {
     const state = store.getSnapshot();
     expect(state.drafts.size).toBe(0);
     expect(state.saved?.text).toBe("Home v2");
-    expect(state.toast).toMatchObject({ kind: "success", message: "Saved index.md" });
+    expect(lastToast()).toMatchObject({ kind: "success", message: "Saved index.md" });
     expect(disk.bridge.callsOf("git_status").length).toBeGreaterThan(1);
   });
 
@@ -29,7 +29,7 @@ describe("saving", () => {
     store.changeText("Home v2");
     await store.save();
     expect(store.getSnapshot().drafts.get("index.md")?.text).toBe("Home v2");
-    expect(store.getSnapshot().toast).toMatchObject({
+    expect(lastToast()).toMatchObject({
       kind: "error",
       message: "Save failed: write index.md: No space left on device (os error 28)",
     });

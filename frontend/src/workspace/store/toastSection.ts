@@ -1,22 +1,13 @@
-// The window's one toast slot: a new toast replaces the one shown.
-import { makeToast, type ToastKind, type ToastRecord } from "../../ui/toastRecord";
-import type { SectionCell } from "./stateCell";
-
-export interface ToastSlice {
-  toast: ToastRecord | null;
-}
-
-export const initialToastSlice = (): ToastSlice => ({ toast: null });
+// The store's toasts join the window's one queue (ui/toastRecord), which the status bar and
+// every other part of the window share, so no message hides another. Nothing of it is state of
+// the store.
+import { windowToasts, type ToastKind, type ToastOptions, type ToastQueue } from "../../ui/toastRecord";
 
 export class ToastSection {
-  constructor(private readonly cell: SectionCell<ToastSlice>) {}
+  constructor(private readonly queue: ToastQueue = windowToasts) {}
 
-  /** A duration of 0 keeps the toast until it is dismissed. */
-  show(message: string, kind: ToastKind = "info", duration?: number): void {
-    this.cell.write({ toast: makeToast(message, kind, duration) });
-  }
-
-  dismiss(): void {
-    this.cell.write({ toast: null });
+  /** Errors stay until they are dismissed, other toasts 3 seconds, unless `options` say else. */
+  show(message: string, kind: ToastKind = "info", options?: ToastOptions): void {
+    this.queue.show(message, kind, options);
   }
 }

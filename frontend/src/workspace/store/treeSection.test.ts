@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from "vitest";
 import { pages } from "../../test/docEntries";
-import { disk, open, settle, store, useStoreHarness } from "../../test/storeHarness";
+import { disk, open, settle, store, useStoreHarness, lastToast } from "../../test/storeHarness";
 import { displayedText } from "./derived";
 
 useStoreHarness();
@@ -49,7 +49,7 @@ describe("tree changes", () => {
     });
     const log = vi.spyOn(console, "error").mockImplementation(() => {});
     await store.movePage("01-a.md", "01-a", 0);
-    expect(store.getSnapshot().toast).toMatchObject({
+    expect(lastToast()).toMatchObject({
       kind: "error",
       message: "Move failed: cannot move a page inside one of its descendants",
     });

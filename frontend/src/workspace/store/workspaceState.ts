@@ -8,7 +8,6 @@ import { initialLayoutSlice, type LayoutSlice } from "./layoutSection";
 import type { LayoutPrefs } from "./layoutPrefs";
 import { initialPagesSlice, type PagesSlice } from "./pagesSection";
 import { initialSavingSlice, type SavingSlice } from "./savingSection";
-import { initialToastSlice, type ToastSlice } from "./toastSection";
 import { initialTreeSlice, type TreeSlice } from "./treeSection";
 
 export type { LeaveDestination, UnsavedPrompt } from "./closeGuardSection";
@@ -19,7 +18,7 @@ export interface ProjectSlice {
   project: ProjectInfo;
 }
 
-export type WorkspaceState = ProjectSlice & TreeSlice & PagesSlice & SavingSlice & CloseGuardSlice & GitSlice & LayoutSlice & ToastSlice;
+export type WorkspaceState = ProjectSlice & TreeSlice & PagesSlice & SavingSlice & CloseGuardSlice & GitSlice & LayoutSlice;
 
 export function initialState(project: ProjectInfo, prefs: LayoutPrefs): WorkspaceState {
   return {
@@ -30,6 +29,5 @@ export function initialState(project: ProjectInfo, prefs: LayoutPrefs): Workspac
     ...initialCloseGuardSlice(),
     ...initialGitSlice(),
     ...initialLayoutSlice(prefs),
-    ...initialToastSlice(),
   };
 }
