@@ -100,7 +100,7 @@ describe("the rich editor", () => {
     type("Plain words then bold");
     await waitFor(async () => (await editorText()).includes("then bold"), "the typed text");
     key("shift+ctrl+Left");
-    await clickButton("Bold (⌘B)");
+    await clickButton("Bold (Ctrl+B)");
     // Typing on after bold text stays bold, as in any word processor: Ctrl+B ends it.
     key("End", "ctrl+b", "Return");
     type("Italic by key: ");

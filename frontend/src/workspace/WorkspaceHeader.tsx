@@ -4,6 +4,7 @@ import { ThemeToggle } from "../theme/ThemeToggle";
 import { currentEntry, savedHeadings } from "./store/derived";
 import type { ProjectStore } from "./store/projectStore";
 import type { WorkspaceState } from "./store/workspaceState";
+import { keyHint } from "../shared/keyHints";
 
 interface Props {
   state: WorkspaceState;
@@ -16,13 +17,13 @@ const ICON_BUTTON =
 
 function editHint(hasEntry: boolean, editMode: boolean): string {
   if (!hasEntry) return "Open a doc to edit";
-  return editMode ? "Switch to preview (⌘E)" : "Edit doc (⌘E)";
+  return editMode ? `Switch to preview (${keyHint("E")})` : `Edit doc (${keyHint("E")})`;
 }
 
 function rightPanelHint(editMode: boolean, collapsed: boolean, hasHeadings: boolean): string {
-  if (editMode) return collapsed ? "Show properties (⌘J)" : "Hide properties (⌘J)";
+  if (editMode) return `${collapsed ? "Show" : "Hide"} properties (${keyHint("J")})`;
   if (!hasHeadings) return "No headings in this doc";
-  return collapsed ? "Show on-this-page (⌘J)" : "Hide on-this-page (⌘J)";
+  return `${collapsed ? "Show" : "Hide"} on-this-page (${keyHint("J")})`;
 }
 
 export function WorkspaceHeader({ state, store, onLeave }: Props) {
@@ -47,7 +48,7 @@ export function WorkspaceHeader({ state, store, onLeave }: Props) {
         <button
           type="button"
           aria-label="Toggle sidebar"
-          title={state.sidebarCollapsed ? "Show sidebar (⌘B)" : "Hide sidebar (⌘B)"}
+          title={`${state.sidebarCollapsed ? "Show" : "Hide"} sidebar (${keyHint("B")})`}
           onClick={() => store.toggleSidebar()}
           className={ICON_BUTTON}
         >

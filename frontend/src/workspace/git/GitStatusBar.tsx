@@ -12,6 +12,7 @@ import { plural } from "./listText";
 import { PublishDialog } from "./PublishDialog";
 import { SyncBadge } from "./SyncBadge";
 import { syncToast } from "./syncToast";
+import { keyHint } from "../../shared/keyHints";
 
 export interface GitStatusBarProps {
   projectRoot: string;
@@ -167,7 +168,7 @@ export function GitStatusBar(props: GitStatusBarProps) {
           className="flex h-full min-w-0 flex-1 items-center gap-2 rounded px-1 text-left enabled:hover:bg-zinc-200/60 dark:enabled:hover:bg-zinc-800"
         >
           {pageHasDraft && (
-            <span title="Unsaved draft — press ⌘S to save" className="rounded-full bg-amber-100 px-1.5 text-[10px] font-medium text-amber-800 dark:bg-amber-900/60 dark:text-amber-200">
+            <span title={`Unsaved draft — press ${keyHint("S")} to save`} className="rounded-full bg-amber-100 px-1.5 text-[10px] font-medium text-amber-800 dark:bg-amber-900/60 dark:text-amber-200">
               Draft
             </span>
           )}

@@ -22,6 +22,7 @@ import {
 } from "lucide-react";
 import { Fragment } from "react";
 import { FENDRA_BLOCK } from "./fendraBlock";
+import { keyHint } from "../../../shared/keyHints";
 
 interface ToolbarButton {
   hint: string;
@@ -41,9 +42,9 @@ function groups({ onLink, onImage }: Omit<EditorToolbarProps, "editor">): Toolba
   const chain = (editor: Editor) => editor.chain().focus();
   return [
     [
-      { hint: "Bold (⌘B)", icon: Bold, run: (e) => chain(e).toggleBold().run(), active: (e) => e.isActive("bold") },
-      { hint: "Italic (⌘I)", icon: Italic, run: (e) => chain(e).toggleItalic().run(), active: (e) => e.isActive("italic") },
-      { hint: "Underline (⌘U)", icon: Underline, run: (e) => chain(e).toggleUnderline().run(), active: (e) => e.isActive("underline") },
+      { hint: `Bold (${keyHint("B")})`, icon: Bold, run: (e) => chain(e).toggleBold().run(), active: (e) => e.isActive("bold") },
+      { hint: `Italic (${keyHint("I")})`, icon: Italic, run: (e) => chain(e).toggleItalic().run(), active: (e) => e.isActive("italic") },
+      { hint: `Underline (${keyHint("U")})`, icon: Underline, run: (e) => chain(e).toggleUnderline().run(), active: (e) => e.isActive("underline") },
       { hint: "Strikethrough", icon: Strikethrough, run: (e) => chain(e).toggleStrike().run(), active: (e) => e.isActive("strike") },
     ],
     ([1, 2, 3] as const).map((level) => ({
@@ -58,7 +59,7 @@ function groups({ onLink, onImage }: Omit<EditorToolbarProps, "editor">): Toolba
       { hint: "Task list", icon: ListChecks, run: (e) => chain(e).toggleTaskList().run(), active: (e) => e.isActive("taskList") },
     ],
     [
-      { hint: "Link (⌘K)", icon: Link, run: (e) => (e.commands.focus(), onLink()), active: (e) => e.isActive("link") },
+      { hint: `Link (${keyHint("K")})`, icon: Link, run: (e) => (e.commands.focus(), onLink()), active: (e) => e.isActive("link") },
       { hint: "Insert image", icon: ImageIcon, run: (e) => (e.commands.focus(), onImage()) },
       { hint: "Inline code", icon: Code, run: (e) => chain(e).toggleCode().run(), active: (e) => e.isActive("code") },
       { hint: "Code block", icon: CodeXml, run: (e) => chain(e).toggleCodeBlock().run(), active: (e) => e.isActive("codeBlock") },
