@@ -1,7 +1,7 @@
-import { CircleCheck, Download, ExternalLink, LoaderCircle, Terminal, X } from "lucide-react";
+import { CircleCheck, Download, ExternalLink, LoaderCircle, Terminal } from "lucide-react";
 import type { ReactNode } from "react";
 import { openAppLink } from "../../shell/externalLinks";
-import { ModalLayer } from "../../ui/ModalLayer";
+import { Dialog, DialogHeader } from "../../ui/Dialog";
 import { CopyButton } from "./CopyButton";
 import { formatByteSize } from "./formatByteSize";
 import { lastLines } from "./installLog";
@@ -30,20 +30,18 @@ function InstallDialogBody({ onClose, onInstalled }: Omit<Props, "open">) {
   const steps = useInstallSteps(onInstalled);
   const closable = steps.state.kind !== "installing";
   return (
-    <ModalLayer onDismiss={closable ? onClose : undefined} labelledBy="install-title" panelClassName="max-w-[32rem]">
-      <header className="flex items-center gap-2 border-b border-zinc-200 px-4 py-3 dark:border-zinc-800">
-        <Terminal size={18} className="text-sky-600 dark:text-sky-400" aria-hidden />
-        <h2 id="install-title" className="flex-1 font-semibold">
-          Install Verdalune CLI
-        </h2>
-        <button type="button" aria-label="Close" disabled={!closable} onClick={onClose} className="rounded p-1 hover:bg-zinc-100 disabled:opacity-40 dark:hover:bg-zinc-800">
-          <X size={16} aria-hidden />
-        </button>
-      </header>
-      <div className="flex flex-col gap-3 p-4">
+    <Dialog onDismiss={closable ? onClose : undefined} labelledBy="install-title" className="w-full max-w-[32rem]">
+      <DialogHeader
+        id="install-title"
+        icon={<Terminal size={18} className="text-sky-600 dark:text-sky-400" aria-hidden />}
+        title="Install Verdalune CLI"
+        onClose={onClose}
+        closeDisabled={!closable}
+      />
+      <div className="flex min-h-0 flex-col gap-3 overflow-y-auto p-4">
         <StepContent state={steps.state} steps={steps} onClose={onClose} />
       </div>
-    </ModalLayer>
+    </Dialog>
   );
 }
 

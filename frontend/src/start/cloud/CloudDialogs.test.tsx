@@ -62,18 +62,27 @@ describe("CloudCloneDialog", () => {
     expect(p.onClose).toHaveBeenCalledOnce();
   });
 
-  it("a failed clone reports and stays open; a failed list reports and closes", async () => {
+  it("a failed clone shows inside the dialog, which stays open; a failed list reports and closes", async () => {
     fake.handle("cli_repo_list", repos);
+    let failures = 1;
     fake.handle("cli_repo_clone", () => {
-      throw "clone failed";
+      if (failures-- > 0) throw "fatal: repository not found";
+      return "/tmp/handbook";
     });
     fake.folderChoice = "/tmp";
     const p = props();
     render(<CloudCloneDialog open {...p} />);
     fireEvent.click(await screen.findByText("Handbook"));
-    await waitFor(() => expect(p.onError).toHaveBeenCalledWith("Clone failed: clone failed"));
+    const alert = await screen.findByRole("alert");
+    expect(screen.getByRole("dialog").contains(alert)).toBe(true);
+    expect(alert.textContent).toBe("Clone failed: fatal: repository not found");
+    expect(p.onError).not.toHaveBeenCalled();
     expect(p.onClose).not.toHaveBeenCalled();
     expect(screen.getByText("Pick a project — you'll choose where to clone it next.")).toBeTruthy();
+    // Trying again clears the failure and clones.
+    fireEvent.click(screen.getByText("Handbook"));
+    await waitFor(() => expect(p.onCloned).toHaveBeenCalledWith("/tmp/handbook"));
+    expect(screen.queryByRole("alert")).toBeNull();
     cleanup();
 
     fake.handle("cli_repo_list", () => {
