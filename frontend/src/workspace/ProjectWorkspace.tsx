@@ -38,6 +38,7 @@ export function ProjectWorkspace({ project, onLeave, onPageTitle, menuActions, o
       onToggleSidebar: () => store.toggleSidebar(),
       onToggleToc: () => store.toggleRightPanel(),
       onRevealInFinder: () => void store.revealDocsFolder(),
+      onError: (text) => store.showToast(text, "error"),
     };
     return () => {
       menuActions.current = {};
