@@ -1,6 +1,7 @@
 import { CircleAlert, CircleCheck, Info, X, type LucideIcon } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import { afterTwoFrames } from "../shell/afterFrames";
+import { TOAST_BOTTOM } from "./toastLift";
 import { DEFAULT_TOAST_MS, TOAST_DISMISS_MS, TOAST_HIDE_MS, type ToastKind, type ToastRecord } from "./toastRecord";
 
 const ICON: Record<ToastKind, LucideIcon> = { info: Info, success: CircleCheck, error: CircleAlert };
@@ -51,7 +52,8 @@ function ToastBody({ toast, onRemove }: { toast: ToastRecord; onRemove: () => vo
     <div
       role="status"
       aria-live="polite"
-      className={`fixed right-4 bottom-12 z-50 flex max-w-[280px] items-start gap-2 rounded-lg border px-3 py-2 text-sm shadow-lg transition duration-200 ${COLOURS[toast.kind]} ${shown ? "translate-y-0 opacity-100" : "translate-y-2 opacity-0"}`}
+      style={{ bottom: TOAST_BOTTOM }}
+      className={`fixed right-4 z-50 flex max-w-[280px] items-start gap-2 rounded-lg border px-3 py-2 text-sm shadow-lg transition duration-200 ${COLOURS[toast.kind]} ${shown ? "translate-y-0 opacity-100" : "translate-y-2 opacity-0"}`}
     >
       <Icon size={16} className="mt-0.5 shrink-0" aria-hidden />
       <span className="min-w-0 break-words">{toast.message}</span>
