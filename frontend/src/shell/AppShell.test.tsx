@@ -1,12 +1,13 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
-import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { App } from "../App";
 import { setBridgeForTests } from "../native/bridge";
 import type { ProjectInfo } from "../native/types";
 import { createFakeBridge, type FakeBridge } from "../test/fakeBridge";
 import { stubSystemScheme } from "../test/matchMedia";
 import { resetThemeStoreForTests } from "../theme/themeStore";
+import { preloadWorkspace } from "./lazyWorkspace";
 import { SKIP_VERSION_KEY } from "./updates";
 
 let fake: FakeBridge;
@@ -26,6 +27,10 @@ function at(search: string, label = "picker") {
 const titles = () => fake.windowCalls.filter((c) => c.method === "setTitle").map((c) => c.arg);
 const lastTitle = () => titles().at(-1);
 const menu = (id: string) => act(() => fake.fire(id));
+
+// The first import of the workspace's chunk compiles most of the app, which on a busy machine
+// takes longer than any one test's bound; it is paid here once, outside every test.
+beforeAll(() => preloadWorkspace().then(() => {}), 60_000);
 
 beforeEach(() => {
   localStorage.clear();

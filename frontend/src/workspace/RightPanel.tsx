@@ -1,46 +1,66 @@
 import { OnThisPage } from "./panels/OnThisPage";
-import { Suspense } from "react";
+import { Suspense, useCallback } from "react";
 import { LazyPropertiesPanel, LazySketchRail } from "./lazyViews";
-import { parseFrontMatter } from "./pageText/frontMatter";
+import { parseFrontMatter, type FrontMatterFields } from "./pageText/frontMatter";
 import { displayedText, isEditable, rightPanelWidth, savedHeadings, showsSketchRail } from "./store/derived";
 import type { ProjectStore } from "./store/projectStore";
+import { shallowEqual, useWorkspaceSlice } from "./store/useWorkspaceSlice";
 import type { WorkspaceState } from "./store/workspaceState";
 
 interface Props {
-  state: WorkspaceState;
   store: ProjectStore;
   scrollContainer: HTMLElement | null;
 }
 
-export function RightPanel({ state, store, scrollContainer }: Props) {
-  const width = rightPanelWidth(state);
-  const text = displayedText(state);
+function panelSlice(s: WorkspaceState) {
+  return {
+    width: rightPanelWidth(s),
+    rail: showsSketchRail(s),
+    sketchEditor: s.sketchEditor,
+    editMode: s.editMode,
+    editable: isEditable(s),
+  };
+}
+
+// The fields only: a key press in the body leaves them as they were, so the panel stays as it is.
+const fieldsOf = (s: WorkspaceState): FrontMatterFields | null => {
+  const text = displayedText(s);
+  return text === null ? null : parseFrontMatter(text).fields;
+};
+
+function PropertiesSlot({ store }: { store: ProjectStore }) {
+  const fields = useWorkspaceSlice(store, fieldsOf, shallowEqual);
+  const onChange = useCallback((next: FrontMatterFields) => store.changeFields(next), [store]);
+  const onError = useCallback((message: string) => store.showToast(message, "error"), [store]);
+  if (fields === null) return null;
+  return (
+    <Suspense fallback={null}>
+      <LazyPropertiesPanel projectRoot={store.root} fields={fields} onChange={onChange} onError={onError} />
+    </Suspense>
+  );
+}
+
+function HeadingsSlot({ store, scrollContainer }: Props) {
+  const headings = useWorkspaceSlice(store, savedHeadings);
+  return <OnThisPage headings={headings} scrollContainer={scrollContainer} />;
+}
+
+export function RightPanel({ store, scrollContainer }: Props) {
+  const { width, rail, sketchEditor, editMode, editable } = useWorkspaceSlice(store, panelSlice, shallowEqual);
   return (
     <aside
       className="shrink-0 overflow-hidden border-l border-zinc-200 transition-[width] duration-300 dark:border-zinc-800"
       style={{ width, borderLeftWidth: width === 0 ? 0 : undefined }}
     >
-      <div
-        className="h-full overflow-y-auto transition-opacity duration-200"
-        style={{ opacity: width === 0 ? 0 : 1, width: showsSketchRail(state) ? 280 : 240 }}
-      >
-        {showsSketchRail(state) ? (
+      <div className="h-full overflow-y-auto transition-opacity duration-200" style={{ opacity: width === 0 ? 0 : 1, width: rail ? 280 : 240 }}>
+        {rail ? (
           <Suspense fallback={null}>
-            <LazySketchRail editorId={state.sketchEditor!} onClose={() => store.dismissRail()} />
+            <LazySketchRail editorId={sketchEditor!} onClose={() => store.dismissRail()} />
           </Suspense>
-        ) : state.editMode ? (
-          isEditable(state) && text !== null ? (
-            <Suspense fallback={null}>
-              <LazyPropertiesPanel
-                projectRoot={state.project.root}
-                fields={parseFrontMatter(text).fields}
-                onChange={(fields) => store.changeFields(fields)}
-                onError={(message) => store.showToast(message, "error")}
-              />
-            </Suspense>
-          ) : null
+        ) : editMode ? (
+          editable ? <PropertiesSlot store={store} /> : null
         ) : (
-          <OnThisPage headings={savedHeadings(state)} scrollContainer={scrollContainer} />
+          <HeadingsSlot store={store} scrollContainer={scrollContainer} />
         )}
       </div>
     </aside>

@@ -1,15 +1,20 @@
 import { useRef, type ReactNode } from "react";
 import type { ProjectStore } from "./store/projectStore";
+import { shallowEqual, useWorkspaceSlice } from "./store/useWorkspaceSlice";
 import type { WorkspaceState } from "./store/workspaceState";
 
 interface Props {
-  state: WorkspaceState;
   store: ProjectStore;
   children: ReactNode;
 }
 
+function sidebarSlice(s: WorkspaceState) {
+  return { sidebarCollapsed: s.sidebarCollapsed, sidebarWidth: s.sidebarWidth, loading: s.loading, empty: s.docs.length === 0 };
+}
+
 /** The left column and its resize handle; the tree inside keeps its width while it folds away. */
-export function Sidebar({ state, store, children }: Props) {
+export function Sidebar({ store, children }: Props) {
+  const state = useWorkspaceSlice(store, sidebarSlice, shallowEqual);
   const drag = useRef<{ x: number; width: number } | null>(null);
   const width = state.sidebarCollapsed ? 0 : state.sidebarWidth;
 
@@ -46,7 +51,7 @@ export function Sidebar({ state, store, children }: Props) {
           className="h-full transition-opacity duration-200"
           style={{ width: state.sidebarWidth, opacity: state.sidebarCollapsed ? 0 : 1 }}
         >
-          {state.loading ? null : state.docs.length === 0 ? (
+          {state.loading ? null : state.empty ? (
             <p className="p-4 text-sm text-zinc-500 dark:text-zinc-400">
               No markdown files under <code className="font-mono text-xs">.project/docs/</code>.
             </p>

@@ -3,13 +3,25 @@ import { startWindowDrag } from "../shell/dragRegion";
 import { ThemeToggle } from "../theme/ThemeToggle";
 import { currentEntry, savedHeadings } from "./store/derived";
 import type { ProjectStore } from "./store/projectStore";
+import { shallowEqual, useWorkspaceSlice } from "./store/useWorkspaceSlice";
 import type { WorkspaceState } from "./store/workspaceState";
 import { keyHint } from "../shared/keyHints";
 
 interface Props {
-  state: WorkspaceState;
   store: ProjectStore;
   onLeave: () => void;
+}
+
+function headerSlice(s: WorkspaceState) {
+  return {
+    project: s.project,
+    hasEntry: currentEntry(s) !== null,
+    hasHeadings: savedHeadings(s).length > 0,
+    sidebarCollapsed: s.sidebarCollapsed,
+    editMode: s.editMode,
+    flavour: s.flavour,
+    rightPanelCollapsed: s.rightPanelCollapsed,
+  };
 }
 
 const ICON_BUTTON =
@@ -26,9 +38,9 @@ function rightPanelHint(editMode: boolean, collapsed: boolean, hasHeadings: bool
   return `${collapsed ? "Show" : "Hide"} on-this-page (${keyHint("J")})`;
 }
 
-export function WorkspaceHeader({ state, store, onLeave }: Props) {
-  const entry = currentEntry(state);
-  const hasHeadings = savedHeadings(state).length > 0;
+export function WorkspaceHeader({ store, onLeave }: Props) {
+  const state = useWorkspaceSlice(store, headerSlice, shallowEqual);
+  const { hasEntry, hasHeadings } = state;
   return (
     <header
       onMouseDown={startWindowDrag}
@@ -57,7 +69,7 @@ export function WorkspaceHeader({ state, store, onLeave }: Props) {
       </div>
       <span className="max-w-[30vw] truncate text-sm font-medium">{state.project.display_name}</span>
       <div className="flex min-w-0 items-center justify-end gap-1">
-        {state.editMode && entry && (
+        {state.editMode && hasEntry && (
           <div role="tablist" aria-label="Editor flavor" className="mr-2 flex shrink-0 rounded-md bg-zinc-200/70 p-0.5 text-xs dark:bg-zinc-800">
             {(["rich", "markdown"] as const).map((flavour) => (
               <button
@@ -81,8 +93,8 @@ export function WorkspaceHeader({ state, store, onLeave }: Props) {
         <button
           type="button"
           aria-label="Toggle edit mode"
-          title={editHint(entry !== null, state.editMode)}
-          disabled={!entry}
+          title={editHint(hasEntry, state.editMode)}
+          disabled={!hasEntry}
           onClick={() => store.toggleEdit()}
           className={ICON_BUTTON}
         >

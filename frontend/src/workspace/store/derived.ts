@@ -3,8 +3,14 @@ import type { DocEntry } from "../../native/types";
 import { extractHeadings, type Heading } from "../pageText/headings";
 import type { WorkspaceState } from "./workspaceState";
 
+let entryOf: { docs: DocEntry[]; selected: string | null; entry: DocEntry | null } | undefined;
+
+/** The list entry of the selected page. Every view asks on every change, so the last is kept. */
 export function currentEntry(state: WorkspaceState): DocEntry | null {
-  return state.docs.find((entry) => entry.rel_path === state.selected) ?? null;
+  if (entryOf?.docs !== state.docs || entryOf.selected !== state.selected) {
+    entryOf = { docs: state.docs, selected: state.selected, entry: state.docs.find((entry) => entry.rel_path === state.selected) ?? null };
+  }
+  return entryOf.entry;
 }
 
 export function hasDraft(state: WorkspaceState): boolean {

@@ -1,90 +1,35 @@
-// The state of one project window, as the store hands it to the views. Every field is replaced,
-// never changed in place, so a view can compare snapshots by identity.
-import type { CommitInfo, DocEntry, GitStatusEntry, ProjectInfo, SyncStatus } from "../../native/types";
-import type { ToastRecord } from "../../ui/toastRecord";
-import type { Drafts } from "./drafts";
-import type { GitMergeFields } from "./gitSync";
-import type { EditorFlavour, LayoutPrefs } from "./layoutPrefs";
+// The state of one project window, as the store hands it to the views: one flat snapshot made of
+// the slices of the store's sections, each slice written by its own section only. Every field is
+// replaced, never changed in place, so a view can compare snapshots and slices by identity.
+import type { ProjectInfo } from "../../native/types";
+import { initialCloseGuardSlice, type CloseGuardSlice } from "./closeGuardSection";
+import { initialGitSlice, type GitSlice } from "./gitSection";
+import { initialLayoutSlice, type LayoutSlice } from "./layoutSection";
+import type { LayoutPrefs } from "./layoutPrefs";
+import { initialPagesSlice, type PagesSlice } from "./pagesSection";
+import { initialSavingSlice, type SavingSlice } from "./savingSection";
+import { initialToastSlice, type ToastSlice } from "./toastSection";
+import { initialTreeSlice, type TreeSlice } from "./treeSection";
 
-/** The selected page's text as last read from disk or saved. */
-export interface SavedPage {
-  path: string;
-  /** "loading" until its text has arrived; "failed" holds the failure text, never editable. */
-  state: "loading" | "ready" | "failed";
-  text: string;
-  /** Counts the reads, so a view can tell a fresh read (and restore the scroll offset). */
-  readId: number;
-}
+export type { LeaveDestination, UnsavedPrompt } from "./closeGuardSection";
+export type { SavedPage } from "./pagesSection";
+export type { DiskConflictPrompt } from "./savingSection";
 
-export type LeaveDestination = "leave the project" | "quit";
-
-export interface UnsavedPrompt {
-  message: string;
-  destination: LeaveDestination;
-}
-
-/** A save found the file changed since its draft began. */
-export interface DiskConflictPrompt {
-  path: string;
-  message: string;
-}
-
-export interface WorkspaceState {
+export interface ProjectSlice {
   project: ProjectInfo;
-  docs: DocEntry[];
-  /** True until the first page list has arrived. */
-  loading: boolean;
-  selected: string | null;
-  saved: SavedPage | null;
-  drafts: Drafts;
-  statusMap: ReadonlyMap<string, string>;
-  changedFiles: GitStatusEntry[];
-  lastCommit: CommitInfo | null;
-  sync: SyncStatus | null;
-  editMode: boolean;
-  flavour: EditorFlavour;
-  sidebarWidth: number;
-  sidebarCollapsed: boolean;
-  rightPanelCollapsed: boolean;
-  toast: ToastRecord | null;
-  unsavedPrompt: UnsavedPrompt | null;
-  diskConflict: DiskConflictPrompt | null;
-  /** "<upstream>:<behind>" of the last sync state the pull dialog opened for. */
-  pullKey: string | null;
-  /** The merge in progress and the pull dialog, as the git operations change them. */
-  merge: GitMergeFields;
-  /** The number of conflict blocks the rich editor last reported for the page it shows. */
-  openConflictBlocks: number | null;
-  /** The element id of the active visual sketch editor, or null. */
-  sketchEditor: string | null;
-  /** The user closed the sketch rail; cleared when an editor becomes active. */
-  railDismissed: boolean;
 }
+
+export type WorkspaceState = ProjectSlice & TreeSlice & PagesSlice & SavingSlice & CloseGuardSlice & GitSlice & LayoutSlice & ToastSlice;
 
 export function initialState(project: ProjectInfo, prefs: LayoutPrefs): WorkspaceState {
   return {
     project,
-    docs: [],
-    loading: true,
-    selected: null,
-    saved: null,
-    drafts: new Map(),
-    statusMap: new Map(),
-    changedFiles: [],
-    lastCommit: null,
-    sync: null,
-    editMode: false,
-    flavour: prefs.flavour,
-    sidebarWidth: prefs.sidebarWidth,
-    sidebarCollapsed: prefs.sidebarCollapsed,
-    rightPanelCollapsed: prefs.rightPanelCollapsed,
-    toast: null,
-    unsavedPrompt: null,
-    diskConflict: null,
-    pullKey: null,
-    merge: { conflictingFiles: [], resolved: [], conflictListOpen: false, pullDialogOpen: false },
-    openConflictBlocks: null,
-    sketchEditor: null,
-    railDismissed: false,
+    ...initialTreeSlice(),
+    ...initialPagesSlice(),
+    ...initialSavingSlice(),
+    ...initialCloseGuardSlice(),
+    ...initialGitSlice(),
+    ...initialLayoutSlice(prefs),
+    ...initialToastSlice(),
   };
 }

@@ -1,0 +1,38 @@
+import { describe, expect, it } from "vitest";
+import { disk, open, settle, store, useStoreHarness } from "../../test/storeHarness";
+import { ROOT } from "../../test/fakeProject";
+import { displayedText } from "./derived";
+
+useStoreHarness();
+
+describe("changes on disk", () => {
+  it("gathers a burst into a few reloads and never drops the last one", async () => {
+    await open({ "index.md": "Home" });
+    const before = disk.bridge.callsOf("list_docs").length;
+    for (let i = 0; i < 300; i++) {
+      if (i === 299) disk.files.set("99-last.md", "Last");
+      disk.bridge.fire("docs:changed", { projectRoot: ROOT });
+      if (i % 50 === 0) await settle(5);
+    }
+    await settle(1_000);
+    const reloads = disk.bridge.callsOf("list_docs").length - before;
+    expect(reloads).toBeGreaterThanOrEqual(1);
+    expect(reloads).toBeLessThanOrEqual(4);
+    expect(store.getSnapshot().docs.map((e) => e.rel_path)).toContain("99-last.md");
+  });
+
+  it("re-reads the open page without a draft, and leaves a draft alone", async () => {
+    await open({ "index.md": "Home", "01-a.md": "A" });
+    disk.files.set("index.md", "Home from elsewhere");
+    disk.bridge.fire("docs:changed", { projectRoot: ROOT });
+    await settle(100);
+    expect(displayedText(store.getSnapshot())).toBe("Home from elsewhere");
+
+    store.changeText("My draft");
+    disk.files.set("index.md", "Home changed again");
+    disk.bridge.fire("docs:changed", { projectRoot: ROOT });
+    await settle(100);
+    expect(displayedText(store.getSnapshot())).toBe("My draft");
+    expect(store.getSnapshot().saved?.text).toBe("Home from elsewhere");
+  });
+});

@@ -1,0 +1,164 @@
+// The pages of the window: which one is selected, its text as read from disk, and the drafts of
+// every page. A draft is the only copy of unsaved text: it follows its file through moves, goes
+// with a deleted file, and is removed only by a save, by editing back to the saved text or by
+// the user dropping it.
+import { read_doc } from "../../native/commands";
+import { errorText } from "../../shared/errorText";
+import { parseFrontMatter, serializeFrontMatter, type FrontMatterFields } from "../pageText/frontMatter";
+import { displayedText, isEditable } from "./derived";
+import { applyEdit, dropRemovedDrafts, rekeyDrafts, type Drafts } from "./drafts";
+import type { SectionCell } from "./stateCell";
+
+/** The selected page's text as last read from disk or saved. */
+export interface SavedPage {
+  path: string;
+  /** "loading" until its text has arrived; "failed" holds the failure text, never editable. */
+  state: "loading" | "ready" | "failed";
+  text: string;
+  /** Counts the reads, so a view can tell a fresh read (and restore the scroll offset). */
+  readId: number;
+}
+
+export interface PagesSlice {
+  selected: string | null;
+  saved: SavedPage | null;
+  drafts: Drafts;
+  /** The number of conflict blocks the rich editor last reported for the page it shows. */
+  openConflictBlocks: number | null;
+}
+
+export const initialPagesSlice = (): PagesSlice => ({ selected: null, saved: null, drafts: new Map(), openConflictBlocks: null });
+
+export class PagesSection {
+  private readonly scrollOffsets = new Map<string, number>();
+  private readSeq = 0;
+
+  constructor(
+    private readonly cell: SectionCell<PagesSlice>,
+    private readonly root: string,
+  ) {}
+
+  select(path: string): void {
+    const { selected, saved } = this.cell.get();
+    if (path === selected && saved?.path === path) return;
+    this.cell.write({ selected: path, openConflictBlocks: null });
+    this.readSelected(path, false);
+  }
+
+  /** After a change on disk: the selected page is read again unless it has a draft. */
+  rereadSelected(): void {
+    const { selected, drafts } = this.cell.get();
+    if (selected !== null && !drafts.has(selected)) this.readSelected(selected, true);
+  }
+
+  /**
+   * Reads the selected page. A fresh selection shows nothing until its text arrives; a quiet
+   * re-read (a change on disk) keeps showing the old text meanwhile and is dropped when a draft
+   * was started in between.
+   */
+  private readSelected(path: string, quiet: boolean): void {
+    const seq = ++this.readSeq;
+    if (!quiet) this.cell.write({ saved: { path, state: "loading", text: "", readId: seq } });
+    const stillWanted = () => {
+      const state = this.cell.get();
+      return seq === this.readSeq && state.selected === path && !(quiet && state.drafts.has(path));
+    };
+    read_doc(this.root, path).then(
+      (text) => {
+        if (stillWanted()) this.cell.write({ saved: { path, state: "ready", text, readId: seq } });
+      },
+      (error) => {
+        if (!stillWanted()) return;
+        const text = `> Failed to read ${path}: ${errorText(error)}`;
+        this.cell.write({ saved: { path, state: "failed", text, readId: seq } });
+      },
+    );
+  }
+
+  /**
+   * A new full text from an editor or the properties panel. Taken only once the selected
+   * page's own text has arrived and was read without failure, so no text is ever filed
+   * under the wrong path and a failure text never becomes a draft.
+   */
+  changeText(text: string): void {
+    const { selected, saved, drafts } = this.cell.get();
+    if (selected === null || !saved || saved.path !== selected || saved.state !== "ready") return;
+    const next = applyEdit(drafts, selected, text, saved.text);
+    if (next !== drafts) this.cell.write({ drafts: next });
+  }
+
+  /** A new body from the rich editor; the front matter stays as the displayed text has it. */
+  changeBody(body: string): void {
+    const text = displayedText(this.cell.get());
+    if (text === null) return;
+    this.changeText(serializeFrontMatter(parseFrontMatter(text).fields, body, text));
+  }
+
+  /** New front-matter fields from the properties panel; the body stays as it is. */
+  changeFields(fields: FrontMatterFields): void {
+    const text = displayedText(this.cell.get());
+    if (text === null) return;
+    this.changeText(serializeFrontMatter(fields, parseFrontMatter(text).body, text));
+  }
+
+  /** The page shown now with the text on screen, when it can be edited. */
+  currentPage(): { path: string; text: string } | null {
+    const state = this.cell.get();
+    const text = displayedText(state);
+    return state.selected !== null && text !== null && isEditable(state) ? { path: state.selected, text } : null;
+  }
+
+  rememberScroll(path: string, offset: number): void {
+    this.scrollOffsets.set(path, offset);
+  }
+
+  scrollOffset(path: string): number {
+    return this.scrollOffsets.get(path) ?? 0;
+  }
+
+  /** The rich editor's count of conflict blocks still open on the page it shows. */
+  setOpenConflictBlocks(count: number): void {
+    this.cell.write({ openConflictBlocks: count });
+  }
+
+  // ---- What other sections do to the drafts ----------------------------------------------
+
+  /** The text is on disk now: it becomes the saved text, and its draft goes unless edited since. */
+  markWritten(path: string, text: string): void {
+    this.cell.write((s) => {
+      const drafts = new Map(s.drafts);
+      const draft = drafts.get(path);
+      if (draft?.text === text) drafts.delete(path);
+      else if (draft) drafts.set(path, { text: draft.text, base: text });
+      const saved = s.saved?.path === path ? { ...s.saved, state: "ready" as const, text } : s.saved;
+      return { drafts, saved };
+    });
+  }
+
+  /** These texts are on disk now, but their drafts stay: each is based on what was written. */
+  rebaseDrafts(written: readonly (readonly [path: string, text: string])[]): void {
+    this.cell.write((s) => {
+      const drafts = new Map(s.drafts);
+      for (const [path, text] of written) {
+        const kept = drafts.get(path);
+        if (kept) drafts.set(path, { text: kept.text, base: text });
+      }
+      return { drafts };
+    });
+  }
+
+  /** "Don't Save": every draft goes. */
+  dropAllDrafts(): void {
+    this.cell.write({ drafts: new Map() });
+  }
+
+  /** A move renamed files: each draft follows its file. */
+  renameDrafts(rename: (path: string) => string): void {
+    this.cell.write((s) => ({ drafts: rekeyDrafts(s.drafts, rename) }));
+  }
+
+  /** A delete removed these paths (a trailing "/" for a folder): their drafts go with them. */
+  dropDraftsOf(removed: readonly string[]): void {
+    this.cell.write((s) => ({ drafts: dropRemovedDrafts(s.drafts, removed) }));
+  }
+}

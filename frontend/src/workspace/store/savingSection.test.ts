@@ -1,0 +1,57 @@
+import { describe, expect, it } from "vitest";
+import { disk, open, settle, store, useStoreHarness } from "../../test/storeHarness";
+
+useStoreHarness();
+
+describe("saving", () => {
+  it("writes nothing and shows nothing without a draft", async () => {
+    await open({ "index.md": "Home" });
+    await store.save();
+    expect(disk.bridge.callsOf("write_doc")).toEqual([]);
+    expect(store.getSnapshot().toast).toBeNull();
+  });
+
+  it("writes the draft once, however often it is asked at the same time", async () => {
+    await open({ "index.md": "Home" });
+    store.changeText("Home v2");
+    await Promise.all([store.save(), store.save(), store.save()]);
+    expect(disk.writesOf("index.md")).toEqual(["Home v2"]);
+    const state = store.getSnapshot();
+    expect(state.drafts.size).toBe(0);
+    expect(state.saved?.text).toBe("Home v2");
+    expect(state.toast).toMatchObject({ kind: "success", message: "Saved index.md" });
+    expect(disk.bridge.callsOf("git_status").length).toBeGreaterThan(1);
+  });
+
+  it("keeps the draft when the write fails", async () => {
+    await open({ "index.md": "Home" });
+    disk.failWrites.set("index.md", "write index.md: No space left on device (os error 28)");
+    store.changeText("Home v2");
+    await store.save();
+    expect(store.getSnapshot().drafts.get("index.md")?.text).toBe("Home v2");
+    expect(store.getSnapshot().toast).toMatchObject({
+      kind: "error",
+      message: "Save failed: write index.md: No space left on device (os error 28)",
+    });
+  });
+
+  it.each([
+    ["Cancel keeps the draft and the other program's text", false, "Changed elsewhere", 1],
+    ["Overwrite writes the draft", true, "My edit", 0],
+  ])("asks before writing over a file changed on disk: %s", async (_name, overwrite, onDisk, drafts) => {
+    await open({ "index.md": "Home" });
+    store.changeText("My edit");
+    disk.files.set("index.md", "Changed elsewhere");
+    const saving = store.save();
+    await settle();
+    expect(store.getSnapshot().diskConflict).toEqual({
+      path: "index.md",
+      message: "index.md changed on disk since you started editing.",
+    });
+    store.answerChangedOnDisk(overwrite);
+    await saving;
+    expect(disk.files.get("index.md")).toBe(onDisk);
+    expect(store.getSnapshot().drafts.size).toBe(drafts);
+    expect(store.getSnapshot().diskConflict).toBeNull();
+  });
+});
