@@ -28,6 +28,14 @@ export function ProjectWorkspace({ project, onLeave, onPageTitle, menuActions, o
   useWorkspaceKeys(store);
   useFileDropGuard();
 
+  // Which panels fold away follows the window's width.
+  useEffect(() => {
+    const follow = () => store.setWindowWidth(window.innerWidth);
+    follow();
+    window.addEventListener("resize", follow);
+    return () => window.removeEventListener("resize", follow);
+  }, [store]);
+
   useEffect(() => {
     menuActions.current = {
       onSave: () => void store.save(),
@@ -47,7 +55,7 @@ export function ProjectWorkspace({ project, onLeave, onPageTitle, menuActions, o
       <PageTitleSignal store={store} onPageTitle={onPageTitle} />
       <FirstPaintSignal store={store} onFirstPaint={onFirstPaint} />
       <WorkspaceHeader store={store} onLeave={onLeave} />
-      <div className="flex min-h-0 flex-1">
+      <div className="relative flex min-h-0 flex-1">
         <Sidebar store={store}>
           <WorkspaceTree store={store} />
         </Sidebar>

@@ -1,7 +1,7 @@
 import { ArrowLeft, Eye, PanelLeft, PanelRight, Pencil } from "lucide-react";
 import { startWindowDrag } from "../shell/dragRegion";
 import { ThemeToggle } from "../theme/ThemeToggle";
-import { currentEntry, savedHeadings } from "./store/derived";
+import { currentEntry, rightPanelPlacement, savedHeadings, sidebarPlacement } from "./store/derived";
 import type { ProjectStore } from "./store/projectStore";
 import { shallowEqual, useWorkspaceSlice } from "./store/useWorkspaceSlice";
 import type { WorkspaceState } from "./store/workspaceState";
@@ -17,10 +17,11 @@ function headerSlice(s: WorkspaceState) {
     project: s.project,
     hasEntry: currentEntry(s) !== null,
     hasHeadings: savedHeadings(s).length > 0,
-    sidebarCollapsed: s.sidebarCollapsed,
+    // What the toggles show and hide is what is on screen, folded panels included.
+    sidebarShown: sidebarPlacement(s) !== "hidden",
     editMode: s.editMode,
     flavour: s.flavour,
-    rightPanelCollapsed: s.rightPanelCollapsed,
+    rightPanelShown: rightPanelPlacement(s) !== "hidden",
   };
 }
 
@@ -60,7 +61,7 @@ export function WorkspaceHeader({ store, onLeave }: Props) {
         <button
           type="button"
           aria-label="Toggle sidebar"
-          title={`${state.sidebarCollapsed ? "Show" : "Hide"} sidebar (${keyHint("B")})`}
+          title={`${state.sidebarShown ? "Hide" : "Show"} sidebar (${keyHint("B")})`}
           onClick={() => store.toggleSidebar()}
           className={ICON_BUTTON}
         >
@@ -103,7 +104,7 @@ export function WorkspaceHeader({ store, onLeave }: Props) {
         <button
           type="button"
           aria-label="Toggle right panel"
-          title={rightPanelHint(state.editMode, state.rightPanelCollapsed, hasHeadings)}
+          title={rightPanelHint(state.editMode, !state.rightPanelShown, hasHeadings)}
           disabled={!state.editMode && !hasHeadings}
           onClick={() => store.toggleRightPanel()}
           className={ICON_BUTTON}
