@@ -15,6 +15,7 @@ function statusBarSlice(s: WorkspaceState) {
     pageHasDraft: hasDraft(s),
     sync: s.sync,
     changedFiles: s.changedFiles,
+    statusError: s.statusError,
   };
 }
 

@@ -1,4 +1,4 @@
-import { GitBranch, RefreshCw, Upload } from "lucide-react";
+import { CircleHelp, GitBranch, RefreshCw, Upload } from "lucide-react";
 import { useCallback, useEffect, useRef, useState } from "react";
 import { git_last_commit, git_log } from "../../native/commands";
 import { listenMenu, MENU, subscription } from "../../native/events";
@@ -23,6 +23,8 @@ export interface GitStatusBarProps {
   pageHasDraft: boolean;
   sync: SyncStatus | null;
   changedFiles: GitStatusEntry[];
+  /** Why the project's status could not be read; its changes are unknown meanwhile. */
+  statusError?: string | null;
   /** Saves every draft; false when one could not be saved (the toast has said why). */
   persistDrafts: () => Promise<boolean>;
   onPublished: () => void;
@@ -184,6 +186,16 @@ export function GitStatusBar(props: GitStatusBarProps) {
             !pagePath && <span>No doc selected</span>
           )}
         </button>
+        {props.statusError && (
+          <span
+            data-testid="status-unknown"
+            title={`Couldn't read the project's git status: ${props.statusError}`}
+            className="inline-flex shrink-0 items-center gap-1 rounded-full bg-amber-100 px-1.5 text-[10px] font-medium text-amber-800 dark:bg-amber-900/60 dark:text-amber-200"
+          >
+            <CircleHelp size={11} aria-hidden />
+            Status unknown
+          </span>
+        )}
         <span className="h-3.5 w-px bg-zinc-300 dark:bg-zinc-700" aria-hidden />
         <button
           type="button"

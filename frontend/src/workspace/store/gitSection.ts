@@ -3,6 +3,7 @@
 // pull), and the merge in progress that the git operations (`gitSync`) change.
 import { git_last_commit, git_merge_state, git_status, git_sync_status } from "../../native/commands";
 import type { CommitInfo, GitStatusEntry, SyncStatus } from "../../native/types";
+import { errorText } from "../../shared/errorText";
 import type { GitMergeFields } from "./gitSync";
 import type { SectionCell } from "./stateCell";
 
@@ -11,6 +12,11 @@ export const SYNC_INTERVAL_MS = 900_000;
 export interface GitSlice {
   statusMap: ReadonlyMap<string, string>;
   changedFiles: GitStatusEntry[];
+  /**
+   * Why the last status read failed, or null after one that answered. While set, the project's
+   * changes are unknown: the status map and the changed files are the last ones known, not "none".
+   */
+  statusError: string | null;
   lastCommit: CommitInfo | null;
   sync: SyncStatus | null;
   /** "<upstream>:<behind>" of the last sync state the pull dialog opened for. */
@@ -22,6 +28,7 @@ export interface GitSlice {
 export const initialGitSlice = (): GitSlice => ({
   statusMap: new Map(),
   changedFiles: [],
+  statusError: null,
   lastCommit: null,
   sync: null,
   pullKey: null,
@@ -67,12 +74,21 @@ export class GitSection {
 
   async statusRefresh(): Promise<void> {
     const [status, last] = await Promise.all([
-      git_status(this.root).catch(() => []),
+      git_status(this.root).then(
+        (entries) => ({ entries, error: null }),
+        (error: unknown) => ({ entries: null, error: errorText(error) }),
+      ),
       git_last_commit(this.root).catch(() => null),
     ]);
+    if (status.entries === null) {
+      this.cell.write({ statusError: status.error, lastCommit: last });
+      return;
+    }
+    const entries = status.entries;
     this.cell.write({
-      statusMap: new Map(status.map((entry) => [entry.rel_path, entry.code])),
-      changedFiles: status,
+      statusMap: new Map(entries.map((entry) => [entry.rel_path, entry.code])),
+      changedFiles: entries,
+      statusError: null,
       lastCommit: last,
     });
   }
