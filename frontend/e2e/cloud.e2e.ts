@@ -104,6 +104,36 @@ describe("cloning", () => {
   });
 });
 
+describe("a failed clone", () => {
+  it("shows its error inside the open clone dialog, which stays open for another try", async () => {
+    const home = makeHome();
+    const cli = makeFakeCli(home, { withTool: true });
+    cli.set("signed-in-at", "1");
+    cli.set("repos.json", JSON.stringify([{ tolvash_repo_id: "acme/handbook", project_id: "p1", name: "Handbook", folder: "handbook" }]));
+    cli.set("clone-fails", "fatal: repository not found\n");
+    const d = await start(cli, home);
+    const cloud = await waitFor(async () => {
+      const b = await button(d, "Open from cloud…Clone a project from Verdalune Cloud.");
+      return (await b.isEnabled()) ? b : null;
+    }, "the enabled cloud button");
+    await cloud.click();
+    await waitFor(async () => (await bodyText(d)).includes("Handbook"), "the list");
+    const parent = join(home, "src");
+    execFileSync("mkdir", ["-p", parent]);
+    await inPageAsync(d, "await window.__bridgeAutomation.presetFolderDialog(arguments[0]);", parent);
+    await d.findElement(By.xpath("//button[.//span[text()='Handbook']]")).click();
+    const alert = await waitFor(() => d.findElement(By.css("dialog[open] [role=alert]")), "the failure in the dialog");
+    const said = (await alert.getAttribute("textContent")) ?? "";
+    expect(said.startsWith("Clone failed: ")).toBe(true);
+    expect(said).toContain("repository not found");
+    // Nothing is put behind the dialog's dimmed layer, and the dialog is still there to try again.
+    expect(await d.executeScript("return document.querySelectorAll('[role=alert]').length")).toBe(1);
+    expect(await d.executeScript("return document.querySelector('dialog').open")).toBe(true);
+    await screenshot(d, "clone-failed");
+    expect(existsSync(join(parent, "handbook"))).toBe(false);
+  });
+});
+
 /** A loopback stand-in for the Node.js download server that holds the archive part-way. */
 async function nodeServer(sendLength: boolean): Promise<{ url: string; release: () => void; requests: () => number }> {
   const body = Buffer.alloc(3 * 1024 * 1024, "n");
@@ -160,7 +190,8 @@ describe("installing the tool", () => {
     await button(d, "Copy command").click();
     await waitFor(() => button(d, "Copied!"), "the copied mark");
     const clipboard = execFileSync("xclip", ["-o", "-selection", "clipboard"], { encoding: "utf8", env: { ...process.env } });
-    expect(clipboard).toBe("npm install -g @verdalune-labs/cli --foreground-scripts");
+    // The line that installs like the dialog: into the program's own prefix, with the npm found.
+    expect(clipboard).toBe(`npm install --prefix ${home}/.verdalune/cli @verdalune-labs/cli --foreground-scripts`);
     const dialog = await d.findElement(By.css("[role=dialog]"));
     await dialog.findElement(By.xpath(".//button[normalize-space(.)='Install']")).click();
     await waitFor(async () => (await bodyText(d)).includes("CLI installed. You can sign in now."), "the installed step");

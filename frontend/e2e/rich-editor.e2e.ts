@@ -115,7 +115,7 @@ describe("the rich editor", () => {
     const search = await waitFor(() => app.driver.findElement(By.css('input[placeholder="Search docs…"]')), "the link dialog");
     await search.sendKeys("Home");
     await screenshot(app.driver, "rich-editor-link-dialog");
-    await app.driver.findElement(By.xpath("//div[@role='dialog']//button[.//span[text()='Home']]")).click();
+    await app.driver.findElement(By.xpath("//*[@role='dialog']//button[.//span[text()='Home']]")).click();
     key("Return");
 
     // Two images on the clipboard at once, as a screenshot tool or a file manager puts them there.

@@ -164,7 +164,7 @@ export function Dialog({
     <dialog
       ref={dialog}
       data-testid={testId}
-      role={role === "alertdialog" ? "alertdialog" : undefined}
+      role={role}
       aria-modal="true"
       aria-labelledby={labelledBy}
       aria-label={labelledBy ? undefined : label}
