@@ -157,6 +157,7 @@ describe("the updater window", () => {
     await waitFor(async () => (await text(d)).includes("1.0 / 3.0 MB"), "the first part of the download");
     expect(readdirSync(install.dir).length).toBe(2); // the program and the download beside it
     if (how === "Cancel") {
+      await d.executeAsyncScript("const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(done));");
       await screenshot(d, "updater-trickling");
       await d.findElement(By.xpath("//button[text()='Cancel']")).click();
       await waitFor(async () => (await text(d)).includes("Update to 0.3.9"), "the offer again");
