@@ -236,6 +236,34 @@ describe("a narrow window", () => {
   });
 });
 
+describe("the sketch rail", () => {
+  it("fits its panel, header and tabs included", async () => {
+    writePage(root, "05-sketch.md", "---\ntitle: Sketch\n---\n\n# Sketch\n\n```fendra\nelement box#a 40 40 120 60 \"A\"\n```\n");
+    await resize(1280, 900);
+    await waitFor(() => store<boolean>("return store.getSnapshot().docs.some((d) => d.rel_path === '05-sketch.md')"), "the new page in the tree");
+    await store("store.select('05-sketch.md'); store.setFlavour('rich');");
+    await editMode(true);
+    const start = await waitFor(() => app.driver.findElement({ css: "main .fendra-block button[title='Edit visually']" }), "the sketch block");
+    await app.driver.executeScript("arguments[0].click()", start);
+    const edit = await waitFor(() => app.driver.findElement({ css: "main fendra-edit" }), "the sketch's editor");
+    await app.driver.executeScript("arguments[0].dispatchEvent(new PointerEvent('pointerdown', { bubbles: true, composed: true }))", edit);
+    await waitFor(() => app.driver.executeScript<boolean>("return !!document.querySelector('[data-testid=right-panel] [role=tablist][aria-label=\"Sketch panels\"]')"), "the rail");
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    await frames();
+    const past = await app.driver.executeScript<string[]>(`
+      const panel = document.querySelector('[data-testid=right-panel]');
+      const edge = panel.getBoundingClientRect().right;
+      const all = [];
+      const walk = (root) => root.querySelectorAll('*').forEach((el) => { all.push(el); if (el.shadowRoot) walk(el.shadowRoot); });
+      walk(panel);
+      return all.filter((el) => { const r = el.getBoundingClientRect(); return r.width > 0 && r.right > edge + 0.5; })
+        .map((el) => el.tagName + '.' + (el.className && el.className.baseVal === undefined ? el.className : '') + ' ' + Math.round(el.getBoundingClientRect().right) + '>' + Math.round(edge));`);
+    await screenshot(app.driver, "sketch-rail");
+    expect(past).toEqual([]);
+    await editMode(false);
+  });
+});
+
 describe("a dialog", () => {
   it("keeps Tab and Shift+Tab inside itself while the page behind is inert", async () => {
     await resize(1280, 900);

@@ -60,7 +60,9 @@ export function RightPanel({ store, scrollContainer }: Props) {
       }
       style={{ width, borderLeftWidth: width === 0 ? 0 : undefined }}
     >
-      <div className="h-full overflow-y-auto transition-opacity duration-200" style={{ opacity: width === 0 ? 0 : 1, width: rail ? 280 : 240 }}>
+      {/* Its own width stays put while the panel's animates; the panel's left border is part of
+          the panel's width, so the contents take one pixel less and nothing is cut at the right. */}
+      <div className="h-full overflow-y-auto transition-opacity duration-200" style={{ opacity: width === 0 ? 0 : 1, width: (rail ? 280 : 240) - 1 }}>
         {rail ? (
           <Suspense fallback={null}>
             <LazySketchRail editorId={sketchEditor!} onClose={() => store.dismissRail()} />
