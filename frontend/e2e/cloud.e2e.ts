@@ -32,6 +32,15 @@ async function start(cli: FakeCli, home: string, env: Record<string, string> = {
   return app.driver;
 }
 
+/** Opens the clone dialog once the account lets the cloud button be used. */
+async function openCloneDialog(d: WebDriver): Promise<void> {
+  const cloud = await waitFor(async () => {
+    const b = await button(d, "Open from cloud…Clone a project from Verdalune Cloud.");
+    return (await b.isEnabled()) ? b : null;
+  }, "the enabled cloud button");
+  await cloud.click();
+}
+
 /** The polling clock of this page runs 20 times faster; the ticks themselves are the real ones. */
 async function fastPolling(d: WebDriver): Promise<void> {
   await inPageAsync(d, `const real = window.setInterval; window.setInterval = (fn, ms, ...rest) => real(fn, ms / 20, ...rest);`);
@@ -84,11 +93,7 @@ describe("cloning", () => {
       ]),
     );
     const d = await start(cli, home);
-    const cloud = await waitFor(async () => {
-      const b = await button(d, "Open from cloud…Clone a project from Verdalune Cloud.");
-      return (await b.isEnabled()) ? b : null;
-    }, "the enabled cloud button");
-    await cloud.click();
+    await openCloneDialog(d);
     const filter = await waitFor(() => d.findElement(By.css("input[placeholder='Filter projects…']")), "the filter");
     await waitFor(async () => (await bodyText(d)).includes("Billing"), "the list");
     await filter.sendKeys("LEDG");
@@ -112,11 +117,7 @@ describe("a failed clone", () => {
     cli.set("repos.json", JSON.stringify([{ tolvash_repo_id: "acme/handbook", project_id: "p1", name: "Handbook", folder: "handbook" }]));
     cli.set("clone-fails", "fatal: repository not found\n");
     const d = await start(cli, home);
-    const cloud = await waitFor(async () => {
-      const b = await button(d, "Open from cloud…Clone a project from Verdalune Cloud.");
-      return (await b.isEnabled()) ? b : null;
-    }, "the enabled cloud button");
-    await cloud.click();
+    await openCloneDialog(d);
     await waitFor(async () => (await bodyText(d)).includes("Handbook"), "the list");
     const parent = join(home, "src");
     execFileSync("mkdir", ["-p", parent]);

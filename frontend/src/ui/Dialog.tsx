@@ -187,6 +187,21 @@ export function Dialog({
   );
 }
 
+/** A dialog's close button: the icon "x", named "Close". */
+export function DialogCloseButton({ onClose, disabled = false, className = "" }: { onClose: () => void; disabled?: boolean; className?: string }) {
+  return (
+    <button
+      type="button"
+      aria-label="Close"
+      disabled={disabled}
+      onClick={onClose}
+      className={`rounded p-1 text-zinc-500 hover:bg-zinc-100 disabled:opacity-40 dark:hover:bg-zinc-800 ${className}`}
+    >
+      <X size={16} aria-hidden />
+    </button>
+  );
+}
+
 /** The title row most dialogs share: an optional icon, the title and a close button. */
 export function DialogHeader({
   id,
@@ -207,15 +222,7 @@ export function DialogHeader({
       <h2 id={id} className="min-w-0 flex-1 truncate font-semibold">
         {title}
       </h2>
-      <button
-        type="button"
-        aria-label="Close"
-        disabled={closeDisabled}
-        onClick={onClose}
-        className="rounded p-1 text-zinc-500 hover:bg-zinc-100 disabled:opacity-40 dark:hover:bg-zinc-800"
-      >
-        <X size={16} aria-hidden />
-      </button>
+      <DialogCloseButton onClose={onClose} disabled={closeDisabled} />
     </header>
   );
 }

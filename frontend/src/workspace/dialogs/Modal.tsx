@@ -1,6 +1,5 @@
-import { X } from "lucide-react";
 import { useId, type ReactNode } from "react";
-import { Dialog } from "../../ui/Dialog";
+import { Dialog, DialogCloseButton } from "../../ui/Dialog";
 
 interface Props {
   title: string;
@@ -28,15 +27,7 @@ export function Modal({ title, onClose, busy = false, closeOnEscape = true, chil
         <h2 id={titleId} className="text-base font-semibold">
           {title}
         </h2>
-        <button
-          type="button"
-          aria-label="Close"
-          disabled={busy}
-          onClick={onClose}
-          className="-mt-1 -mr-1 rounded p-1 text-zinc-500 hover:bg-zinc-100 disabled:opacity-40 dark:hover:bg-zinc-800"
-        >
-          <X size={16} aria-hidden />
-        </button>
+        <DialogCloseButton onClose={onClose} disabled={busy} className="-mt-1 -mr-1" />
       </div>
       {children}
     </Dialog>
