@@ -52,6 +52,9 @@ describe("signing in", () => {
     const cli = makeFakeCli(home, { withTool: true });
     const d = await start(cli, home);
     await waitFor(async () => (await barText(d)) === "Not signed in to Verdalune CloudSign in", "the signed-out bar");
+    const heights: number[] = [];
+    const barHeight = () => d.executeScript<number>("return document.querySelector('[data-testid=account-bar]').getBoundingClientRect().height");
+    heights.push(await barHeight());
     await fastPolling(d);
     const before = cli.whoamiCalls();
     cli.set("signed-in-at", String(before + 40));
@@ -60,7 +63,11 @@ describe("signing in", () => {
     await waitFor(async () => (bar = await barText(d)).includes("Waiting for sign-in to finish in your browser…"), "the waiting bar").catch((e) => {
       throw new Error(`${String(e)}: the bar read ${JSON.stringify(bar)} after ${cli.whoamiCalls()} looks (signed in at ${before + 40})`);
     });
+    heights.push(await barHeight());
     await waitFor(async () => (await barText(d)) === "Signed in as @ada · acmeSign out", "the signed-in bar");
+    // The bar kept one height through its states, so the cards below it never moved.
+    heights.push(await barHeight());
+    expect(new Set(heights)).toEqual(new Set([44]));
     // Looks already sent when the answer came still run; none is needed past the 40th.
     expect(cli.whoamiCalls()).toBeGreaterThanOrEqual(before + 40);
     await screenshot(d, "start-signed-in");
