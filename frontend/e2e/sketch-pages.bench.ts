@@ -1,7 +1,8 @@
 // Benchmark, not a test: sketches in pages in the real web view.
 //   VD_WEBVIEW_BENCH=1 e2e/run.sh "" e2e/sketch-pages.bench.ts     (after make program)
-// Prints the reading view's time to draw a page of 30 sketch fences that import from two other
-// pages, against the same page with the fences as plain code; and, for real key presses in the
+// Prints the reading view's time to show a page of 30 sketch fences that import from two other
+// pages (every sketch on its first screen drawn; the others draw as they come near), against the
+// same page with the fences as plain code; and, for real key presses in the
 // Markdown editor on a 1,500-line page, the time from each key press to the next animation frame
 // (median and 95th percentile) against a plain text box of the same window.
 import { mkdtempSync, realpathSync, rmSync } from "node:fs";
@@ -85,8 +86,12 @@ async function timeToShow(path: string, done: string): Promise<number> {
 }
 
 it("draws 30 importing sketch fences against the same fences as code", { timeout: 300_000 }, async () => {
-  const sketchesDone = `(() => { const v = [...document.querySelectorAll('.doc-viewer fendra-view')];
-    return v.length === ${FENCES} && v.every((e) => e.document && e.document.pages[0].elements.length === 3); })()`;
+  const sketchesDone = `(() => { const frames = [...document.querySelectorAll('.doc-viewer .sketch-frame')];
+    const shown = frames.filter((f) => f.getBoundingClientRect().top < innerHeight);
+    return frames.length === ${FENCES} && shown.length > 0 && shown.every((f) => {
+      const e = f.querySelector('fendra-view');
+      return e && e.document && e.document.pages[0].elements.length === 3;
+    }); })()`;
   const codeDone = `document.querySelectorAll('.doc-viewer pre code').length === ${FENCES}`;
   // One run first, so the chunks of the sketch elements are loaded for every measured run.
   await timeToShow("01-sketches.md", sketchesDone);
@@ -98,7 +103,7 @@ it("draws 30 importing sketch fences against the same fences as code", { timeout
   }
   console.log(
     [
-      `Reading view, ${FENCES} fences importing from two pages (median of 5):`,
+      `Reading view, ${FENCES} fences importing from two pages, the first screen drawn (median of 5):`,
       `  fences as plain code (baseline)  ${median(code).toFixed(1)} ms`,
       `  fences drawn as sketches         ${median(sketches).toFixed(1)} ms   ratio ${(median(sketches) / median(code)).toFixed(1)}x`,
     ].join("\n"),

@@ -1,14 +1,13 @@
 // Sketches inside pages on the real program: fences and imports in the reading view, a sketch
 // block made and edited visually in the rich editor, the Markdown editor's sketch colouring and
 // lint fixes, the headings panel, and the page properties with their icon and banner pickers.
-import { mkdtempSync, readdirSync, readFileSync, realpathSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { readdirSync, readFileSync } from "node:fs";
 import { join } from "node:path";
 import { Key } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { type AppSession, inPageAsync, makeProject, screenshot, startApp, switchToLabel, waitFor } from "./harness";
+import { type AppSession, inPageAsync, screenshot, waitFor } from "./harness";
 import { makePng } from "./png";
-import { git, writePage } from "./workspace-fixtures";
+import { openPage, shownPageText, startWithPages, storeIn, type ProjectSession } from "./projectWindow";
 
 const SHARED = ["# Shared", "", "```fendra", "component Tile", '  element box 0 0 60 40 ""', "end", "```", ""].join("\n");
 
@@ -46,57 +45,32 @@ const LONG = [
   ...["Alpha", "Beta", "Gamma"].flatMap((name) => [`## ${name}`, "", ...Array.from({ length: 40 }, (_, i) => `Paragraph ${i} of ${name}.\n`)]),
 ].join("\n");
 
-let work: string;
-let root: string;
+let session: ProjectSession;
 let docs: string;
 let app: AppSession;
 
 const js = <T>(script: string, ...args: unknown[]) => app.driver.executeScript<T>(script, ...args);
-
-async function store<T>(body: string, ...args: unknown[]): Promise<T> {
-  return inPageAsync<T>(app.driver, `const store = window.__workspaceStore; ${body}`, ...args);
-}
-
-async function open(path: string, mode: "read" | "rich" | "markdown"): Promise<void> {
-  await store("store.update({ editMode: false }); store.select(arguments[0]);", path);
-  await waitFor(
-    () => store<boolean>("const s = store.getSnapshot(); return !!s.saved && s.saved.path === arguments[0] && s.saved.state === 'ready';", path),
-    `${path} to be read`,
-  );
-  if (mode !== "read") await store("store.setFlavour(arguments[0]); store.update({ editMode: true });", mode);
-}
-
-const pageText = () => store<string | null>("const s = store.getSnapshot(); const d = s.drafts.get(s.selected); return d === undefined ? (s.saved ? s.saved.text : null) : d.text;");
+const store = <T>(body: string, ...args: unknown[]) => storeIn<T>(app, body, ...args);
+const open = (path: string, mode: "read" | "rich" | "markdown") => openPage(app, path, mode);
+const pageText = () => shownPageText(app);
 
 async function save(): Promise<void> {
   await store("await store.save();");
 }
 
 beforeAll(async () => {
-  work = realpathSync(mkdtempSync(join(tmpdir(), "vd-e2e-sketch-pages-")));
-  root = makeProject(work, "pages");
-  docs = join(root, ".project/docs");
-  git(root, "init", "-q", "-b", "main");
-  writePage(root, "shared.md", SHARED);
-  writePage(root, "01-sketches.md", SKETCHES);
-  writePage(root, "02-plain.md", PLAIN);
-  writePage(root, "03-linted.md", LINTED);
-  writePage(root, "04-long.md", LONG);
-  app = await startApp({ args: [root] });
-  await waitFor(async () => {
-    for (const handle of await app.driver.getAllWindowHandles()) {
-      await app.driver.switchTo().window(handle);
-      const label = await js<string | null>("return window.__bridge ? window.__bridge.window.label : null;");
-      if (label?.startsWith("project-")) return switchToLabel(app.driver, label);
-    }
-    return null;
-  }, "the project window");
-  await waitFor(() => js<boolean>("return !!window.__workspaceStore && window.__workspaceStore.getSnapshot().docs.length >= 5;"), "the page list");
+  session = await startWithPages("sketch-pages", {
+    "shared.md": SHARED,
+    "01-sketches.md": SKETCHES,
+    "02-plain.md": PLAIN,
+    "03-linted.md": LINTED,
+    "04-long.md": LONG,
+  });
+  ({ app, docs } = session);
 }, 60_000);
 
 afterAll(async () => {
-  await app?.close();
-  if (work) rmSync(work, { recursive: true, force: true });
+  await session?.close();
 });
 
 describe("sketches in the reading view", () => {

@@ -104,7 +104,9 @@ async function addView(id: string, attrs: Record<string, string>, expectRender =
 describe("fendra-view in the web view", () => {
   it("draws every one of the element types, each leaving marks in its box, known fills in their colours", async () => {
     const { text, cells } = allTypesSketch();
-    await addView("all", { code: text, fit: "content", padding: "20" });
+    // Its column is as wide as the sketch, so it is drawn at its own size (a narrower one would
+    // draw it smaller) and each type is where the cells say.
+    await addView("all", { code: text, fit: "content", padding: "20", style: `width: ${ROW_WIDTH + 600}px` });
     const result = await inPageAsync<{ marks: Record<string, number>; colours: [number, number, number][]; png: string }>(
       app.driver,
       `const [cells, probes] = arguments;

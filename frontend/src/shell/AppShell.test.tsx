@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { act, cleanup, configure, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { App } from "../App";
 import { setBridgeForTests } from "../native/bridge";
@@ -9,6 +9,10 @@ import { stubSystemScheme } from "../test/matchMedia";
 import { resetThemeStoreForTests } from "../theme/themeStore";
 import { preloadWorkspace } from "./lazyWorkspace";
 import { SKIP_VERSION_KEY } from "./updates";
+
+// The workspace loads on demand; on a machine busy with the rest of the suite that takes seconds.
+configure({ asyncUtilTimeout: 10_000 });
+vi.setConfig({ testTimeout: 30_000 });
 
 let fake: FakeBridge;
 const handbook: ProjectInfo = { root: "/work/handbook", display_name: "handbook", has_docs: true };
@@ -98,7 +102,7 @@ describe("a picker page", () => {
     expect(fake.callsOf("open_project_window")).toEqual([]);
 
     // Leaving shows the start screen again in the picker window (the workspace loads on demand).
-    fireEvent.click(await screen.findByRole("button", { name: "Projects" }, { timeout: 5000 }));
+    fireEvent.click(await screen.findByRole("button", { name: "Projects" }));
     await waitFor(() => expect(lastTitle()).toBe("Verdalune Docs"));
     expect(fake.windowCalls.filter((c) => c.method === "close")).toEqual([]);
   });

@@ -1,6 +1,7 @@
 // The sketch elements and their layout engine are large; a window loads them when it first
 // needs them, once. The whole module is handed on, so hosts (editors, the benchmark) reach the
-// renderer and the layout through the same single load.
+// renderer and the layout through the same single load. The handwriting face sketches are drawn
+// in comes with them: its declaration is in place before the first sketch asks for it.
 import { setActiveSketchEditor } from "./activeSketchEditor";
 
 type SketchDom = typeof import("fendra/dom");
@@ -8,8 +9,8 @@ type SketchDom = typeof import("fendra/dom");
 let loading: Promise<SketchDom> | undefined;
 
 export function loadSketchElements(): Promise<SketchDom> {
-  loading ??= import("fendra/dom").then(
-    (dom) => {
+  loading ??= Promise.all([import("@fontsource/patrick-hand/400.css"), import("fendra/dom")]).then(
+    ([, dom]) => {
       dom.defineFendraView();
       dom.onActiveEditorChange((editor) => setActiveSketchEditor(editor?.id || null));
       return dom;

@@ -57,7 +57,7 @@ export default function SketchRail({ editorId, onClose }: SketchRailProps) {
       </div>
       <div className="min-h-0 flex-1">
         <Suspense fallback={null}>
-          <SketchRailPanels editorId={editorId} tab={tab} theme={resolved} />
+          <SketchRailPanels key={editorId} editorId={editorId} tab={tab} theme={resolved} />
         </Suspense>
       </div>
     </div>

@@ -1,5 +1,5 @@
-// The sketch rail's three panels, docked and bound to the active editor. Loaded with the sketch
-// elements, on demand.
+// The sketch rail's three panels, docked into the rail's tab areas and bound to the editor being
+// edited. Loaded with the sketch elements, on demand.
 import { SketchComponents, SketchInspector, SketchPalette } from "fendra/react";
 import type { ResolvedTheme } from "../../theme/themeStore";
 
@@ -11,9 +11,17 @@ interface Props {
   theme: ResolvedTheme;
 }
 
+export const railAreaId = (tab: RailTab, editorId: string): string => `fendra-rail-${tab}-${editorId}`;
+
+/**
+ * A panel's frame lives in the element its `mount` names, so each panel is mounted into its own
+ * tab area; without that the frames would sit in the document body, out of sight. Another editor
+ * gets panels of its own (see the key in SketchRail), so no frame is ever left mounted into an
+ * area that has been renamed for the next editor.
+ */
 export default function SketchRailPanels({ editorId, tab, theme }: Props) {
   const area = (name: RailTab) => ({
-    id: `fendra-rail-${name}-${editorId}`,
+    id: railAreaId(name, editorId),
     role: "tabpanel",
     style: { display: tab === name ? "block" : "none" },
     className: "h-full overflow-y-auto",
@@ -21,13 +29,13 @@ export default function SketchRailPanels({ editorId, tab, theme }: Props) {
   return (
     <>
       <div {...area("inspector")}>
-        <SketchInspector for={editorId} dock theme={theme} />
+        <SketchInspector for={editorId} mount={railAreaId("inspector", editorId)} dock theme={theme} />
       </div>
       <div {...area("palette")}>
-        <SketchPalette for={editorId} dock theme={theme} />
+        <SketchPalette for={editorId} mount={railAreaId("palette", editorId)} dock theme={theme} />
       </div>
       <div {...area("components")}>
-        <SketchComponents for={editorId} dock theme={theme} />
+        <SketchComponents for={editorId} mount={railAreaId("components", editorId)} dock theme={theme} />
       </div>
     </>
   );

@@ -1,8 +1,10 @@
 // A sketch block of a page, drawn by the sketch view element. The element and its layout engine
 // load with the first sketch a window shows; until then (or if they cannot load) the block shows
-// the code it is.
-import { createElement, useEffect, useRef, useState } from "react";
+// the code it is. A block is drawn once it comes near the viewport, so a page of many sketches
+// opens as fast as its text.
+import { createElement, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { loadSketchElements } from "../../sketch/loadSketchElements";
+import { useNearViewport } from "../../sketch/useNearViewport";
 
 export interface SketchBlockProps {
   /** The block's sketch text. */
@@ -19,9 +21,12 @@ type ViewElement = HTMLElement & { importedComponents?: unknown };
 export function SketchBlock({ code, page, imports }: SketchBlockProps) {
   const [dom, setDom] = useState<SketchDom | null>(null);
   const [failed, setFailed] = useState(false);
+  const frame = useRef<HTMLDivElement>(null);
   const view = useRef<ViewElement>(null);
+  const near = useNearViewport(frame);
 
   useEffect(() => {
+    if (!near) return;
     let live = true;
     loadSketchElements().then(
       (loaded) => live && setDom(loaded),
@@ -31,16 +36,17 @@ export function SketchBlock({ code, page, imports }: SketchBlockProps) {
     return () => {
       live = false;
     };
-  }, []);
+  }, [near]);
 
-  useEffect(() => {
+  // The components of the page's other sketches; this block's own come from its own text.
+  const components = useMemo(() => (dom && imports.length > 0 ? dom.componentsForSketch(dom.sharedComponentDefs(imports), code) : undefined), [dom, imports, code]);
+
+  // Before the element's first drawing (queued when it is connected, run after this commit), so
+  // it draws once with everything in place rather than once without the components.
+  useLayoutEffect(() => {
     const element = view.current;
-    if (!element || !dom) return;
-    element.importedComponents = imports.length > 0 ? dom.sharedComponentDefs(imports) : undefined;
-    element.setAttribute("code", code);
-    if (page) element.setAttribute("page", page);
-    else element.removeAttribute("page");
-  }, [dom, code, page, imports]);
+    if (element && element.importedComponents !== components) element.importedComponents = components;
+  }, [components, dom]);
 
   if (failed) {
     return (
@@ -50,8 +56,14 @@ export function SketchBlock({ code, page, imports }: SketchBlockProps) {
     );
   }
   return (
-    <div className="sketch-frame not-prose my-4 overflow-x-auto rounded-lg border border-zinc-200 bg-white p-3 dark:border-zinc-800 dark:bg-zinc-950">
-      {dom ? createElement("fendra-view", { ref: view }) : <div className="h-24" aria-busy="true" />}
+    <div ref={frame} className="sketch-frame not-prose my-4 rounded-lg border border-zinc-200 bg-white p-3 dark:border-zinc-800 dark:bg-zinc-950">
+      {dom ? (
+        // The whole sketch shows, drawn smaller when it is wider than the column.
+        createElement("fendra-view", { ref: view, code, fit: "content", ...(page ? { page } : {}) })
+      ) : (
+        // The room a sketch of the default size takes, so drawing it moves nothing below.
+        <div className="aspect-[860/600] w-full max-w-[860px]" aria-busy="true" />
+      )}
     </div>
   );
 }

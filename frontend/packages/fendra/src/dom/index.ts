@@ -20,7 +20,7 @@ export { pickPage } from "./render/pagePick";
 export { planCanvas, MAX_CANVAS_AREA, MAX_CANVAS_SIDE, type CanvasPlan } from "./view/canvasLimits";
 export { FendraView, defineFendraView, type FendraRenderDetail } from "./view/FendraView";
 export { importedComponentDefs } from "./view/importedComponents";
-export { sharedComponentDefs } from "./view/sharedComponents";
+export { componentsForSketch, sharedComponentDefs } from "./view/sharedComponents";
 export { FendraEdit, defineFendraEdit, getActiveEditor, setActiveEditor, onActiveEditorChange, ELEMENT_DRAG_TYPE } from "./edit/index";
 export { FendraPalette, defineFendraPalette, FendraInspector, defineFendraInspector, FendraComponents, defineFendraComponents, HINT_DISMISSED_KEY } from "./panels/index";
 

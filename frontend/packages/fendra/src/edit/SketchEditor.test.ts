@@ -129,7 +129,7 @@ describe("undo history", () => {
     expect(editor.canRedo).toBe(false);
   });
 
-  it("setCode replaces the document, clears history and selection, and writes a fenced page", () => {
+  it("setCode replaces the document, clears history and selection, and keeps the text as given", () => {
     const { editor, events } = editorOf(TWO_BOXES);
     editor.move(["a"], 1, 1);
     editor.select(["a"]);
@@ -138,7 +138,7 @@ describe("undo history", () => {
     expect(events.length).toBe(before);
     expect(editor.canUndo).toBe(false);
     expect(editor.selection.size).toBe(0);
-    expect(editor.code.startsWith("```fendra:Page 1\n")).toBe(true);
+    expect(editor.code).toBe(`element box 0 0 10 10 "x"`);
     expect(() => editor.setCode(`element nosuch 0 0 1 1 ""`)).toThrow(/Unknown element type/);
     expect(editor.doc.pages[0].elements).toHaveLength(1);
   });
@@ -179,13 +179,16 @@ end`);
 });
 
 describe("content operations", () => {
-  it("adds elements with the first free id of the page and refuses unknown types", () => {
+  it("adds unnamed elements under the id their place in the text gives them, and refuses unknown types", () => {
     const { editor, errors } = editorOf(`element box#p0e0 0 0 10 10 ""
 row 0 0 auto auto
   element box#p0e1 0 0 10 10 ""
 end`);
-    expect(editor.addElement("button", 10.4, -3, { label: "Go" })).toBe("p0e2");
-    const added = el(editor, "p0e2");
+    // The fourth statement of the page.
+    expect(editor.addElement("button", 10.4, -3, { label: "Go" })).toBe("p0e4");
+    expect(editor.code).toContain('\nelement button 10 0 120 36 "Go"');
+    expect(parseSketch(editor.code).pages[0].elements[2]).toMatchObject({ id: "p0e4", type: "button" });
+    const added = el(editor, "p0e4");
     expect([added.x, added.y, added.w, added.h, added.label]).toEqual([10, 0, 120, 36, "Go"]);
     expect(editor.addElement("nosuch", 0, 0)).toBeUndefined();
     expect(errors()).toEqual(['Unknown element type "nosuch"']);
@@ -262,11 +265,13 @@ element card#k 0 0 100 100 "":
 end`);
     expect(editor.duplicateItems(["r"])).toEqual([]);
     const ids = editor.duplicateItems(["a", "b", "k"]);
-    expect(ids).toEqual(["p0e0", "p0e1", "p0e2"]);
+    // Unnamed copies after the five statements of the text.
+    expect(ids).toEqual(["p0e6", "p0e7", "p0e8"]);
     expect([...editor.selection]).toEqual(ids);
-    expect([el(editor, "p0e0").x, el(editor, "p0e0").y]).toEqual([52, 52]);
-    expect(el(editor, "p0e2").children?.map((c) => (c as SketchElement).id)).toEqual(["p0e3"]);
+    expect([el(editor, "p0e6").x, el(editor, "p0e6").y]).toEqual([52, 52]);
+    expect(el(editor, "p0e8").children?.map((c) => (c as SketchElement).id)).toEqual(["p0e9"]);
     expect(parseSketch(editor.code).pages[0].elements).toHaveLength(7);
+    expect(editor.code).not.toContain("#p0e");
   });
 });
 
@@ -288,18 +293,20 @@ describe("pages", () => {
     expect(two.elements.map((i) => [(i as SketchElement).id, (i as SketchElement).x])).toEqual([["header", 5]]);
   });
 
-  it("gives a new page the first free id and refuses to remove the last page", () => {
+  it("gives pages the ids of their places, as the text read back gives them, and refuses to remove the last page", () => {
     const { editor, errors, events } = editorOf(THREE);
     editor.setPage("p1");
     editor.removePage("p0");
-    expect(editor.currentPageId).toBe("p1");
-    expect(editor.addPage()).toBe("p2");
-    expect(editor.addPage("Extra")).toBe("p3");
-    expect(editor.doc.pages.map((p) => [p.id, p.name])).toEqual([["p1", "Two"], ["p2", "Page 2"], ["p3", "Extra"]]);
-    editor.removePage("p1");
-    expect(events.filter((e) => e.name === "page").map((e) => e.payload)).toEqual([{ pageId: "p1" }, { pageId: "p2" }]);
-    editor.removePage("p2");
-    editor.removePage("p3");
+    // The page shown stays shown; it is now the first.
+    expect([editor.currentPageId, editor.currentPage.name]).toEqual(["p0", "Two"]);
+    expect(editor.addPage()).toBe("p1");
+    expect(editor.addPage("Extra")).toBe("p2");
+    expect(editor.doc.pages.map((p) => [p.id, p.name])).toEqual([["p0", "Two"], ["p1", "Page 2"], ["p2", "Extra"]]);
+    expect(editor.code).toBe("```fendra:Two\nelement box#x 0 0 10 10 \"\"\nelement box#header 0 0 10 10 \"\"\n```\n\n```fendra:Page 2\n# empty page\n```\n\n```fendra:Extra\n# empty page\n```");
+    editor.removePage("p0");
+    expect(events.filter((e) => e.name === "page").map((e) => e.payload)).toEqual([{ pageId: "p1" }, { pageId: "p0" }]);
+    editor.removePage("p0");
+    editor.removePage("p0");
     expect(errors()).toEqual(["Cannot remove the last remaining page"]);
     editor.removePage("nope");
     expect(errors()).toHaveLength(2);
@@ -427,8 +434,8 @@ describe("components", () => {
     expect(events.map((e) => e.name)).toEqual(["select", "page"]);
     expect(editor.currentPage).toMatchObject({ id: "__edit__tile2", name: "Editing: tile2" });
     const id = editor.addElement("button", 0, 60);
-    expect(id).toBe("p0e0");
-    expect(editor.doc.components[0].body.map((i) => (i as SketchElement).id)).toEqual(["frame", "p0e0"]);
+    expect(id).toBe("p0e2");
+    expect(editor.doc.components[0].body.map((i) => (i as SketchElement).id)).toEqual(["frame", "p0e2"]);
     editor.undo();
     expect(editor.editingComponent).toBe("tile2");
     expect(editor.currentPage.elements).toHaveLength(1);

@@ -17,7 +17,9 @@ import { PARAM_PATTERN, setOwn } from "../model/names";
 import { FendraParseError } from "../parse/errors";
 import { parseSketch } from "../parse/parseSketch";
 import { shouldParseRaw } from "../parse/rawRule";
-import { serializeSketch } from "../serialize/serializeSketch";
+import { SourceRecord } from "../parse/sourceRecord";
+import { sealSource, type SketchSource } from "../serialize/preserve/sketchSource";
+import { writePreserving } from "../serialize/preserve/writePreserving";
 import { applyAttr } from "./attributes";
 import { checkComponentName, cleanParams, ComponentMutationError, takenNameMessage } from "./componentErrors";
 import { countCalls, dropParams, removeCalls, renameCalls } from "./componentTree";
@@ -95,6 +97,8 @@ const coord = (v: number): number => Math.max(0, Math.round(Number.isFinite(v) ?
 
 export class SketchEditor {
   private current: SketchDoc;
+  /** The text the document was last read from, and what each of its parts looked like then. */
+  private source: SketchSource;
   private selected = new Set<string>();
   private pageId: string;
   private isReadonly: boolean;
@@ -113,7 +117,7 @@ export class SketchEditor {
     this.layout = options.layout;
     this.importsText = options.imports === "" ? undefined : options.imports;
     this.importedDefs = loadImported(this.importsText);
-    this.current = this.parse(options.code ?? "");
+    ({ doc: this.current, source: this.source } = this.read(options.code ?? ""));
     this.pageId = (resolvePage(this.current, options.page) ?? this.current.pages[0]).id;
     this.relayout();
   }
@@ -124,8 +128,9 @@ export class SketchEditor {
     return this.current;
   }
 
+  /** The document's text: the text it was read from, with only what was edited written anew. */
   get code(): string {
-    this.textCache ??= serializeSketch(this.current, { format: "markdown" });
+    this.textCache ??= writePreserving(this.current, this.source).text;
     return this.textCache;
   }
 
@@ -172,8 +177,9 @@ export class SketchEditor {
 
   /** Replaces the document; a parse error reaches the caller and leaves everything as it was. */
   setCode(text: string): void {
-    const doc = this.parse(text);
+    const { doc, source } = this.read(text);
     this.current = doc;
+    this.source = source;
     this.selected = new Set();
     this.editing = undefined;
     if (!doc.pages.some((p) => p.id === this.pageId)) this.pageId = doc.pages[0].id;
@@ -187,15 +193,17 @@ export class SketchEditor {
     if (next === this.importsText) return;
     const previous = this.importsText;
     this.importsText = next;
-    let doc: SketchDoc;
+    let read: { doc: SketchDoc; source: SketchSource };
     try {
-      doc = this.parse(this.code);
+      read = this.read(this.code);
     } catch (e) {
       this.importsText = previous;
       throw e;
     }
     this.importedDefs = loadImported(next);
+    const doc = read.doc;
     this.current = doc;
+    this.source = read.source;
     if (!doc.pages.some((p) => p.id === this.pageId)) this.pageId = doc.pages[0].id;
     this.rebuildEditingPage();
     this.dropVanishedSelection();
@@ -262,12 +270,11 @@ export class SketchEditor {
     this.current.pages.splice(index, 1);
     if (wasCurrent) {
       this.pageId = this.current.pages[0].id;
-      if (!this.editing) {
-        this.dropVanishedSelection();
-        this.events.emit("page", { pageId: this.pageId });
-      }
+      if (!this.editing) this.dropVanishedSelection();
     }
     this.changed(before);
+    // Told once the text is read back, under the id the page has from then on.
+    if (wasCurrent && !this.editing) this.events.emit("page", { pageId: this.currentPageId });
   }
 
   renamePage(id: string, name: string): void {
@@ -387,8 +394,8 @@ export class SketchEditor {
       attrs: {},
     };
     page.elements.push(element);
-    this.changed(before);
-    return id;
+    const renames = this.changed(before);
+    return renames.get(id) ?? id;
   }
 
   removeItems(ids: Iterable<string>): void {
@@ -447,11 +454,10 @@ export class SketchEditor {
       return copy;
     });
     page.elements.push(...copies);
-    const newIds = copies.map((c) => c.id);
-    this.selected = new Set(newIds);
+    this.selected = new Set(copies.map((c) => c.id));
+    this.changed(before, true, true, false);
     this.emitSelect();
-    this.changed(before);
-    return newIds;
+    return [...this.selected];
   }
 
   // ---- components ----
@@ -669,6 +675,7 @@ export class SketchEditor {
   }
 
   commitTransaction(): void {
+    if (this.history.openLevels <= 1) this.settle(this.history.pendingSnapshot);
     this.history.commit(this.code);
     this.events.emit("change", { code: this.code, doc: this.current });
   }
@@ -750,8 +757,11 @@ export class SketchEditor {
 
   private lastRefusal: string | undefined;
 
-  private parse(text: string): SketchDoc {
-    return parseSketch(text, { raw: shouldParseRaw(text, this.importsText), imports: this.importsText });
+  /** Parses a text and keeps where each of its parts stood, for writing edits back into it. */
+  private read(text: string): { doc: SketchDoc; source: SketchSource } {
+    const record = new SourceRecord(text);
+    const doc = parseSketch(text, { raw: shouldParseRaw(text, this.importsText), imports: this.importsText, record });
+    return { doc, source: sealSource(record, doc) };
   }
 
   private refuse(message: string): void {
@@ -776,15 +786,63 @@ export class SketchEditor {
     return this.history.pendingSnapshot ?? this.code;
   }
 
-  /** After the tree changed: the body being edited, the layout, the text; then the commit. */
-  private changed(before: string | undefined, commit = true, layout = true): void {
+  /**
+   * After the tree changed: the body being edited, the layout, the text; then the commit, which
+   * reads the document back from its text. Returns how unnamed ids of the shown page moved.
+   */
+  private changed(before: string | undefined, commit = true, layout = true, announceSelection = true): Map<string, string> {
     this.syncEditingBody();
-    if (layout) this.relayout();
     this.textCache = undefined;
-    if (!commit) return;
+    if (!commit) {
+      if (layout) this.relayout();
+      return new Map();
+    }
+    const renames = this.settle(before, announceSelection);
+    if (!renames) return new Map();
     const after = this.code;
     if (before !== undefined) this.history.record(before, after);
     this.events.emit("change", { code: after, doc: this.current });
+    return renames;
+  }
+
+  /**
+   * Writes the text, keeping the user's lines, and reads the document back from it, so ids,
+   * expansions and the record of lines agree with the text. A selected item whose unnamed id
+   * moved stays selected under the id it now reads as. When the text does not read back, the
+   * text from before comes back and the reason is told; the answer is then undefined.
+   */
+  private settle(before: string | undefined, announceSelection = true): Map<string, string> | undefined {
+    this.syncEditingBody();
+    const old = this.current;
+    const shown: SketchPage | ComponentDef | undefined = this.editing ? this.current.components.find((c) => c.name === this.editing?.name) : this.currentPage;
+    let text: string;
+    let renames: Map<string, string>;
+    let read: { doc: SketchDoc; source: SketchSource } | undefined;
+    try {
+      const written = writePreserving(old, this.source);
+      text = written.text;
+      renames = (shown && written.renames.get(shown)) ?? new Map();
+      if (text !== this.source.record.text || renames.size > 0) read = this.read(text);
+    } catch (e) {
+      // The writer throws plain errors, the reader FendraParseError; both mean the edit cannot stand.
+      if (!(e instanceof Error)) throw e;
+      if (before !== undefined) this.adopt(this.read(before), old);
+      this.textCache = before;
+      this.relayout();
+      this.refuse(e instanceof FendraParseError ? `The sketch no longer reads back: ${e.message}` : e.message);
+      return undefined;
+    }
+    if (read) this.adopt(read, old);
+    this.textCache = text;
+    if (renames.size > 0) {
+      const next = new Set([...this.selected].map((id) => renames.get(id) ?? id));
+      const moved = [...this.selected].some((id) => renames.has(id));
+      this.selected = next;
+      if (moved && announceSelection) this.emitSelect();
+    }
+    this.dropVanishedSelection();
+    this.relayout();
+    return renames;
   }
 
   /**
@@ -792,22 +850,8 @@ export class SketchEditor {
    * them. When that fails, the text from before the operation comes back and the reason is told.
    */
   private reparse(before: string | undefined): boolean {
-    this.syncEditingBody();
     this.textCache = undefined;
-    const old = this.current;
-    try {
-      this.adopt(this.parse(this.code), old);
-      return true;
-    } catch (e) {
-      // The serializer throws plain errors, the reader FendraParseError; both mean the edit cannot stand.
-      if (!(e instanceof Error)) throw e;
-      this.textCache = undefined;
-      if (before !== undefined) this.adopt(this.parse(before), old);
-      this.textCache = before;
-      this.relayout();
-      this.refuse(e instanceof FendraParseError ? `The sketch no longer reads back: ${e.message}` : e.message);
-      return false;
-    }
+    return this.settle(before) !== undefined;
   }
 
   private reparseAndCommit(before: string | undefined): boolean {
@@ -817,9 +861,10 @@ export class SketchEditor {
   }
 
   /** Takes a freshly read document in place of `old`, keeping the shown page where it was. */
-  private adopt(doc: SketchDoc, old: SketchDoc): void {
+  private adopt({ doc, source }: { doc: SketchDoc; source: SketchSource }, old: SketchDoc): void {
     this.importedDefs = loadImported(this.importsText);
     this.current = doc;
+    this.source = source;
     this.pageId = samePage(old, doc, this.pageId).id;
     this.rebuildEditingPage();
     this.textCache = undefined;
@@ -827,11 +872,12 @@ export class SketchEditor {
 
   private travel(text: string | undefined): void {
     if (text === undefined) return;
-    const doc = this.parse(text);
+    const { doc, source } = this.read(text);
     const pageBefore = this.currentPageId;
     const editingBefore = this.editing?.name;
     const old = this.current;
     this.current = doc;
+    this.source = source;
     this.pageId = samePage(old, doc, this.pageId).id;
     this.rebuildEditingPage();
     this.dropVanishedSelection();

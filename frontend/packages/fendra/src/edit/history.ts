@@ -25,6 +25,11 @@ export class EditHistory {
     return this.depth > 0;
   }
 
+  /** Transactions begun and not yet committed. */
+  get openLevels(): number {
+    return this.depth;
+  }
+
   /** The text from before the first uncommitted change of a gesture, when one is pending. */
   get pendingSnapshot(): string | undefined {
     return this.snapshot;

@@ -3,9 +3,13 @@ import type { Attrs } from "./types";
 import { getOwn } from "./names";
 import { readStrictNumber } from "../parse/numbers";
 
+/**
+ * A number past the safe-integer range counts as absent: there adding one gives the same number,
+ * so a drawing that counts up to it would never end, and no wireframe means such a value.
+ */
 export function readNumber(attrs: Attrs, key: string, fallback: number): number {
   const v = getOwn(attrs, key);
-  return typeof v === "number" ? v : fallback;
+  return typeof v === "number" && Math.abs(v) <= Number.MAX_SAFE_INTEGER ? v : fallback;
 }
 
 export function readText(attrs: Attrs, key: string, fallback: string): string {

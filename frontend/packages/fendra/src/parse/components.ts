@@ -11,6 +11,9 @@ const HEADER = /^component[ \t]+([A-Za-z][A-Za-z0-9_-]*)(?:[ \t]*\(([^)]*)\))?(.
 
 export interface CutDefinition {
   def: ComponentDef;
+  /** 0-based lines of the header and of the closing `end` within the block. */
+  line: number;
+  endLine: number;
   bodyLines: string[];
   /** Offset for the body's line numbers (its line 1 is the line after the header). */
   bodyOffset?: number;
@@ -80,7 +83,7 @@ export function cutComponents(lines: readonly string[], offset: number | undefin
       }
     }
     if (j >= out.length) throw errorAt(headerRef, `Unclosed 'component ${name}' (started on line ${i + 1}); expected 'end'`);
-    const cut: CutDefinition = { def, bodyLines: out.slice(i + 1, j) };
+    const cut: CutDefinition = { def, line: i, endLine: j, bodyLines: out.slice(i + 1, j) };
     if (offset !== undefined) cut.bodyOffset = offset + i + 1;
     definitions.push(cut);
     for (let k = i; k <= j; k++) out[k] = "";

@@ -7,6 +7,10 @@ export interface SourceBlock {
   lines: string[];
   /** 0-based index in the whole text of the block's first line. */
   offset: number;
+  /** The fence's opening line or the "---" line that starts the block, when there is one. */
+  header?: number;
+  /** The closing fence's line, when the fence is closed. */
+  close?: number;
 }
 
 export interface SketchFence {
@@ -102,7 +106,8 @@ export function cutBlocks(text: string): SourceBlock[] {
   const fences = findSketchFences(lines, start);
   if (fences.length > 0) {
     return fences.map((f) => {
-      const block: SourceBlock = { lines: lines.slice(f.bodyStart, f.bodyEnd), offset: f.bodyStart };
+      const block: SourceBlock = { lines: lines.slice(f.bodyStart, f.bodyEnd), offset: f.bodyStart, header: f.openLine };
+      if (f.bodyEnd < lines.length) block.close = f.bodyEnd;
       if (f.name !== undefined) block.name = f.name;
       return block;
     });
@@ -117,7 +122,7 @@ export function cutBlocks(text: string): SourceBlock[] {
     const sep = PAGE_SEPARATOR.exec(withoutCr(lines[i]));
     if (sep) {
       blocks.push(current);
-      current = { lines: [], offset: i + 1 };
+      current = { lines: [], offset: i + 1, header: i };
       if (sep[1]) current.name = sep[1];
     } else {
       current.lines.push(lines[i]);

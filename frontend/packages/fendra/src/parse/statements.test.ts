@@ -119,7 +119,12 @@ describe("parse errors", () => {
     expect(e).toMatchObject({ name: "FendraParseError", line: 2, source: "element box 0 0 1 1 nope", absoluteLine: 5 });
   });
 
-  it("fails a component definition in a raw text as an unknown keyword", () => {
-    expect(parseError("component A\nend", true).message).toBe('Unknown statement keyword "component"');
+  it("reads the components a raw text defines itself, and nothing else as one", () => {
+    // A sketch block's body carries the components made in it; it is read raw.
+    const doc = parseSketch('component tile\n  element box 0 0 10 10 ""\nend\nelement tile#t 5 5 auto auto ""', { raw: true });
+    expect(doc.components.map((c) => c.name)).toEqual(["tile"]);
+    expect(doc.pages[0].elements).toMatchObject([{ kind: "component-instance", id: "t", expanded: [{ x: 5, y: 5 }] }]);
+    expect(parseError('element tile 0 0 1 1 ""', true).message).toBe('Unknown element type "tile"');
+    expect(parseError('```fendra\nelement box 0 0 1 1 ""\n```', true).message).toBe('Unknown statement keyword "```fendra"');
   });
 });

@@ -27,6 +27,7 @@ import { errorAt, FendraParseError, type LineRef } from "./errors";
 import { MAX_NESTING_DEPTH, TOO_DEEP_MESSAGE } from "./limits";
 import { isNonNegativeInteger, readStrictNumber } from "./numbers";
 import { tokenizeLine, type Token } from "./tokenize";
+import type { ScopeRecord } from "./sourceRecord";
 
 export interface BlockContext {
   pageIndex: number;
@@ -37,6 +38,8 @@ export interface BlockContext {
   offset?: number;
   /** Expands a page's call at the given nesting depth. */
   expand?: (call: ComponentInstance, depth: number) => SketchItem[];
+  /** Notes where each item and arrow stood. */
+  record?: ScopeRecord;
 }
 
 export interface BlockResult {
@@ -118,9 +121,10 @@ class BlockReader {
   }
 
   /** Puts an item into the innermost open block, or onto the page. */
-  private add(item: SketchItem, ref: LineRef): void {
+  private add(item: SketchItem, ref: LineRef, keyword = "element"): void {
     if (this.stack.length + 1 > MAX_NESTING_DEPTH) throw errorAt(ref, TOO_DEEP_MESSAGE);
     const top = this.stack[this.stack.length - 1];
+    this.ctx.record?.add(item, top ? (top.kind === "slot" ? this.enclosingCall() : top.item) : null, this.lineOf(ref), keyword);
     if (!top) this.items.push(item);
     else if (top.kind === "call") top.defaults.push(item);
     else if (top.kind === "slot") top.items.push(item);
@@ -129,6 +133,27 @@ class BlockReader {
 
   private nextId(kind: "e" | "c" | "f" | "a"): string {
     return generatedId(this.ctx.pageIndex, kind, this.counter);
+  }
+
+  private lineOf(ref: LineRef): number {
+    return (this.ctx.offset ?? 0) + ref.line - 1;
+  }
+
+  /** The call whose slot-fill block is open. */
+  private enclosingCall(): SketchItem | null {
+    for (let i = this.stack.length - 1; i >= 0; i--) {
+      const frame = this.stack[i];
+      if (frame.kind !== "slot") return frame.item;
+    }
+    return null;
+  }
+
+  private counted(ref: LineRef, target: SketchItem | SketchArrow, kind: "e" | "c" | "f" | "a", named: boolean): void {
+    this.ctx.record?.count({ line: this.lineOf(ref), target, kind, named });
+  }
+
+  private opened(item: SketchItem): void {
+    this.ctx.record?.opened(item);
   }
 
   private element(st: Statement): void {
@@ -152,7 +177,8 @@ class BlockReader {
     const h = readSize(args[4], "h", ref);
     const hasNote = args[6]?.quoted === true;
     const bag = readAttrBag(args.slice(hasNote ? 7 : 6), ref);
-    const id = takeId(bag, shorthand, ref) ?? this.nextId("e");
+    const given = takeId(bag, shorthand, ref);
+    const id = given ?? this.nextId("e");
     const flex = takeFlexItem(bag, ref);
     const container = takeContainer(bag, ref, type, true);
     const element: SketchElement = {
@@ -168,10 +194,12 @@ class BlockReader {
       ...flex,
     };
     if (hasNote && args[6].value !== "") element.note = args[6].value;
+    this.counted(ref, element, "e", given !== undefined);
     this.add(element, ref);
     if (st.opensBlock) {
       element.children = [];
       this.stack.push({ kind: "element", item: element, ref });
+      this.opened(element);
     }
   }
 
@@ -183,7 +211,8 @@ class BlockReader {
     const w = readSize(args[3], "w", ref);
     const h = readSize(args[4], "h", ref);
     const bag = readAttrBag(args.slice(args[6]?.quoted ? 7 : 6), ref);
-    const id = takeId(bag, shorthand, ref) ?? this.nextId("c");
+    const given = takeId(bag, shorthand, ref);
+    const id = given ?? this.nextId("c");
     const flex = takeFlexItem(bag, ref);
     const defaults = def.defaults ?? {};
     const size = (v: number | "auto", d: number | "auto" | undefined) => (v === 0 || v === "auto" ? (d ?? "auto") : v);
@@ -203,9 +232,14 @@ class BlockReader {
       ...defaultFlex,
       ...flex,
     };
+    this.counted(ref, call, "c", given !== undefined);
     this.add(call, ref);
-    if (st.opensBlock) this.stack.push({ kind: "call", item: call, ref, defaults: [], fills: [] });
-    else this.expand(call, ref);
+    if (st.opensBlock) {
+      this.stack.push({ kind: "call", item: call, ref, defaults: [], fills: [] });
+      this.opened(call);
+    } else {
+      this.expand(call, ref);
+    }
   }
 
   private expand(call: ComponentInstance, ref: LineRef): void {
@@ -230,7 +264,8 @@ class BlockReader {
     const x = readCoord(args[0], "x", ref);
     const y = readCoord(args[1], "y", ref);
     const bag = readAttrBag(args.slice(3), ref);
-    const id = takeId(bag, undefined, ref) ?? this.nextId("e");
+    const given = takeId(bag, undefined, ref);
+    const id = given ?? this.nextId("e");
     const flex = takeFlexItem(bag, ref);
     const size = (key: "w" | "h", fallback: number): number => {
       const raw = bag.get(key);
@@ -244,7 +279,9 @@ class BlockReader {
     };
     const w = size("w", 200);
     const h = size("h", 24);
-    this.add({ id, type: "label", x, y, w, h, label: args[2].value, attrs: bagToAttrs(bag), ...flex }, ref);
+    const label: SketchElement = { id, type: "label", x, y, w, h, label: args[2].value, attrs: bagToAttrs(bag), ...flex };
+    this.counted(ref, label, "e", given !== undefined);
+    this.add(label, ref, "text");
   }
 
   private arrow(st: Statement): void {
@@ -256,6 +293,8 @@ class BlockReader {
     const arrow: SketchArrow = { kind: "arrow", id: this.nextId("a"), from: args[0].value, to: args[1].value };
     if (args[2]?.quoted) arrow.label = args[2].value;
     this.arrows.push(arrow);
+    this.counted(ref, arrow, "a", false);
+    this.ctx.record?.arrow(arrow, this.lineOf(ref));
   }
 
   private flex(st: Statement): void {
@@ -270,7 +309,8 @@ class BlockReader {
     const w = readSize(args[2], "w", ref);
     const h = readSize(args[3], "h", ref);
     const bag = readAttrBag(args.slice(4), ref);
-    const id = takeId(bag, st.shorthand, ref) ?? this.nextId("f");
+    const given = takeId(bag, st.shorthand, ref);
+    const id = given ?? this.nextId("f");
     const flex = takeFlexItem(bag, ref);
     const c = takeContainer(bag, ref, keyword, false);
     if (bag.size > 0) throw errorAt(ref, unknownAttributesMessage(keyword, bag));
@@ -287,8 +327,10 @@ class BlockReader {
       children: [],
       ...flex,
     };
-    this.add(item, ref);
+    this.counted(ref, item, "f", given !== undefined);
+    this.add(item, ref, keyword);
     this.stack.push({ kind: "flex", item, ref });
+    this.opened(item);
   }
 
   private slot(st: Statement): void {
@@ -322,11 +364,13 @@ class BlockReader {
     const marker: SlotMarker = { kind: "slot" };
     if (name !== undefined) marker.name = name;
     this.items.push(marker);
+    this.ctx.record?.add(marker, null, this.lineOf(ref), "slot");
   }
 
   private end(st: Statement): void {
     const top = this.stack.pop();
     if (!top) throw errorAt(st.ref, "'end' with no matching 'row', 'col', 'component', composite call, or 'slot' block");
+    if (top.kind !== "slot") this.ctx.record?.closed(top.item, this.lineOf(st.ref));
     if (top.kind === "slot") {
       const parent = this.stack[this.stack.length - 1];
       if (parent?.kind !== "call") {

@@ -42,18 +42,23 @@ export function tokenizeLine(text: string, isSeparator: (c: string) => boolean =
     let value = "";
     let closed = true;
     let unclosedAt: number | undefined;
+    // Runs without escapes are copied whole: a long label would otherwise be built a character
+    // at a time.
     const readQuoted = (): void => {
       const open = i;
       i++;
+      let run = i;
       while (i < text.length && text[i] !== '"') {
         if (text[i] === "\\" && i + 1 < text.length) {
           const esc = ESCAPES[text[i + 1]];
-          value += esc ?? text[i] + text[i + 1];
+          value += text.slice(run, i) + (esc ?? text[i] + text[i + 1]);
           i += 2;
+          run = i;
         } else {
-          value += text[i++];
+          i++;
         }
       }
+      value += text.slice(run, i);
       if (i < text.length) {
         i++;
       } else {

@@ -48,16 +48,18 @@ export interface SketchViewProps extends Common {
   width?: number;
   height?: number;
   page?: string | number;
+  /** "content": the canvas grows to show the whole sketch. */
+  fit?: "content";
   imports?: string;
   onRender?: (doc: SketchDoc, page: SketchPage | undefined) => void;
 }
 
-export function SketchView({ code, src, width, height, page, imports, className, style, onRender }: SketchViewProps) {
+export function SketchView({ code, src, width, height, page, fit, imports, className, style, onRender }: SketchViewProps) {
   defineFendraView();
   const ref = useRef<HTMLElement | null>(null);
   useImports(ref, imports);
   useEvent<{ doc: SketchDoc; page: SketchPage | undefined }>(ref, "fendra-render", (d) => onRender?.(d.doc, d.page));
-  return createElement("fendra-view", { ref, className, style, ...attributes({ code, src, width, height, page }) });
+  return createElement("fendra-view", { ref, className, style, ...attributes({ code, src, width, height, page, fit }) });
 }
 
 export interface SketchEditProps extends Common {
@@ -68,12 +70,14 @@ export interface SketchEditProps extends Common {
   height?: number;
   page?: string | number;
   readOnly?: boolean;
+  /** "content": the drawing is scaled down until the whole sketch shows. */
+  fit?: "content";
   imports?: string;
   innerRef?: (el: FendraEdit | null) => void;
   onChange?: (code: string) => void;
 }
 
-export function SketchEdit({ id, code, src, width, height, page, readOnly, imports, className, style, innerRef, onChange }: SketchEditProps) {
+export function SketchEdit({ id, code, src, width, height, page, readOnly, fit, imports, className, style, innerRef, onChange }: SketchEditProps) {
   defineFendraEdit();
   const ref = useRef<HTMLElement | null>(null);
   useImports(ref, imports);
@@ -87,7 +91,7 @@ export function SketchEdit({ id, code, src, width, height, page, readOnly, impor
     id,
     className,
     style,
-    ...attributes({ code, src, width, height, page, readonly: readOnly }),
+    ...attributes({ code, src, width, height, page, readonly: readOnly, fit }),
   });
 }
 

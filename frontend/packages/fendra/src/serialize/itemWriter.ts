@@ -13,16 +13,51 @@ import { quote, writeAttr } from "./quote";
 
 const CONTAINER_KEYS = ["direction", "gap", "padding", "justify", "align", "wrap"] as const;
 
+/**
+ * Which ids are written. A named item keeps its name in the text; any other is left unnamed and
+ * the reader gives it the id of its position, which `implied` hears of.
+ */
+export interface IdNaming {
+  isNamed(item: Exclude<SketchItem, { kind: "slot" }>): boolean;
+  implied(item: Exclude<SketchItem, { kind: "slot" }>, id: string): void;
+}
+
+export interface ItemWriterOptions {
+  naming?: IdNaming;
+  /** Statements counted before the first one written here. */
+  startCounter?: number;
+  /** Labels to write as `text` statements where that form can hold them. */
+  textForm?: (el: SketchElement) => boolean;
+}
+
 export class ItemWriter {
   readonly lines: string[] = [];
-  private counter = 0;
+  private count: number;
   private nextArrow = 0;
 
   constructor(
     private readonly pageIndex: number,
     private readonly arrows: readonly SketchArrow[],
     private readonly components: ReadonlyMap<string, ComponentDef>,
-  ) {}
+    private readonly options: ItemWriterOptions = {},
+  ) {
+    this.count = options.startCounter ?? 0;
+  }
+
+  /** Statements counted so far, those before this writer's included. */
+  get counter(): number {
+    return this.count;
+  }
+
+  /** The first line of a row, column or element with children, as it would be written here. */
+  headerLine(item: FlexContainer | SketchElement): string {
+    if (item.kind === "flex-container") {
+      this.countStatement(0);
+      return this.flexHeader(item).join(" ");
+    }
+    this.countStatement(0);
+    return [...this.elementHeader(item), ":"].join(" ");
+  }
 
   /** The page's items, then whatever arrows are left. */
   write(items: readonly SketchItem[], level: number): string[] {
@@ -36,7 +71,7 @@ export class ItemWriter {
   }
 
   private arrow(a: SketchArrow, level: number): void {
-    this.counter++;
+    this.count++;
     this.emit(level, a.label === undefined ? ["arrow", a.from, a.to] : ["arrow", a.from, a.to, quote(a.label)]);
   }
 
@@ -47,20 +82,28 @@ export class ItemWriter {
   private countStatement(level: number): number {
     for (;;) {
       const pending = this.arrows[this.nextArrow];
-      if (!pending || pending.id !== generatedId(this.pageIndex, "a", this.counter + 1)) break;
+      if (!pending || pending.id !== generatedId(this.pageIndex, "a", this.count + 1)) break;
       this.nextArrow++;
       this.arrow(pending, level);
     }
-    return ++this.counter;
+    return ++this.count;
   }
 
-  /** "#id" unless the reader would generate that very id here. */
-  private idSuffix(id: string, kind: IdKind, what: string): string {
-    if (id === generatedId(this.pageIndex, kind, this.counter)) return "";
-    if (!NAME_PATTERN.test(id)) {
-      throw new Error(`Cannot serialize ${what} with id "${id}": ids must match ${NAME_PATTERN_TEXT}`);
-    }
-    return `#${id}`;
+  /** Whether the item's id goes into the text; unnamed ones are told the id their place gives. */
+  private writesId(item: Exclude<SketchItem, { kind: "slot" }>, kind: IdKind): boolean {
+    const here = generatedId(this.pageIndex, kind, this.count);
+    const naming = this.options.naming;
+    if (!naming) return item.id !== here;
+    if (naming.isNamed(item)) return true;
+    naming.implied(item, here);
+    return false;
+  }
+
+  /** "#id" unless the id is left to the reader. */
+  private idSuffix(item: Exclude<SketchItem, { kind: "slot" }>, kind: IdKind, what: string): string {
+    if (!this.writesId(item, kind)) return "";
+    checkWritable(item.id, what);
+    return `#${item.id}`;
   }
 
   private item(item: SketchItem, level: number): void {
@@ -73,18 +116,23 @@ export class ItemWriter {
       case "component-instance":
         return this.call(item, level);
       default:
-        return needsTextForm(item) ? this.text(item, level) : this.element(item, level);
+        return needsTextForm(item) || (this.options.textForm?.(item) === true && textFormHolds(item)) ? this.text(item, level) : this.element(item, level);
     }
   }
 
-  private element(el: SketchElement, level: number): void {
-    this.countStatement(level);
-    const parts: (string | number)[] = ["element", el.type + this.idSuffix(el.id, "e", "element")];
+  private elementHeader(el: SketchElement): (string | number)[] {
+    const parts: (string | number)[] = ["element", el.type + this.idSuffix(el, "e", "element")];
     parts.push(el.x, el.y, el.w, el.h, quote(el.label));
     if (el.note) parts.push(quote(el.note));
     for (const key of CONTAINER_KEYS) if (el[key] !== undefined) parts.push(`${key}=${el[key]}`);
     parts.push(...flexParts(el));
     for (const [key, value] of Object.entries(el.attrs)) parts.push(writeAttr(key, value));
+    return parts;
+  }
+
+  private element(el: SketchElement, level: number): void {
+    this.countStatement(level);
+    const parts = this.elementHeader(el);
     if (el.children === undefined) {
       this.emit(level, parts);
       return;
@@ -98,8 +146,8 @@ export class ItemWriter {
   private text(el: SketchElement, level: number): void {
     this.countStatement(level);
     const parts: (string | number)[] = ["text", el.x, el.y, quote(el.label)];
-    if (el.id !== generatedId(this.pageIndex, "e", this.counter)) {
-      this.idSuffix(el.id, "e", "element");
+    if (this.writesId(el, "e")) {
+      checkWritable(el.id, "element");
       parts.push(`id=${el.id}`);
     }
     if (el.w !== 200) parts.push(`w=${el.w}`);
@@ -109,16 +157,20 @@ export class ItemWriter {
     this.emit(level, parts);
   }
 
-  private flex(f: FlexContainer, level: number): void {
-    this.countStatement(level);
-    const parts: (string | number)[] = [f.direction + this.idSuffix(f.id, "f", "flex container"), f.x, f.y, f.w, f.h];
+  private flexHeader(f: FlexContainer): (string | number)[] {
+    const parts: (string | number)[] = [f.direction + this.idSuffix(f, "f", "flex container"), f.x, f.y, f.w, f.h];
     if (f.gap !== 0) parts.push(`gap=${f.gap}`);
     if (f.padding !== 0) parts.push(`padding=${f.padding}`);
     if (f.align !== (f.direction === "row" ? "middle" : "start")) parts.push(`align=${f.align}`);
     if (f.justify !== "start") parts.push(`justify=${f.justify}`);
     if (f.wrap !== "nowrap") parts.push(`wrap=${f.wrap}`);
     parts.push(...flexParts(f));
-    this.emit(level, parts);
+    return parts;
+  }
+
+  private flex(f: FlexContainer, level: number): void {
+    this.countStatement(level);
+    this.emit(level, this.flexHeader(f));
     for (const child of f.children) this.item(child, level + 1);
     this.emit(level, ["end"]);
   }
@@ -127,7 +179,7 @@ export class ItemWriter {
     this.countStatement(level);
     const defaults = this.components.get(c.componentName)?.defaults;
     const size = (v: number | "auto", d: number | "auto" | undefined) => (v === "auto" || v === d ? "auto" : v);
-    const parts: (string | number)[] = ["element", c.componentName + this.idSuffix(c.id, "c", "component instance")];
+    const parts: (string | number)[] = ["element", c.componentName + this.idSuffix(c, "c", "component instance")];
     parts.push(c.x, c.y, size(c.w, defaults?.w), size(c.h, defaults?.h), '""');
     parts.push(...flexParts(c, defaults ?? {}));
     for (const [key, value] of Object.entries(c.params)) parts.push(writeAttr(key, value));
@@ -153,9 +205,15 @@ export class ItemWriter {
  * line would read as its own container attributes and refuse; it is written back as `text`.
  */
 function needsTextForm(el: SketchElement): boolean {
-  if (el.type !== "label" || !CONTAINER_KEYS.some((k) => Object.prototype.hasOwnProperty.call(el.attrs, k))) {
-    return false;
-  }
+  return CONTAINER_KEYS.some((k) => Object.prototype.hasOwnProperty.call(el.attrs, k)) && textFormHolds(el);
+}
+
+function checkWritable(id: string, what: string): void {
+  if (!NAME_PATTERN.test(id)) throw new Error(`Cannot serialize ${what} with id "${id}": ids must match ${NAME_PATTERN_TEXT}`);
+}
+
+/** Whether a `text` statement reads back as this label, with nothing lost. */
+function textFormHolds(el: SketchElement): boolean {
   const hasOwn = (k: string) => Object.prototype.hasOwnProperty.call(el.attrs, k);
-  return !el.note && el.children === undefined && CONTAINER_KEYS.every((k) => el[k] === undefined) && !hasOwn("w") && !hasOwn("h") && !hasOwn("id");
+  return el.type === "label" && !el.note && el.children === undefined && CONTAINER_KEYS.every((k) => el[k] === undefined) && !hasOwn("w") && !hasOwn("h") && !hasOwn("id");
 }

@@ -2,6 +2,7 @@
 // drawn or edited visually. The block is one atom of the document; nothing in it is text.
 import { NodeViewWrapper, type NodeViewProps } from "@tiptap/react";
 import { lazy, Suspense, useEffect, useState } from "react";
+import { SKETCH_EDITING_ATTRIBUTE } from "./sketchBlockEvents";
 import type { SketchBlockAttrs } from "./sketchBlockText";
 import "./sketchBlock.css";
 
@@ -35,7 +36,12 @@ export function FendraBlockView({ node, updateAttributes }: NodeViewProps) {
   };
 
   return (
-    <NodeViewWrapper className="fendra-block not-prose my-4" contentEditable={false} data-drag-handle="">
+    <NodeViewWrapper
+      className="fendra-block not-prose my-4"
+      contentEditable={false}
+      data-drag-handle=""
+      {...(editing ? { [SKETCH_EDITING_ATTRIBUTE]: "" } : {})}
+    >
       <div className="flex items-center gap-2 pb-1 text-[11px] font-medium tracking-wide text-zinc-500 uppercase dark:text-zinc-400">
         <span>
           fendra

@@ -5,6 +5,14 @@ import { useEffect, useRef, useState } from "react";
 import { loadSketchElements } from "../../../sketch/loadSketchElements";
 import { attrsFromEditorText, editorTextOf, sameSketchText, type SketchBlockAttrs } from "./sketchBlockText";
 
+const EDIT_WIDTH = 720;
+const EDIT_HEIGHT = 420;
+/**
+ * The editing area takes the column's width up to its own and keeps its shape; the sketch is
+ * scaled down until all of it shows, so nothing is cut off at the column's edge.
+ */
+const EDIT_AREA = { display: "block", width: "100%", maxWidth: EDIT_WIDTH, aspectRatio: `${EDIT_WIDTH} / ${EDIT_HEIGHT}`, minWidth: 0, minHeight: 0 } as const;
+
 interface Props {
   attrs: SketchBlockAttrs;
   editing: boolean;
@@ -19,7 +27,7 @@ export default function SketchBlockSurface({ attrs, editing, editorId, onStartEd
   if (!editing) {
     return (
       <div onDoubleClick={onStartEditing} className="fendra-block-preview">
-        <SketchView code={attrs.code} page={attrs.name ?? undefined} />
+        <SketchView code={attrs.code} page={attrs.name ?? undefined} fit="content" />
       </div>
     );
   }
@@ -31,6 +39,7 @@ function BlockEditor({ attrs, editorId, onChange }: Omit<Props, "editing" | "onS
   // (which would replace its document); only a change from elsewhere does.
   const [code, setCode] = useState(() => editorTextOf(attrs));
   const emitted = useRef(code);
+  const focused = useRef(false);
   const text = editorTextOf(attrs);
   useEffect(() => {
     if (!sameSketchText(text, emitted.current)) {
@@ -43,11 +52,20 @@ function BlockEditor({ attrs, editorId, onChange }: Omit<Props, "editing" | "onS
     <FendraEditor
       id={editorId}
       code={code}
-      width={720}
-      height={420}
+      width={EDIT_WIDTH}
+      height={EDIT_HEIGHT}
+      fit="content"
+      style={EDIT_AREA}
       palette
       inspector={false}
       components={false}
+      innerRef={(element) => {
+        // Keys reach the sketch from the start: Ctrl+K, Delete and the arrows act on it at once.
+        if (element && !focused.current) {
+          focused.current = true;
+          element.canvas.focus({ preventScroll: true });
+        }
+      }}
       onChange={(next) => {
         if (sameSketchText(next, emitted.current)) return;
         emitted.current = next;

@@ -1,9 +1,11 @@
 // The sketch block: a fenced block of the sketch language ("```fendra" or "```fendra:<name>"),
 // kept whole as one atomic node. Its node view is FendraBlockView.
 import { Node, mergeAttributes } from "@tiptap/core";
+import type { NodeView } from "@tiptap/pm/view";
 import { ReactNodeViewRenderer } from "@tiptap/react";
 import type TurndownService from "turndown";
 import { FendraBlockView } from "./FendraBlockView";
+import { leavingSketchEventsAlone } from "./sketchBlockEvents";
 import { escapeHtml } from "./escapeHtml";
 import type { MarkdownSlots } from "./markdownSlots";
 
@@ -87,7 +89,8 @@ export const FendraBlock = Node.create({
   },
 
   addNodeView() {
-    return ReactNodeViewRenderer(FendraBlockView);
+    const render = ReactNodeViewRenderer(FendraBlockView);
+    return (props) => leavingSketchEventsAlone(render(props) as NodeView);
   },
 });
 

@@ -3,7 +3,7 @@
 // anything that wants a still picture) can make the wobble deterministic.
 import type { Box } from "../../model/types";
 import { browserPathFactory, type Canvas2D, type PathFactory } from "./context";
-import { fontText, type FontSpec } from "./fonts";
+import { DEFAULT_FONT_SIZE, fontText, type FontSpec } from "./fonts";
 
 export type RandomSource = () => number;
 
@@ -48,6 +48,8 @@ export interface GroupOptions {
 export interface SketchCanvasOptions {
   random?: RandomSource;
   createPath?: PathFactory;
+  /** The canvas's width in its pixels and how many of them one sketch pixel takes. */
+  view?: { width: number; scale: number };
 }
 
 const visible = (paint: string | undefined): paint is string => paint !== undefined && paint !== "transparent";
@@ -57,11 +59,13 @@ export class SketchCanvas {
   readonly ctx: Canvas2D;
   private readonly random: RandomSource;
   private readonly createPath: PathFactory;
+  private readonly view: SketchCanvasOptions["view"];
 
   constructor(ctx: Canvas2D, options: SketchCanvasOptions = {}) {
     this.ctx = ctx;
     this.random = options.random ?? Math.random;
     this.createPath = options.createPath ?? browserPathFactory;
+    this.view = options.view;
   }
 
   jitter(value: number, amount = 1.8): number {
@@ -128,12 +132,46 @@ export class SketchCanvas {
     const maxWidth = style.maxWidth;
     if (maxWidth !== undefined && !(maxWidth > 0)) return;
     const ctx = this.ctx;
+    const font = style.font ?? fontText(style);
+    const shown = this.withinView(text, font, style.align ?? "left");
     ctx.fillStyle = style.color ?? "#222";
     ctx.textAlign = style.align ?? "left";
     ctx.textBaseline = style.baseline ?? "top";
-    ctx.font = style.font ?? fontText(style);
-    if (maxWidth !== undefined && finite(maxWidth)) ctx.fillText(text, x, y, maxWidth);
-    else ctx.fillText(text, x, y);
+    ctx.font = font;
+    if (maxWidth !== undefined && finite(maxWidth)) ctx.fillText(shown, x, y, maxWidth);
+    else ctx.fillText(shown, x, y);
+  }
+
+  /**
+   * No more characters than the canvas has pixels for: a glyph takes at least a quarter of its
+   * size, and one narrower than a pixel shows nothing. Drawing a line of hundreds of thousands of
+   * characters costs seconds while a few hundred of them can show; the part kept is the one its
+   * alignment puts in view.
+   */
+  private withinView(text: string, font: string, align: "left" | "center" | "right"): string {
+    const view = this.view;
+    if (!view) return text;
+    const size = Number(/(\d+(?:\.\d+)?)px/.exec(font)?.[1] ?? DEFAULT_FONT_SIZE);
+    const glyph = Math.max(1, size * view.scale * 0.25);
+    const most = Math.ceil(view.width / glyph) + 1;
+    if (!(most > 0) || text.length <= most) return text;
+    const from = align === "left" ? 0 : align === "right" ? text.length - most : Math.floor((text.length - most) / 2);
+    return wholeCharacters(text.slice(from, from + most));
+  }
+
+  /**
+   * Runs `work` with a measure of texts in one font, set once: setting the context's font costs
+   * more than measuring a word, and wrapping measures every word of a text.
+   */
+  measuring<T>(font: string, work: (measure: (text: string) => number) => T): T {
+    const ctx = this.ctx;
+    const before = ctx.font;
+    ctx.font = font;
+    try {
+      return work((text) => ctx.measureText(text).width);
+    } finally {
+      ctx.font = before;
+    }
   }
 
   measureText(text: string, font: string): number {
@@ -218,4 +256,11 @@ export class SketchCanvas {
     }
     if (style.dash) this.ctx.setLineDash([]);
   }
+}
+
+/** A slice without a half of a surrogate pair at either end. */
+function wholeCharacters(text: string): string {
+  const start = /^[\udc00-\udfff]/.test(text) ? 1 : 0;
+  const end = /[\ud800-\udbff]$/.test(text) ? text.length - 1 : text.length;
+  return text.slice(start, end);
 }

@@ -95,7 +95,8 @@ export function paginationButtons(total: number, current: number): string[] {
   } else {
     pages.push(1);
     if (current > 3) pages.push("…");
-    for (let p = Math.max(2, current - 1); p <= Math.min(total - 1, current + 1); p++) pages.push(p);
+    // The pages next to the current one, at most three, whatever the numbers.
+    for (const p of [current - 1, current, current + 1]) if (p >= 2 && p <= total - 1) pages.push(p);
     if (current < total - 2) pages.push("…");
     pages.push(total);
   }

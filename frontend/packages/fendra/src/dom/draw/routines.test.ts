@@ -45,6 +45,8 @@ const withAll = (numberValue: number, textValue: string): Attrs =>
 const HOSTILE: [string, Attrs, { w?: number; h?: number; label?: string }][] = [
   ["negative numbers", withAll(-1e9, "-5"), {}],
   ["huge numbers", withAll(1e12, "1e12"), {}],
+  // Past 2^53 adding one gives the same number, so a loop counting up to it never ends.
+  ["numbers past the safe-integer range", withAll(1e17, "1e17"), {}],
   ["not-a-number values", withAll(NaN, "NaN"), {}],
   ["infinite values", withAll(Infinity, "Infinity"), {}],
   ["empty texts", withAll(0, ""), { label: "" }],
@@ -90,6 +92,9 @@ describe("what the telling types draw", () => {
     [20, 10, "‹ 1 … 9 10 11 … 20 ›"],
     [5, 2, "‹ 1 2 3 4 5 ›"],
     [10, 1, "‹ 1 2 … 10 ›"],
+    [2 ** 52, 2 ** 52, "‹ 1 … 4503599627370495 4503599627370496 ›"],
+    // Past the safe-integer range a number counts as absent: the defaults, total 10 and page 2.
+    [1e17, 1e17, "‹ 1 2 3 … 10 ›"],
   ])("pagination with total %i and current %i shows %s", (total, current, shown) => {
     expect(draw("pagination", { total, current }).texts.join(" ")).toBe(shown);
   });

@@ -106,7 +106,7 @@ export function wrapped(d: DrawArgs, t: string, x: number, y: number, width: num
   const font = style.font ?? fontText(style);
   const fitting = Math.max(1, Math.floor((d.y + d.h - y) / style.lineHeight));
   const limit = style.maxLines !== undefined ? Math.min(style.maxLines, fitting) : fitting;
-  const lines = wrapLines((s) => d.c.measureText(s, font), t, width, limit);
+  const lines = d.c.measuring(font, (measure) => wrapLines(measure, t, width, limit));
   lines.forEach((line, i) => d.c.text(line, x, y + i * style.lineHeight, { ...style, font, maxWidth: width }));
 }
 

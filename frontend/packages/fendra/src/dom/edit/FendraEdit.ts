@@ -9,6 +9,7 @@ import { LabelEditor } from "./labelEditor";
 import { SketchContextMenu } from "./contextMenu";
 import { EDIT_STYLE } from "./style";
 import { loadSketchText } from "./source";
+import { handFontAvailable, handFontReady, redrawWhenHandFontArrives } from "../canvas/handFont";
 
 /** Raised on the element (not bubbling) when its document was replaced rather than edited. */
 export const NEW_DOCUMENT_EVENT = "fendra-newdocument";
@@ -39,6 +40,7 @@ export class FendraEdit extends HTMLElement {
   private hoveredId: string | undefined;
   private announcedCode: string | undefined;
   private readonly markActive = () => setActiveEditor(this);
+  private stopWaitingForFont: (() => void) | undefined;
 
   constructor() {
     super();
@@ -124,6 +126,8 @@ export class FendraEdit extends HTMLElement {
       console.error("fendra-edit: the layout engine did not load", e);
     }
     const text = await loadSketchText(this);
+    // Text fitting measures with the face it draws in, so the first drawing waits for it.
+    await handFontReady();
     if (connection !== this.connection || !this.isConnected) return;
     // Imports set while the element was not connected take effect now.
     const imports = this.getAttribute("imports") ?? undefined;
@@ -147,6 +151,8 @@ export class FendraEdit extends HTMLElement {
     this.observer = undefined;
     if (this.frame) cancelAnimationFrame(this.frame);
     this.frame = 0;
+    this.stopWaitingForFont?.();
+    this.stopWaitingForFont = undefined;
     if (getActiveEditor() === this) setActiveEditor(null);
   }
 
@@ -187,12 +193,19 @@ export class FendraEdit extends HTMLElement {
 
   /** Paints now; the benchmark and the tests call it directly. */
   paint(): void {
-    this.zoom = this.computeZoom();
+    // The scale holds still while a press is dragged, so the item stays under the pointer.
+    if (!this.controller?.gestureActive) this.zoom = this.computeZoom();
     this.editor.render(this.painter, this.canvas.width, this.canvas.height, {
       zoom: this.zoom,
       ...(this.hoveredId !== undefined ? { hoveredId: this.hoveredId } : {}),
     });
     this.placeRubberBand();
+    if (!this.stopWaitingForFont && !handFontAvailable()) {
+      this.stopWaitingForFont = redrawWhenHandFontArrives(() => {
+        this.stopWaitingForFont = undefined;
+        this.scheduleRepaint();
+      });
+    }
   }
 
   setHovered(id: string | undefined): void {

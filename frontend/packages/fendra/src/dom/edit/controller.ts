@@ -44,6 +44,11 @@ export class EditController {
     this.host.setRubberBand(undefined);
   }
 
+  /** Whether a press is being dragged (a move, a resize or a rubber band). */
+  get gestureActive(): boolean {
+    return this.gesture.kind !== "idle";
+  }
+
   private get editor() {
     return this.host.editor;
   }

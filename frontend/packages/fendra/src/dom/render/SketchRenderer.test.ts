@@ -17,6 +17,19 @@ const doc = (text: string) => applyFlexLayout(parseSketch(text));
 const ops = (calls: RecordedCall[], op: string) => calls.filter((c) => c.op === op);
 
 describe("rendering a page", () => {
+  it.each([
+    ["left", "start", (t: string) => t.startsWith("word0 word1")],
+    ["center", "middle", (t: string) => !t.startsWith("word0 ") && !t.endsWith("word49999")],
+    ["right", "end", (t: string) => t.endsWith("word49999")],
+  ])("draws a line far wider than the canvas only as far as the canvas shows it, keeping its %s part", (textAlign, _part, kept) => {
+    const words = Array.from({ length: 50_000 }, (_, i) => `word${i}`).join(" ");
+    const { texts } = render(doc(`element label 0 0 99999999 40 "${words}" textAlign=${textAlign}`), {}, [300, 60]);
+    expect(texts).toHaveLength(1);
+    // At 15 px a glyph takes at least 3.75 px: the 300 px canvas shows at most 81 of them.
+    expect(texts[0].length).toBeLessThanOrEqual(81);
+    expect(kept(texts[0])).toBe(true);
+  });
+
   it("draws the dotted paper grid from (20, 20), none on the left and top edges", () => {
     const { calls } = render(doc(""));
     const dots = ops(calls, "fillRect").slice(1);

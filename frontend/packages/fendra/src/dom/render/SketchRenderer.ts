@@ -66,8 +66,8 @@ export class SketchRenderer {
 
     const page = pickPage(doc, options.page);
     if (!page) return { page, elements: [], items: [] };
-    const c = new SketchCanvas(ctx, this.options);
     const zoom = positive(options.zoom) ? options.zoom : 1;
+    const c = new SketchCanvas(ctx, { ...this.options, view: { width: pixelW, scale: ratio * zoom } });
     if (zoom !== 1) ctx.scale(zoom, zoom);
 
     const items = placeItems(page.elements);

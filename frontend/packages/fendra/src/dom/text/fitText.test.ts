@@ -86,4 +86,20 @@ describe("wrapping", () => {
   ])("%s", (_name, text, width, lines, expected) => {
     expect(wrapLines(measure, text, width, lines)).toEqual(expected);
   });
+
+  it("measures each word once, so a long text costs no more than its length", () => {
+    const words = Array.from({ length: 50_000 }, (_, i) => `word${i}`);
+    let calls = 0;
+    let measured = 0;
+    const counting = (t: string) => {
+      calls++;
+      measured += t.length;
+      return t.length;
+    };
+    const lines = wrapLines(counting, words.join(" "), 99_999_999, 2);
+    expect(lines).toEqual([words.join(" ")]);
+    // Each word, and the blank between words, once.
+    expect(calls).toBeLessThanOrEqual(words.length + 1);
+    expect(measured).toBeLessThanOrEqual(words.join(" ").length);
+  });
 });

@@ -67,7 +67,7 @@ export function fitText(c: SketchCanvas, el: SketchElement, elementBox: Box, tex
   if (policy === "wrap") {
     const fitting = Math.max(1, Math.floor(inner.h / lineHeight));
     const limit = s.maxLines !== undefined ? Math.max(1, Math.min(s.maxLines, fitting)) : fitting;
-    const lines = wrapLines(measureAt(size), text, inner.w, limit);
+    const lines = c.measuring(fontOf(size), (measure) => wrapLines(measure, text, inner.w, limit));
     // The block of lines sits at the top, middle or bottom; each line is centred in its slot.
     const blockHeight = lines.length * lineHeight;
     const top = baseline === "top" ? inner.y : baseline === "bottom" ? inner.y + inner.h - blockHeight : inner.y + (inner.h - blockHeight) / 2;

@@ -212,3 +212,52 @@ describe("fendra-view", () => {
     expect(detail.page?.elements[0]).toMatchObject({ computed: { x: 0, y: 0, w: 23, h: 10 } });
   });
 });
+
+describe("the handwriting face", () => {
+  /** A font set whose handwriting face arrives when the test says so. */
+  function fakeFonts() {
+    const set = new EventTarget() as EventTarget & { arrived: boolean; loads: number; check(): boolean; load(): Promise<FontFace[]> };
+    set.arrived = false;
+    set.loads = 0;
+    set.check = () => set.arrived;
+    set.load = () => {
+      set.loads++;
+      return Promise.resolve([]);
+    };
+    Object.defineProperty(document, "fonts", { value: set, configurable: true });
+    return set;
+  }
+
+  afterEach(() => {
+    delete (document as { fonts?: unknown }).fonts;
+  });
+
+  it("waits for the face before drawing, and draws once more when it arrives after a first drawing", async () => {
+    const fonts = fakeFonts();
+    const view = mount({ code: 'element label 0 0 200 24 "hand"' });
+    let renders = 0;
+    view.addEventListener("fendra-render", () => renders++);
+    await nextRender(view);
+    expect(fonts.loads).toBe(1);
+    expect(renders).toBe(1);
+    // Other faces finishing change nothing.
+    fonts.dispatchEvent(new Event("loadingdone"));
+    expect(renders).toBe(1);
+    fonts.arrived = true;
+    fonts.dispatchEvent(new Event("loadingdone"));
+    fonts.dispatchEvent(new Event("loadingdone"));
+    expect(renders).toBe(2);
+  });
+
+  it("draws only once when the face is there already", async () => {
+    const fonts = fakeFonts();
+    fonts.arrived = true;
+    const view = mount({ code: 'element label 0 0 200 24 "hand"' });
+    let renders = 0;
+    view.addEventListener("fendra-render", () => renders++);
+    await nextRender(view);
+    fonts.dispatchEvent(new Event("loadingdone"));
+    await settle();
+    expect([renders, fonts.loads]).toEqual([1, 0]);
+  });
+});

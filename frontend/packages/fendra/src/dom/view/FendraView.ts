@@ -9,7 +9,9 @@ import { shouldParseRaw } from "../../parse/rawRule";
 import { SketchRenderer } from "../render/SketchRenderer";
 import { pickPage } from "../render/pagePick";
 import type { CanvasTarget } from "../canvas/context";
+import { handFontAvailable, handFontReady, redrawWhenHandFontArrives } from "../canvas/handFont";
 import { planCanvas } from "./canvasLimits";
+import { columnScale } from "./columnScale";
 import { importedComponentDefs, type ImportTexts } from "./importedComponents";
 import { loadSource } from "./loadSource";
 import { DEFAULT_VIEW_HEIGHT, DEFAULT_VIEW_WIDTH, fitToContent, pageAttribute, paddingAttribute, sizeAttribute } from "./viewSize";
@@ -40,6 +42,10 @@ export class FendraView extends ElementBase {
   private renderQueued = false;
   private fetching: AbortController | undefined;
   private stopWatchingRatio: (() => void) | undefined;
+  private stopWaitingForFont: (() => void) | undefined;
+  private widthObserver: ResizeObserver | undefined;
+  /** The width the last drawing was fitted into; 0 before the first. */
+  private paintedColumn = 0;
 
   constructor() {
     super();
@@ -76,6 +82,7 @@ export class FendraView extends ElementBase {
       this.componentsProperty = early;
     }
     this.watchPixelRatio();
+    this.watchColumn();
     this.requestRender();
   }
 
@@ -86,6 +93,10 @@ export class FendraView extends ElementBase {
     this.fetching = undefined;
     this.stopWatchingRatio?.();
     this.stopWatchingRatio = undefined;
+    this.stopWaitingForFont?.();
+    this.stopWaitingForFont = undefined;
+    this.widthObserver?.disconnect();
+    this.widthObserver = undefined;
   }
 
   attributeChangedCallback(): void {
@@ -137,6 +148,24 @@ export class FendraView extends ElementBase {
     this.stopWatchingRatio = () => query.removeEventListener("change", changed);
   }
 
+  /**
+   * A sketch wider than its column is drawn smaller to fit it; when the column's width changes,
+   * the last drawing is fitted again (nothing is read anew).
+   */
+  private watchColumn(): void {
+    if (typeof ResizeObserver === "undefined" || this.widthObserver) return;
+    this.widthObserver = new ResizeObserver(() => {
+      const doc = this.lastDocument;
+      if (doc && this.paintedColumn !== this.columnWidth()) this.paint(doc);
+    });
+    this.widthObserver.observe(this);
+  }
+
+  /** The width the sketch may take: the element's own, as its column gives it. */
+  private columnWidth(): number {
+    return this.clientWidth;
+  }
+
   /** Several attribute changes in one turn give one render. */
   private requestRender(): void {
     if (this.renderQueued) return;
@@ -180,6 +209,9 @@ export class FendraView extends ElementBase {
       this.showProblem(`This sketch could not be laid out: ${messageOf(error)}`);
       return;
     }
+    // Text fitting measures with the face it draws in, so the first drawing waits for it.
+    await handFontReady();
+    if (stale()) return;
     this.paint(doc);
   }
 
@@ -194,12 +226,17 @@ export class FendraView extends ElementBase {
       height = fitted.height;
     }
     const ratio = typeof window !== "undefined" && window.devicePixelRatio > 0 ? window.devicePixelRatio : 1;
-    const plan = planCanvas(width, height, ratio);
+    const column = this.columnWidth();
+    const scale = columnScale(width, column);
+    const plan = planCanvas(width * scale, height * scale, ratio);
     this.canvas.style.width = `${plan.width}px`;
     this.lastDocument = doc;
-    const result = this.renderer.render(doc, { width: plan.width, height: plan.height, zoom: plan.zoom, pixelRatio: ratio, page, grid: true });
+    this.paintedColumn = column;
+    const result = this.renderer.render(doc, { width: plan.width, height: plan.height, zoom: plan.zoom * scale, pixelRatio: ratio, page, grid: true });
     this.canvas.hidden = false;
     this.showProblem("");
+    this.stopWaitingForFont?.();
+    this.stopWaitingForFont = handFontAvailable() ? undefined : redrawWhenHandFontArrives(() => this.lastDocument && this.paint(this.lastDocument));
     const detail: FendraRenderDetail = { doc, page: result.page };
     this.dispatchEvent(new CustomEvent("fendra-render", { detail, bubbles: true }));
   }

@@ -35,3 +35,14 @@ export function sharedComponentDefs(texts: readonly string[]): readonly Componen
   cache.set(key, defs);
   return defs;
 }
+
+const DEFINITION = /^[ \t]*component[ \t]+([A-Za-z][A-Za-z0-9_-]*)/gm;
+
+/**
+ * What one sketch of such a page takes from the shared definitions: all but those it defines
+ * itself, which its own text brings. Its own fence is not read again as an import of itself.
+ */
+export function componentsForSketch(shared: readonly ComponentDef[], ownText: string): readonly ComponentDef[] {
+  const own = new Set([...ownText.matchAll(DEFINITION)].map((m) => m[1]));
+  return own.size === 0 ? shared : shared.filter((def) => !own.has(def.name));
+}
