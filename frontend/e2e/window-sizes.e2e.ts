@@ -7,7 +7,8 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { Key } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { type AppSession, inPageAsync, screenshot, startApp, switchToLabel, waitFor } from "./harness";
+import { type AppSession, inPageAsync, screenshot, startApp, waitFor } from "./harness";
+import { switchToProjectWindow } from "./projectWindow";
 import { git, makeGitProject, writePage } from "./workspace-fixtures";
 
 interface Box {
@@ -49,14 +50,7 @@ beforeAll(async () => {
   writePage(root, "index.md", LONG_PAGE);
   git(root, "commit", "-q", "-am", "A long page");
   app = await startApp({ args: [root] });
-  await waitFor(async () => {
-    for (const handle of await app.driver.getAllWindowHandles()) {
-      await app.driver.switchTo().window(handle);
-      const label = await app.driver.executeScript<string | null>("return window.__bridge ? window.__bridge.window.label : null;");
-      if (label?.startsWith("project-")) return label;
-    }
-    return null;
-  }, "the project window").then((label) => switchToLabel(app.driver, label));
+  await switchToProjectWindow(app, 7);
   await waitFor(() => app.driver.executeScript<boolean>("return !!document.querySelector('article h2')"), "the page to show");
 });
 
