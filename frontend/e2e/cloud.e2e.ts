@@ -32,6 +32,15 @@ async function start(cli: FakeCli, home: string, env: Record<string, string> = {
   return app.driver;
 }
 
+/** Opens the clone dialog once the account lets the cloud button be used. */
+async function openCloneDialog(d: WebDriver): Promise<void> {
+  const cloud = await waitFor(async () => {
+    const b = await button(d, "Open from cloud…Clone a project from Verdalune Cloud.");
+    return (await b.isEnabled()) ? b : null;
+  }, "the enabled cloud button");
+  await cloud.click();
+}
+
 /** The polling clock of this page runs 20 times faster; the ticks themselves are the real ones. */
 async function fastPolling(d: WebDriver): Promise<void> {
   await inPageAsync(d, `const real = window.setInterval; window.setInterval = (fn, ms, ...rest) => real(fn, ms / 20, ...rest);`);
@@ -43,6 +52,9 @@ describe("signing in", () => {
     const cli = makeFakeCli(home, { withTool: true });
     const d = await start(cli, home);
     await waitFor(async () => (await barText(d)) === "Not signed in to Verdalune CloudSign in", "the signed-out bar");
+    const heights: number[] = [];
+    const barHeight = () => d.executeScript<number>("return document.querySelector('[data-testid=account-bar]').getBoundingClientRect().height");
+    heights.push(await barHeight());
     await fastPolling(d);
     const before = cli.whoamiCalls();
     cli.set("signed-in-at", String(before + 40));
@@ -51,7 +63,11 @@ describe("signing in", () => {
     await waitFor(async () => (bar = await barText(d)).includes("Waiting for sign-in to finish in your browser…"), "the waiting bar").catch((e) => {
       throw new Error(`${String(e)}: the bar read ${JSON.stringify(bar)} after ${cli.whoamiCalls()} looks (signed in at ${before + 40})`);
     });
+    heights.push(await barHeight());
     await waitFor(async () => (await barText(d)) === "Signed in as @ada · acmeSign out", "the signed-in bar");
+    // The bar kept one height through its states, so the cards below it never moved.
+    heights.push(await barHeight());
+    expect(new Set(heights)).toEqual(new Set([44]));
     // Looks already sent when the answer came still run; none is needed past the 40th.
     expect(cli.whoamiCalls()).toBeGreaterThanOrEqual(before + 40);
     await screenshot(d, "start-signed-in");
@@ -84,11 +100,7 @@ describe("cloning", () => {
       ]),
     );
     const d = await start(cli, home);
-    const cloud = await waitFor(async () => {
-      const b = await button(d, "Open from cloud…Clone a project from Verdalune Cloud.");
-      return (await b.isEnabled()) ? b : null;
-    }, "the enabled cloud button");
-    await cloud.click();
+    await openCloneDialog(d);
     const filter = await waitFor(() => d.findElement(By.css("input[placeholder='Filter projects…']")), "the filter");
     await waitFor(async () => (await bodyText(d)).includes("Billing"), "the list");
     await filter.sendKeys("LEDG");
@@ -101,6 +113,32 @@ describe("cloning", () => {
     await waitFor(async () => (await bodyText(d)).includes("Cloned ledger, but there's no docs yet."), "the init prompt");
     expect(readFileSync(join(cli.state, "cloned"), "utf8").trim()).toBe("ops/ledger");
     expect(existsSync(join(parent, "ledger/.project"))).toBe(true);
+  });
+});
+
+describe("a failed clone", () => {
+  it("shows its error inside the open clone dialog, which stays open for another try", async () => {
+    const home = makeHome();
+    const cli = makeFakeCli(home, { withTool: true });
+    cli.set("signed-in-at", "1");
+    cli.set("repos.json", JSON.stringify([{ tolvash_repo_id: "acme/handbook", project_id: "p1", name: "Handbook", folder: "handbook" }]));
+    cli.set("clone-fails", "fatal: repository not found\n");
+    const d = await start(cli, home);
+    await openCloneDialog(d);
+    await waitFor(async () => (await bodyText(d)).includes("Handbook"), "the list");
+    const parent = join(home, "src");
+    execFileSync("mkdir", ["-p", parent]);
+    await inPageAsync(d, "await window.__bridgeAutomation.presetFolderDialog(arguments[0]);", parent);
+    await d.findElement(By.xpath("//button[.//span[text()='Handbook']]")).click();
+    const alert = await waitFor(() => d.findElement(By.css("dialog[open] [role=alert]")), "the failure in the dialog");
+    const said = (await alert.getAttribute("textContent")) ?? "";
+    expect(said.startsWith("Clone failed: ")).toBe(true);
+    expect(said).toContain("repository not found");
+    // Nothing is put behind the dialog's dimmed layer, and the dialog is still there to try again.
+    expect(await d.executeScript("return document.querySelectorAll('[role=alert]').length")).toBe(1);
+    expect(await d.executeScript("return document.querySelector('dialog').open")).toBe(true);
+    await screenshot(d, "clone-failed");
+    expect(existsSync(join(parent, "handbook"))).toBe(false);
   });
 });
 
@@ -160,7 +198,8 @@ describe("installing the tool", () => {
     await button(d, "Copy command").click();
     await waitFor(() => button(d, "Copied!"), "the copied mark");
     const clipboard = execFileSync("xclip", ["-o", "-selection", "clipboard"], { encoding: "utf8", env: { ...process.env } });
-    expect(clipboard).toBe("npm install -g @verdalune-labs/cli --foreground-scripts");
+    // The line that installs like the dialog: into the program's own prefix, with the npm found.
+    expect(clipboard).toBe(`npm install --prefix ${home}/.verdalune/cli @verdalune-labs/cli --foreground-scripts`);
     const dialog = await d.findElement(By.css("[role=dialog]"));
     await dialog.findElement(By.xpath(".//button[normalize-space(.)='Install']")).click();
     await waitFor(async () => (await bodyText(d)).includes("CLI installed. You can sign in now."), "the installed step");

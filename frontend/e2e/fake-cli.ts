@@ -24,6 +24,7 @@ case "$1" in
   repo)
     if [ "$2" = list ]; then cat "$state/repos.json"
     elif [ "$2" = clone ]; then
+      if [ -f "$state/clone-fails" ]; then cat "$state/clone-fails" >&2; exit 128; fi
       name=\${3##*/}
       mkdir -p "$name/.project" && git -C "$name" init -q -b main
       echo "$3" >> "$state/cloned"

@@ -54,6 +54,8 @@ export class ReleaseServer {
   packageBody = Buffer.alloc(0);
   /** Bytes of the package sent before the server waits for `release()`. */
   holdAfter: number | null = null;
+  /** After `holdAfter` bytes, one byte every this many milliseconds instead of waiting. */
+  trickleMs: number | null = null;
   private held: (() => void) | null = null;
   requests: string[] = [];
 
@@ -98,12 +100,28 @@ export class ReleaseServer {
       const cut = this.holdAfter ?? this.packageBody.length;
       res.write(this.packageBody.subarray(0, cut));
       const rest = () => res.end(this.packageBody.subarray(cut));
-      if (cut < this.packageBody.length) this.held = rest;
+      if (cut < this.packageBody.length && this.trickleMs !== null) this.trickle(res, cut, this.trickleMs);
+      else if (cut < this.packageBody.length) this.held = rest;
       else rest();
     } else {
       res.writeHead(404);
       res.end();
     }
+  }
+
+  /** Sends the rest a byte at a time until it is sent or the client goes. */
+  private trickle(res: ServerResponse, from: number, everyMs: number) {
+    let at = from;
+    const timer = setInterval(() => {
+      if (res.destroyed || at >= this.packageBody.length) {
+        clearInterval(timer);
+        if (!res.destroyed) res.end();
+        return;
+      }
+      res.write(this.packageBody.subarray(at, at + 1));
+      at += 1;
+    }, everyMs);
+    res.on("close", () => clearInterval(timer));
   }
 
   async close(): Promise<void> {

@@ -101,7 +101,7 @@ describe("the rich editor", () => {
     type("Plain words then bold");
     await waitFor(async () => (await editorText()).includes("then bold"), "the typed text");
     key("shift+ctrl+Left");
-    await clickButton("Bold (⌘B)");
+    await clickButton("Bold (Ctrl+B)");
     // Typing on after bold text stays bold, as in any word processor: Ctrl+B ends it.
     key("End", "ctrl+b", "Return");
     type("Italic by key: ");
@@ -116,7 +116,7 @@ describe("the rich editor", () => {
     const search = await waitFor(() => app.driver.findElement(By.css('input[placeholder="Search docs…"]')), "the link dialog");
     await search.sendKeys("Home");
     await screenshot(app.driver, "rich-editor-link-dialog");
-    await app.driver.findElement(By.xpath("//div[@role='dialog']//button[.//span[text()='Home']]")).click();
+    await app.driver.findElement(By.xpath("//*[@role='dialog']//button[.//span[text()='Home']]")).click();
     key("Return");
 
     // Two images on the clipboard at once, as a screenshot tool or a file manager puts them there.

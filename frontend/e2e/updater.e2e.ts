@@ -2,7 +2,7 @@
 // update off, installing with progress and restarting as the new build, a tampered package, and
 // a window whose close is put off by its page.
 import { createHash } from "node:crypto";
-import { existsSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, readdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { By, type WebDriver } from "selenium-webdriver";
 import { afterAll, afterEach, beforeAll, describe, expect, it } from "vitest";
@@ -34,10 +34,12 @@ afterEach(async () => {
   await app?.close();
   app = undefined;
   rmSync(install.dir, { recursive: true, force: true });
+  server.holdAfter = null;
+  server.trickleMs = null;
 });
 
 /** Starts the installed copy pointed at the server; answers the picker's driver. */
-async function start(): Promise<WebDriver> {
+async function start(env: Record<string, string> = {}): Promise<WebDriver> {
   install = installedCopy();
   app = await startApp({
     binary: install.program,
@@ -45,6 +47,7 @@ async function start(): Promise<WebDriver> {
       VERDALUNE_UPDATE_ENDPOINT: `${server.url}/latest.json`,
       VERDALUNE_UPDATE_PUBKEY: keys.publicKeyFile,
       VD_E2E_RESTART_MARKER: join(install.dir, "restarted"),
+      ...env,
     },
   });
   await switchToLabel(app.driver, "picker");
@@ -138,6 +141,43 @@ describe("the updater window", () => {
     expect(await d.executeScript("return localStorage.getItem('fendra-docs-skip-version')")).toBeNull();
   });
 
+  // 1 MiB of 3 MiB, then four bytes a second.
+  it.each([
+    ["Cancel", { VERDALUNE_DOWNLOAD_STALL_SECONDS: "600" }],
+    ["the speed floor", { VERDALUNE_DOWNLOAD_STALL_SECONDS: "2" }],
+  ])("a trickling download ends at %s, the program stays as it was with nothing beside it, and it can be tried again", async (how, env) => {
+    offerSigned(newBuild());
+    server.holdAfter = 1024 * 1024;
+    server.trickleMs = 250;
+    const d = await start(env);
+    const before = sha(install.program);
+    await openUpdater(d);
+    await waitFor(async () => (await text(d)).includes("Update to 0.3.9"), "the offer");
+    await d.findElement(By.xpath("//button[text()='Install and restart']")).click();
+    await waitFor(async () => (await text(d)).includes("1.0 / 3.0 MB"), "the first part of the download");
+    expect(readdirSync(install.dir).length).toBe(2); // the program and the download beside it
+    if (how === "Cancel") {
+      await d.executeAsyncScript("const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(done));");
+      await screenshot(d, "updater-trickling");
+      await d.findElement(By.xpath("//button[text()='Cancel']")).click();
+      await waitFor(async () => (await text(d)).includes("Update to 0.3.9"), "the offer again");
+    } else {
+      await waitFor(async () => (await text(d)).includes("Couldn't check for updates"), "the failure", 20_000);
+      expect(await d.findElement(By.css("[role=alert]")).getAttribute("textContent")).toBe(
+        "Could not download the update: download stream: less than 10 KB a second arrived for 2 seconds",
+      );
+      await screenshot(d, "updater-too-slow");
+    }
+    expect(sha(install.program)).toBe(before);
+    await waitFor(() => readdirSync(install.dir).join() === "verdalune-docs", "nothing left beside the program");
+
+    // Tried again, at full speed this time, it installs.
+    server.holdAfter = null;
+    server.trickleMs = null;
+    await d.findElement(By.xpath(how === "Cancel" ? "//button[text()='Install and restart']" : "//button[text()='Try again']")).click();
+    await waitFor(() => sha(install.program) !== before, "the new build in place", 20_000);
+  });
+
   it("installs with progress, waits for a window whose close its page puts off, and restarts as the new build", async () => {
     const build = newBuild();
     offerSigned(build);
@@ -186,7 +226,8 @@ describe("the updater window", () => {
     // The program may be gone before the driver's answer arrives.
     await d.executeScript("setTimeout(() => window.__bridge.window.destroy(), 100)").catch(() => {});
     const marker = join(install.dir, "restarted");
-    await waitFor(() => existsSync(marker), "the new build to run", 20_000);
+    // The stand-in creates the file before it writes its line: wait for the line.
+    await waitFor(() => existsSync(marker) && readFileSync(marker, "utf8").endsWith("\n"), "the new build to run", 20_000);
     expect(readFileSync(marker, "utf8")).toMatch(/^verdalune-docs 0\.3\.9 --automation/);
   });
 });

@@ -373,11 +373,9 @@ describe("creating and deleting pages", () => {
     await app.driver.executeScript(
       "Array.from(document.querySelectorAll('[role=dialog] button')).find((b) => b.textContent === 'Delete').click();",
     );
-    // The page goes first, then its folder of sub-pages.
-    await waitFor(
-      () => !existsSync(join(docs, "06-release-notes.md")) && !existsSync(join(docs, "06-release-notes")),
-      "the page and its sub-pages removed",
-    );
+    await waitFor(() => !existsSync(join(docs, "06-release-notes.md")), "the page removed");
+    // The page and its folder are two removals: the folder may go a moment after the page.
+    await waitFor(() => !existsSync(join(docs, "06-release-notes")), "the sub-pages' folder removed");
     // The files are gone before delete_doc's answer reaches the page, which then drops the drafts.
     await waitFor(async () => (await draftPaths()).length === 0, "the removed pages' drafts to be dropped");
     await waitFor(async () => !(await rows()).some((r) => r.path.startsWith("06-release-notes")), "the tree to follow");

@@ -9,6 +9,7 @@ import type {
   CliAccountStatus,
   CloudRepo,
   CommitInfo,
+  ManualInstall,
   DocEntry,
   GitStatusEntry,
   HeldStash,
@@ -125,12 +126,18 @@ export const cli_repo_clone = (repoId: string, parentDir: string) =>
   call<string>("cli_repo_clone", { repoId, parentDir });
 export const cli_npm_status = () => call<NpmStatus>("cli_npm_status");
 export const cli_install_node = () => call<string>("cli_install_node");
+/** Stops the running Node.js download; cli_install_node then rejects and leaves no archive. */
+export const cli_cancel_node_install = () => call<null>("cli_cancel_node_install");
+/** The terminal line that installs the tool the way cli_install does, on this machine. */
+export const cli_manual_install = () => call<ManualInstall>("cli_manual_install");
 export const cli_install = () => call<string>("cli_install");
 
 // Windows.
 export const open_picker_window = () => call<WindowInfo>("open_picker_window");
 export const open_project_window = (path: string) => call<WindowInfo>("open_project_window", { path });
 export const open_updater_window = () => call<null>("open_updater_window");
+/** Stops the update's download; downloadAndInstall then rejects and the program stays as it was. */
+export const cancel_update_download = () => call<null>("cancel_update_download");
 /** Shows and focuses the calling window and raises "project-window:ready". */
 export const show_current_window = () => call<null>("show_current_window");
 /** Every window except ones whose page address cannot be read; the picker as "Welcome". */

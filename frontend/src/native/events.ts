@@ -1,6 +1,6 @@
 // The names of the native events the pages listen to, with their payloads.
 import { bridge, type Unlisten } from "./bridge";
-import type { DocsChangedPayload, NodeInstallProgress, WindowReadyPayload } from "./types";
+import type { DocsChangedPayload, MenuFailure, NodeInstallProgress, WindowReadyPayload } from "./types";
 
 export const EVENTS = {
   projectWindowReady: "project-window:ready",
@@ -13,6 +13,7 @@ export const EVENTS = {
   nodeInstalled: "node-installed",
   deepLinkOpenRepo: "deep-link:open-repo",
   menuRecentClear: "menu:recent-clear",
+  menuFailed: "menu:failed",
 } as const;
 
 export interface EventPayloads {
@@ -29,6 +30,8 @@ export interface EventPayloads {
   /** The repository text of a verdalune://…?repo= link. */
   "deep-link:open-repo": string;
   "menu:recent-clear": null;
+  /** A window operation the menu ran itself failed: the item's id and the error text. */
+  "menu:failed": MenuFailure;
 }
 
 /** The menu items the native side forwards to the page of the focused window, without payload. */

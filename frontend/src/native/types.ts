@@ -106,6 +106,20 @@ export type NpmStatus =
   | { status: "not_installed" }
   | { status: "error"; message: string };
 
+/** The payload of "menu:failed". */
+export interface MenuFailure {
+  id: string;
+  error: string;
+}
+
+/** How to install the command-line tool by hand on this machine. */
+export interface ManualInstall {
+  /** No npm runs here: Node.js has to be installed first. */
+  needs_node: boolean;
+  /** One line for a terminal, into the program's own prefix. */
+  command: string;
+}
+
 export interface CloudRepo {
   tolvash_repo_id: string;
   project_id: string;

@@ -162,6 +162,91 @@ describe("a project page", () => {
   });
 });
 
+// The menu has nowhere to show a failure: the start screen shows it as its notice, the
+// workspace as an error toast.
+describe("a failed menu action", () => {
+  const cases: [string, (f: FakeBridge) => void, () => void, string][] = [
+    [
+      "Open Folder whose check fails",
+      (f) => {
+        f.folderChoice = "/work/locked";
+        f.handle("validate_project", ({ path }) => {
+          if (path === handbook.root) return handbook;
+          throw "permission denied (os error 13)";
+        });
+      },
+      () => fake.fire("menu:open-folder"),
+      "Couldn't open the folder: permission denied (os error 13)",
+    ],
+    [
+      "Open Folder on a folder that is no project",
+      (f) => {
+        f.folderChoice = "/tmp";
+        f.handle("validate_project", ({ path }) => (path === handbook.root ? handbook : null));
+      },
+      () => fake.fire("menu:open-folder"),
+      "Not a Verdalune project — folder must be inside a git working tree and contain a `.project/` directory.",
+    ],
+    [
+      "Open Folder in New Window whose window cannot open",
+      (f) => {
+        f.folderChoice = "/work/handbook";
+        f.handle("open_project_window", () => {
+          throw "create project window: no display";
+        });
+      },
+      () => fake.fire("menu:open-folder-new-window"),
+      "Couldn't open project window: create project window: no display",
+    ],
+    [
+      "Check for Updates",
+      (f) =>
+        f.handle("open_updater_window", () => {
+          throw "create updater window: no display";
+        }),
+      () => fake.fire("menu:check-updates"),
+      "Couldn't check for updates: create updater window: no display",
+    ],
+    [
+      "New Window, which the native side runs",
+      () => {},
+      () => fake.fire("menu:failed", { id: "menu:new-window", error: "create picker window: no display" }),
+      "Couldn't open a new window: create picker window: no display",
+    ],
+    [
+      "an Open Recent entry",
+      () => {},
+      () => fake.fire("menu:failed", { id: "menu:recent:/gone", error: "not a folder" }),
+      "Couldn't open project window: not a folder",
+    ],
+  ];
+
+  it.each(cases)("shows on the start screen: %s", async (_what, arrange, act_, text) => {
+    at("");
+    stubSystemScheme(false);
+    arrange(fake);
+    render(<App />);
+    await waitFor(() => expect(fake.listenerCount("menu:check-updates")).toBe(1));
+    await waitFor(() => expect(fake.listenerCount("menu:failed")).toBe(1));
+    act(act_);
+    expect(await screen.findByText(text)).toBeTruthy();
+  });
+
+  it.each(cases)("shows in the workspace as an error toast: %s", async (_what, arrange, act_, text) => {
+    at(`?path=${encodeURIComponent(handbook.root)}`, "project-1");
+    stubSystemScheme(false);
+    fake.handle("validate_project", handbook);
+    fake.handle("list_docs", []);
+    arrange(fake); // an Open Folder case answers the project's own check too
+    render(<App />);
+    await screen.findByRole("button", { name: "Projects" }, { timeout: 5000 });
+    await waitFor(() => expect(fake.listenerCount("menu:failed")).toBe(1));
+    act(act_);
+    const toast = await screen.findByRole("status");
+    expect(toast.textContent).toBe(text);
+  });
+});
+
 describe("the periodic update check", () => {
   const offer = { version: "0.4.0", currentVersion: "0.3.8" };
 

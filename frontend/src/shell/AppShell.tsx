@@ -1,14 +1,18 @@
 import { Suspense, useCallback, useEffect, useRef, useState } from "react";
 import { bridge } from "../native/bridge";
 import { open_picker_window, open_project_window, open_updater_window, validate_project } from "../native/commands";
+import { EVENTS, listenEvent, subscription } from "../native/events";
 import type { ProjectInfo } from "../native/types";
+import { errorText } from "../shared/errorText";
 import { CliUpdateDialog } from "../start/cloud/CliUpdateDialog";
-import { ProjectPicker } from "../start/ProjectPicker";
+import { openWindowFailed } from "../start/messages";
+import { ProjectPicker, type StartNotice } from "../start/ProjectPicker";
 import { getThemeSnapshot, setThemeMode } from "../theme/themeStore";
 import { useThemeMode } from "../theme/useThemeMode";
 import { afterTwoFrames } from "./afterFrames";
 import { REQUIRED_CLI_VERSION } from "./cliVersion";
 import { openAppLink } from "./externalLinks";
+import { menuFailureText, NOT_A_PROJECT, openFolderFailed, updaterFailed } from "./menuFailures";
 import { useMenuEvents, type WorkspaceMenuActions } from "./menuEvents";
 import { LazyProjectWorkspace } from "./lazyWorkspace";
 import { useShowWindowOnce } from "./showWindow";
@@ -29,6 +33,20 @@ export function AppShell({ projectPath }: { projectPath: string | null }) {
   const [page, setPage] = useState<{ root: string; title: string | null } | null>(null);
   const workspaceActions = useRef<WorkspaceMenuActions>({});
   const showWindow = useShowWindowOnce();
+  const [notice, setNotice] = useState<StartNotice | null>(null);
+
+  // A failed menu action is shown where the user is looking: the workspace's toast, else the
+  // start screen's notice.
+  const report = useCallback((text: string) => {
+    const inWorkspace = workspaceActions.current.onError;
+    if (inWorkspace) inWorkspace(text);
+    else setNotice((previous) => ({ id: (previous?.id ?? 0) + 1, text }));
+  }, []);
+
+  useEffect(
+    () => subscription(() => listenEvent(EVENTS.menuFailed, (failure) => report(menuFailureText(failure.id, failure.error)))),
+    [report],
+  );
 
   const pageTitle = project && page?.root === project.root ? page.title : null;
   useWindowTitle(windowTitle(project, pageTitle));
@@ -72,18 +90,27 @@ export function AppShell({ projectPath }: { projectPath: string | null }) {
         const folder = await chooseFolder();
         if (folder === null) return;
         const info = await validate_project(folder);
-        if (info?.has_docs) setProject(info);
-      })().catch(() => {}),
+        if (!info) report(NOT_A_PROJECT);
+        // A folder whose docs root is missing changes nothing here; the start screen's own
+        // "Open folder…" offers to create it.
+        else if (info.has_docs) setProject(info);
+      })().catch((error: unknown) => report(openFolderFailed(errorText(error)))),
     onOpenFolderNewWindow: () =>
       void (async () => {
-        const folder = await chooseFolder();
+        let folder: string | null;
+        try {
+          folder = await chooseFolder();
+        } catch (error) {
+          report(openFolderFailed(errorText(error)));
+          return;
+        }
         if (folder !== null) await open_project_window(folder);
-      })().catch(() => {}),
+      })().catch((error: unknown) => report(openWindowFailed(errorText(error)))),
     onToggleTheme: () => setThemeMode(getThemeSnapshot().resolved === "dark" ? "light" : "dark"),
     onHelp: () => openAppLink("help"),
     onVisitWebsite: () => openAppLink("website"),
     onReportIssue: () => openAppLink("issues"),
-    onCheckUpdates: () => void open_updater_window().catch(() => {}),
+    onCheckUpdates: () => void open_updater_window().catch((error: unknown) => report(updaterFailed(errorText(error)))),
   });
 
   // Stable, so a new title (a draft begins or ends) renders the shell and not the workspace.
@@ -106,7 +133,7 @@ export function AppShell({ projectPath }: { projectPath: string | null }) {
   if (!project) {
     return (
       <>
-        <ProjectPicker />
+        <ProjectPicker notice={notice} />
         {toolUpdate}
       </>
     );

@@ -9,6 +9,8 @@ export interface WorkspaceMenuActions {
   onToggleSidebar?: () => void;
   onToggleToc?: () => void;
   onRevealInFinder?: () => void;
+  /** Shows a failed menu action's text where the workspace shows errors. */
+  onError?: (text: string) => void;
 }
 
 export interface MenuHandlers extends WorkspaceMenuActions {
@@ -24,7 +26,10 @@ export interface MenuHandlers extends WorkspaceMenuActions {
   onCheckUpdates?: () => void;
 }
 
-export const MENU_HANDLER_KEYS: Record<MenuId, keyof MenuHandlers> = {
+/** The handlers a menu item calls (the error report is the shell's, not an item's). */
+type MenuAction = Exclude<keyof MenuHandlers, "onError">;
+
+export const MENU_HANDLER_KEYS: Record<MenuId, MenuAction> = {
   [MENU.openFolder]: "onOpenFolder",
   [MENU.openFolderNewWindow]: "onOpenFolderNewWindow",
   [MENU.openCloud]: "onOpenCloud",
@@ -55,7 +60,7 @@ export function useMenuEvents(handlers: MenuHandlers): void {
     let disposed = false;
     const registered: Unlisten[] = [];
     void (async () => {
-      for (const [id, key] of Object.entries(MENU_HANDLER_KEYS) as [MenuId, keyof MenuHandlers][]) {
+      for (const [id, key] of Object.entries(MENU_HANDLER_KEYS) as [MenuId, MenuAction][]) {
         try {
           const off = await listenMenu(id, () => latest.current[key]?.());
           if (disposed) off();

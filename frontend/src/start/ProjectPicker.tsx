@@ -15,7 +15,13 @@ import { useStartScreen } from "./useStartScreen";
 
 const code = "rounded bg-zinc-200/70 px-1 font-mono text-[0.9em] dark:bg-zinc-800";
 
-export function ProjectPicker() {
+/** A text for the notice from outside the start screen (a failed menu action); a new id shows it. */
+export interface StartNotice {
+  id: number;
+  text: string;
+}
+
+export function ProjectPicker({ notice = null }: { notice?: StartNotice | null }) {
   const screen = useStartScreen();
   const pinned = screen.recents.filter((entry) => entry.pinned);
   const unpinned = screen.recents.filter((entry) => !entry.pinned);
@@ -24,6 +30,10 @@ export function ProjectPicker() {
   const [installOpen, setInstallOpen] = useState(false);
   const [cloneOpen, setCloneOpen] = useState(false);
   const signedIn = cloud.account?.status === "logged_in";
+
+  useEffect(() => {
+    if (notice) setMessage(notice.text);
+  }, [notice, setMessage]);
 
   // The menu's "Open from Cloud…" opens the dialog whatever the account says; the dialog then
   // reports its own failure.

@@ -11,7 +11,7 @@ import {
 import type { ProjectInfo, RecentEntry } from "../native/types";
 import { errorText } from "../shared/errorText";
 import type { FolderSource, InitPromptState } from "./InitPrompt";
-import { initFailed, NOT_A_PROJECT, openWindowFailed } from "./messages";
+import { initFailed, NOT_A_PROJECT, openFolderFailed, openWindowFailed } from "./messages";
 import { useOpeningMark } from "./useOpeningMark";
 import { useRecents } from "./useRecents";
 
@@ -51,7 +51,8 @@ export function useStartScreen() {
       let info: ProjectInfo | null;
       try {
         info = await validate_project(folder);
-      } catch {
+      } catch (error) {
+        setMessage(openFolderFailed(errorText(error)));
         return;
       }
       if (!info) setMessage(NOT_A_PROJECT);
@@ -66,7 +67,8 @@ export function useStartScreen() {
     let folder: string | null;
     try {
       folder = await bridge().dialog.openFolder();
-    } catch {
+    } catch (error) {
+      setMessage(openFolderFailed(errorText(error)));
       return;
     }
     if (folder !== null) await checkFolder(folder, "folder");

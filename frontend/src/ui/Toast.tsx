@@ -1,6 +1,7 @@
 import { CircleAlert, CircleCheck, Info, X, type LucideIcon } from "lucide-react";
 import { useEffect, useRef, useState, useSyncExternalStore } from "react";
 import { afterTwoFrames } from "../shell/afterFrames";
+import { TOAST_BOTTOM } from "./toastLift";
 import { TOAST_DISMISS_MS, TOAST_HIDE_MS, toastDuration, windowToasts, type ToastKind, type ToastQueue, type ToastRecord } from "./toastRecord";
 
 const ICON: Record<ToastKind, LucideIcon> = { info: Info, success: CircleCheck, error: CircleAlert };
@@ -13,13 +14,16 @@ const COLOURS: Record<ToastKind, string> = {
 
 /**
  * Every toast of the window, newest at the bottom, in the one place toasts appear: the bottom
- * right of the window, 48 px above its bottom edge and 16 px from its right.
+ * right of the window, 48 px above its bottom edge (and above a bar floating there) and 16 px from
+ * its right.
  */
 export function ToastStack({ queue = windowToasts }: { queue?: ToastQueue }) {
   const toasts = useSyncExternalStore(queue.subscribe, queue.getSnapshot);
   if (toasts.length === 0) return null;
   return (
-    <div className="pointer-events-none fixed right-4 bottom-12 z-50 flex max-h-[calc(100vh-6rem)] w-[280px] flex-col items-end gap-2 overflow-y-auto">
+    <div
+      style={{ bottom: TOAST_BOTTOM }}
+      className="pointer-events-none fixed right-4 z-50 flex max-h-[calc(100vh-6rem)] w-[280px] flex-col items-end gap-2 overflow-y-auto">
       {toasts.map((toast) => (
         <Toast key={toast.id} toast={toast} onRemove={() => queue.remove(toast.id)} />
       ))}

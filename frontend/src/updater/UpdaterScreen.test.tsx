@@ -71,7 +71,7 @@ describe("UpdaterScreen", () => {
     expect(closes()).toBe(1);
   });
 
-  it("shows the download's progress, ignores Escape meanwhile, and restarts when the install returns", async () => {
+  it("shows the download's progress and restarts when the install returns", async () => {
     fake.updateOffer = { ...offer, body: "" };
     let report: (event: UpdaterProgress) => void = () => {};
     let finish: () => void = () => {};
@@ -93,10 +93,13 @@ describe("UpdaterScreen", () => {
     act(() => report({ event: "Progress", data: { chunkLength: 2_621_440 } }));
     expect(screen.getByTestId("update-progress").style.width).toBe("25%");
     expect(screen.getByText("2.5 / 10.0 MB")).toBeTruthy();
-    fireEvent.keyDown(window, { key: "Escape" });
-    expect(closes()).toBe(0);
     act(() => report({ event: "Finished" }));
     expect(screen.getByText("10.0 / 10.0 MB")).toBeTruthy();
+    // Checking and installing the download are not stopped halfway.
+    expect((screen.getByRole("button", { name: "Cancel" }) as HTMLButtonElement).disabled).toBe(true);
+    fireEvent.keyDown(window, { key: "Escape" });
+    expect(fake.callsOf("cancel_update_download")).toEqual([]);
+    expect(closes()).toBe(0);
     expect(restart).not.toHaveBeenCalled();
     await act(async () => finish());
     expect(restart).toHaveBeenCalledOnce();
@@ -117,9 +120,39 @@ describe("UpdaterScreen", () => {
     expect(screen.getByText("Downloading…")).toBeTruthy();
   });
 
-  it("a refused install shows its text, and closing then skips nothing", async () => {
+  it.each([
+    ["the Cancel button", () => fireEvent.click(screen.getByRole("button", { name: "Cancel" }))],
+    ["Escape", () => fireEvent.keyDown(window, { key: "Escape" })],
+  ])("%s stops the download, and the update is offered again as before", async (_, cancel) => {
     fake.updateOffer = offer;
+    let stop: (error: string) => void = () => {};
+    let attempts = 0;
+    fake.updater.downloadAndInstall = () => {
+      attempts++;
+      return new Promise<void>((_resolve, reject) => (stop = reject));
+    };
+    fake.handle("cancel_update_download", () => {
+      stop("download cancelled");
+      return null;
+    });
+    await mount();
+    fireEvent.click(screen.getByRole("button", { name: "Install and restart" }));
+    cancel();
+    await settle();
+    expect(fake.callsOf("cancel_update_download")).toHaveLength(1);
+    expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("Update to 0.3.9");
+    expect(screen.queryByRole("alert")).toBeNull();
+    expect(closes()).toBe(0);
+    expect(localStorage.getItem("fendra-docs-skip-version")).toBeNull();
+    fireEvent.click(screen.getByRole("button", { name: "Install and restart" }));
+    expect(attempts).toBe(2);
+  });
+
+  it("a refused install shows its text and can be tried again; closing then skips nothing", async () => {
+    fake.updateOffer = offer;
+    let attempts = 0;
     fake.updater.downloadAndInstall = async () => {
+      attempts++;
       throw "The update was refused: the signature does not match the package";
     };
     await mount();
@@ -127,6 +160,9 @@ describe("UpdaterScreen", () => {
     await settle();
     expect(screen.getByText("Couldn't check for updates")).toBeTruthy();
     expect(screen.getByRole("alert").textContent).toBe("The update was refused: the signature does not match the package");
+    fireEvent.click(screen.getByRole("button", { name: "Try again" }));
+    await settle();
+    expect(attempts).toBe(2);
     fireEvent.click(screen.getByRole("button", { name: "Close" }));
     expect(closes()).toBe(1);
     expect(localStorage.getItem("fendra-docs-skip-version")).toBeNull();
@@ -148,6 +184,8 @@ describe("UpdaterScreen", () => {
     fake.updateOffer = new Error("Could not fetch the release manifest: download failed: HTTP 500 Internal Server Error for https://x");
     await mount();
     expect(screen.getByText("Couldn't check for updates")).toBeTruthy();
+    // Nothing was offered, so there is nothing to try again: the next check is the way.
+    expect(screen.queryByRole("button", { name: "Try again" })).toBeNull();
     fireEvent.keyDown(window, { key: "Escape" });
     expect(closes()).toBe(1);
   });

@@ -9,7 +9,7 @@ import { useUpdater } from "./useUpdater";
 
 const primary = "rounded-md bg-sky-600 px-3 py-1.5 text-sm font-medium text-white hover:bg-sky-500";
 const secondary =
-  "rounded-md border border-zinc-300 px-3 py-1.5 text-sm hover:bg-zinc-100 dark:border-zinc-700 dark:hover:bg-zinc-800";
+  "rounded-md border border-zinc-300 px-3 py-1.5 text-sm hover:bg-zinc-100 disabled:opacity-50 disabled:hover:bg-transparent dark:border-zinc-700 dark:hover:bg-zinc-800";
 
 /** The updater window's page. */
 export function UpdaterScreen() {
@@ -25,7 +25,7 @@ export function UpdaterScreen() {
     <div onMouseDown={startWindowDrag} className="flex h-full flex-col select-none">
       <div className="h-9 shrink-0" />
       <div className="flex min-h-0 flex-1 flex-col px-6 pb-6">
-        <Content state={updater.state} onDismiss={updater.dismiss} onInstall={() => void updater.install()} />
+        <Content state={updater.state} onDismiss={updater.dismiss} onInstall={() => void updater.install()} onCancel={updater.cancel} />
       </div>
     </div>
   );
@@ -35,7 +35,14 @@ function Centred({ children }: { children: React.ReactNode }) {
   return <div className="flex flex-1 flex-col items-center justify-center gap-3 text-center">{children}</div>;
 }
 
-function Content({ state, onDismiss, onInstall }: { state: UpdaterState; onDismiss: () => void; onInstall: () => void }) {
+interface ContentProps {
+  state: UpdaterState;
+  onDismiss: () => void;
+  onInstall: () => void;
+  onCancel: () => void;
+}
+
+function Content({ state, onDismiss, onInstall, onCancel }: ContentProps) {
   switch (state.kind) {
     case "checking":
       return (
@@ -60,9 +67,16 @@ function Content({ state, onDismiss, onInstall }: { state: UpdaterState; onDismi
           <pre role="alert" className="max-h-32 w-full overflow-auto rounded-md bg-zinc-100 p-2 text-left text-xs whitespace-pre-wrap select-text dark:bg-zinc-900">
             {state.message}
           </pre>
-          <button type="button" className={secondary} onClick={onDismiss}>
-            Close
-          </button>
+          <div className="flex gap-2">
+            <button type="button" className={secondary} onClick={onDismiss}>
+              Close
+            </button>
+            {state.canRetry && (
+              <button type="button" className={primary} onClick={onInstall}>
+                Try again
+              </button>
+            )}
+          </div>
         </Centred>
       );
     case "available":
@@ -98,6 +112,12 @@ function Content({ state, onDismiss, onInstall }: { state: UpdaterState; onDismi
           </div>
           <p className="text-sm text-zinc-500 dark:text-zinc-400">{progressText(state.downloaded, state.total)}</p>
           <p className="text-sm text-zinc-500 dark:text-zinc-400">The app will restart automatically when the install finishes.</p>
+          <div className="flex justify-end">
+            {/* Once the download is in, checking and installing it are too short to stop halfway. */}
+            <button type="button" className={secondary} disabled={state.finished || state.cancelling} onClick={onCancel}>
+              {state.cancelling ? "Cancelling…" : "Cancel"}
+            </button>
+          </div>
         </div>
       );
     }

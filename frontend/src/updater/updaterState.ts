@@ -4,8 +4,13 @@ export type UpdaterState =
   | { kind: "checking" }
   | { kind: "available"; version: string; currentVersion: string; notes: string }
   | { kind: "none" }
-  | { kind: "error"; message: string }
-  | { kind: "installing"; version: string; downloaded: number; total: number | null }
+  /** `canRetry` when the install of an offered update failed: it can be tried again. */
+  | { kind: "error"; message: string; canRetry: boolean }
+  /**
+   * `finished` once the download is in (the signature check and the install cannot be stopped);
+   * `cancelling` once the user asked to stop the download.
+   */
+  | { kind: "installing"; version: string; downloaded: number; total: number | null; finished: boolean; cancelling: boolean }
   /** Installed, but a window kept its unsaved work open, so the program did not restart. */
   | { kind: "installed"; version: string; message: string };
 
@@ -20,7 +25,7 @@ export function applyProgress(state: Extract<UpdaterState, { kind: "installing" 
     case "Progress":
       return { ...state, downloaded: state.downloaded + event.data.chunkLength };
     case "Finished":
-      return { ...state, downloaded: state.total ?? state.downloaded };
+      return { ...state, downloaded: state.total ?? state.downloaded, finished: true };
   }
 }
 

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { bridge, type UpdateInfo } from "../native/bridge";
-import { show_current_window } from "../native/commands";
+import { cancel_update_download, show_current_window } from "../native/commands";
 import { errorText } from "../shared/errorText";
 import { checkForUpdate, SKIP_VERSION_KEY } from "../shell/updates";
 import { applyProgress, AUTO_CLOSE_MS, SHOW_WINDOW_MS, type UpdaterState } from "./updaterState";
@@ -25,6 +25,7 @@ function closeWindow(): void {
 export function useUpdater() {
   const [state, setState] = useState<UpdaterState>({ kind: "checking" });
   const offer = useRef<UpdateInfo | null>(null);
+  const cancelRequested = useRef(false);
   const stateRef = useRef(state);
   stateRef.current = state;
 
@@ -39,7 +40,7 @@ export function useUpdater() {
       } else if (result.kind === "none") {
         setState({ kind: "none" });
       } else {
-        setState({ kind: "error", message: result.error });
+        setState({ kind: "error", message: result.error, canRetry: false });
       }
     });
     return () => {
@@ -75,25 +76,45 @@ export function useUpdater() {
     return () => clearTimeout(timer);
   }, [state.kind, dismiss]);
 
+  /** Stops the download; the screen then offers the update again. */
+  const cancel = useCallback(() => {
+    const now = stateRef.current;
+    if (now.kind !== "installing" || now.finished || now.cancelling) return;
+    cancelRequested.current = true;
+    setState({ ...now, cancelling: true });
+    cancel_update_download().catch((error: unknown) => {
+      cancelRequested.current = false;
+      setState((s) => (s.kind === "installing" ? { ...s, cancelling: false } : s));
+      console.warn("could not stop the update's download:", error);
+    });
+  }, []);
+
+  // Escape puts the window away, and during the download it is the Cancel button's key.
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
-      if (event.key === "Escape" && stateRef.current.kind !== "installing") dismiss();
+      if (event.key !== "Escape") return;
+      if (stateRef.current.kind === "installing") cancel();
+      else dismiss();
     };
     window.addEventListener("keydown", onKey);
     return () => window.removeEventListener("keydown", onKey);
-  }, [dismiss]);
+  }, [cancel, dismiss]);
 
   const install = useCallback(async () => {
     const now = stateRef.current;
-    if (now.kind !== "available" || !offer.current) return;
-    const version = now.version;
-    setState({ kind: "installing", version, downloaded: 0, total: null });
+    const update = offer.current;
+    if (!update || (now.kind !== "available" && !(now.kind === "error" && now.canRetry))) return;
+    const { version, currentVersion, body } = update;
+    cancelRequested.current = false;
+    setState({ kind: "installing", version, downloaded: 0, total: null, finished: false, cancelling: false });
     try {
       await bridge().updater.downloadAndInstall((event) =>
         setState((s) => (s.kind === "installing" ? applyProgress(s, event) : s)),
       );
     } catch (error) {
-      setState({ kind: "error", message: errorText(error) });
+      // A download the user stopped leaves the offer as it was, to install later or put off.
+      if (cancelRequested.current) setState({ kind: "available", version, currentVersion, notes: body ?? "" });
+      else setState({ kind: "error", message: errorText(error), canRetry: true });
       return;
     }
     try {
@@ -104,5 +125,5 @@ export function useUpdater() {
     }
   }, []);
 
-  return { state, dismiss, install };
+  return { state, dismiss, install, cancel };
 }

@@ -94,7 +94,16 @@ export function MiddleColumn({ store, onScrollContainer, onPageDrawn }: Props) {
   );
 
   return (
-    <main ref={setScroller} className="relative min-w-0 flex-1 overflow-y-auto">
+    <main
+      ref={setScroller}
+      data-testid="page-column"
+      // A press on the page puts away a folded panel that was opened over it.
+      onMouseDown={() => {
+        const { sidebarOver, rightPanelOver } = store.getSnapshot();
+        if (sidebarOver || rightPanelOver) store.closeOverlays();
+      }}
+      className="relative min-w-0 flex-1 overflow-y-auto"
+    >
       <MergeBannerSlot store={store} />
       {hasEntry ? (
         textArrived ? (

@@ -33,6 +33,14 @@ export const ProjectWorkspace = memo(function ProjectWorkspace({ project, onLeav
   useWorkspaceKeys(store);
   useFileDropGuard();
 
+  // Which panels fold away follows the window's width.
+  useEffect(() => {
+    const follow = () => store.setWindowWidth(window.innerWidth);
+    follow();
+    window.addEventListener("resize", follow);
+    return () => window.removeEventListener("resize", follow);
+  }, [store]);
+
   useEffect(() => {
     menuActions.current = {
       onSave: () => void store.save(),
@@ -40,6 +48,7 @@ export const ProjectWorkspace = memo(function ProjectWorkspace({ project, onLeav
       onToggleSidebar: () => store.toggleSidebar(),
       onToggleToc: () => store.toggleRightPanel(),
       onRevealInFinder: () => void store.revealDocsFolder(),
+      onError: (text) => store.showToast(text, "error"),
     };
     return () => {
       menuActions.current = {};
@@ -51,7 +60,7 @@ export const ProjectWorkspace = memo(function ProjectWorkspace({ project, onLeav
       <PageTitleSignal store={store} onPageTitle={onPageTitle} />
       <FirstPaintSignal store={store} gate={firstPaint} />
       <WorkspaceHeader store={store} onLeave={onLeave} />
-      <div className="flex min-h-0 flex-1">
+      <div className="relative flex min-h-0 flex-1">
         <Sidebar store={store}>
           <WorkspaceTree store={store} />
         </Sidebar>

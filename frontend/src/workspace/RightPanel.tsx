@@ -2,7 +2,7 @@ import { OnThisPage } from "./panels/OnThisPage";
 import { Suspense, useCallback } from "react";
 import { LazyPropertiesPanel, LazySketchRail } from "./lazyViews";
 import { parseFrontMatter, type FrontMatterFields } from "./pageText/frontMatter";
-import { displayedText, isEditable, rightPanelWidth, savedHeadings, showsSketchRail } from "./store/derived";
+import { displayedText, isEditable, rightPanelPlacement, rightPanelWidth, savedHeadings, showsSketchRail } from "./store/derived";
 import type { ProjectStore } from "./store/projectStore";
 import { shallowEqual, useWorkspaceSlice } from "./store/useWorkspaceSlice";
 import type { WorkspaceState } from "./store/workspaceState";
@@ -15,6 +15,7 @@ interface Props {
 function panelSlice(s: WorkspaceState) {
   return {
     width: rightPanelWidth(s),
+    placement: rightPanelPlacement(s),
     rail: showsSketchRail(s),
     sketchEditor: s.sketchEditor,
     editMode: s.editMode,
@@ -46,13 +47,22 @@ function HeadingsSlot({ store, scrollContainer }: Props) {
 }
 
 export function RightPanel({ store, scrollContainer }: Props) {
-  const { width, rail, sketchEditor, editMode, editable } = useWorkspaceSlice(store, panelSlice, shallowEqual);
+  const { width, placement, rail, sketchEditor, editMode, editable } = useWorkspaceSlice(store, panelSlice, shallowEqual);
   return (
     <aside
-      className="shrink-0 overflow-hidden border-l border-zinc-200 transition-[width] duration-300 dark:border-zinc-800"
+      data-testid="right-panel"
+      data-placement={placement}
+      // Folded away in a narrow window, its toggle opens it over the page.
+      className={
+        placement === "over"
+          ? "absolute inset-y-0 right-0 z-20 overflow-hidden border-l border-zinc-200 bg-white shadow-xl dark:border-zinc-800 dark:bg-zinc-950"
+          : "shrink-0 overflow-hidden border-l border-zinc-200 transition-[width] duration-300 dark:border-zinc-800"
+      }
       style={{ width, borderLeftWidth: width === 0 ? 0 : undefined }}
     >
-      <div className="h-full overflow-y-auto transition-opacity duration-200" style={{ opacity: width === 0 ? 0 : 1, width: rail ? 280 : 240 }}>
+      {/* Its own width stays put while the panel's animates; the panel's left border is part of
+          the panel's width, so the contents take one pixel less and nothing is cut at the right. */}
+      <div className="h-full overflow-y-auto transition-opacity duration-200" style={{ opacity: width === 0 ? 0 : 1, width: (rail ? 280 : 240) - 1 }}>
         {rail ? (
           <Suspense fallback={null}>
             <LazySketchRail editorId={sketchEditor!} onClose={() => store.dismissRail()} />

@@ -1,10 +1,11 @@
 import { ArrowLeft, Eye, PanelLeft, PanelRight, Pencil } from "lucide-react";
 import { startWindowDrag } from "../shell/dragRegion";
 import { ThemeToggle } from "../theme/ThemeToggle";
-import { currentEntry, savedHeadings } from "./store/derived";
+import { currentEntry, rightPanelPlacement, savedHeadings, sidebarPlacement } from "./store/derived";
 import type { ProjectStore } from "./store/projectStore";
 import { shallowEqual, useWorkspaceSlice } from "./store/useWorkspaceSlice";
 import type { WorkspaceState } from "./store/workspaceState";
+import { keyHint } from "../shared/keyHints";
 
 interface Props {
   store: ProjectStore;
@@ -16,10 +17,11 @@ function headerSlice(s: WorkspaceState) {
     project: s.project,
     hasEntry: currentEntry(s) !== null,
     hasHeadings: savedHeadings(s).length > 0,
-    sidebarCollapsed: s.sidebarCollapsed,
+    // What the toggles show and hide is what is on screen, folded panels included.
+    sidebarShown: sidebarPlacement(s) !== "hidden",
     editMode: s.editMode,
     flavour: s.flavour,
-    rightPanelCollapsed: s.rightPanelCollapsed,
+    rightPanelShown: rightPanelPlacement(s) !== "hidden",
   };
 }
 
@@ -28,13 +30,13 @@ const ICON_BUTTON =
 
 function editHint(hasEntry: boolean, editMode: boolean): string {
   if (!hasEntry) return "Open a doc to edit";
-  return editMode ? "Switch to preview (⌘E)" : "Edit doc (⌘E)";
+  return editMode ? `Switch to preview (${keyHint("E")})` : `Edit doc (${keyHint("E")})`;
 }
 
 function rightPanelHint(editMode: boolean, collapsed: boolean, hasHeadings: boolean): string {
-  if (editMode) return collapsed ? "Show properties (⌘J)" : "Hide properties (⌘J)";
+  if (editMode) return `${collapsed ? "Show" : "Hide"} properties (${keyHint("J")})`;
   if (!hasHeadings) return "No headings in this doc";
-  return collapsed ? "Show on-this-page (⌘J)" : "Hide on-this-page (⌘J)";
+  return `${collapsed ? "Show" : "Hide"} on-this-page (${keyHint("J")})`;
 }
 
 export function WorkspaceHeader({ store, onLeave }: Props) {
@@ -59,7 +61,7 @@ export function WorkspaceHeader({ store, onLeave }: Props) {
         <button
           type="button"
           aria-label="Toggle sidebar"
-          title={state.sidebarCollapsed ? "Show sidebar (⌘B)" : "Hide sidebar (⌘B)"}
+          title={`${state.sidebarShown ? "Hide" : "Show"} sidebar (${keyHint("B")})`}
           onClick={() => store.toggleSidebar()}
           className={ICON_BUTTON}
         >
@@ -102,7 +104,7 @@ export function WorkspaceHeader({ store, onLeave }: Props) {
         <button
           type="button"
           aria-label="Toggle right panel"
-          title={rightPanelHint(state.editMode, state.rightPanelCollapsed, hasHeadings)}
+          title={rightPanelHint(state.editMode, !state.rightPanelShown, hasHeadings)}
           disabled={!state.editMode && !hasHeadings}
           onClick={() => store.toggleRightPanel()}
           className={ICON_BUTTON}

@@ -17,6 +17,7 @@ function statusBarSlice(s: WorkspaceState) {
     sync: s.sync,
     changedFiles: s.changedFiles,
     otherDialogOpen: !s.publishDialogOpen && anyDialogOpen(s),
+    statusError: s.statusError,
   };
 }
 

@@ -1,6 +1,7 @@
 #include "cli/cli_commands.hpp"
 
 #include "cli/cli_install.hpp"
+#include "cli/manual_install.hpp"
 #include "cli/npm.hpp"
 #include "cli/tool_commands.hpp"
 #include "node_install/node_install.hpp"
@@ -21,11 +22,16 @@ CommandSpec worker_row(std::string name, std::function<Result<Json>()> run) {
 
 void register_cli_commands(CommandTable& table) {
     table.add(worker_row("cli_npm_status", [] { return Result<Json>(npm_status()); }));
+    table.add(worker_row("cli_manual_install", [] { return Result<Json>(manual_install()); }));
     table.add({"cli_install_node",
                {},
                TaskHandler([](const CommandArgs&, CommandContext& context,
                               std::shared_ptr<Completion> done) {
                    start_node_install(context.events, std::move(done));
+               })});
+    table.add({"cli_cancel_node_install", {}, SyncHandler([](const CommandArgs&, CommandContext&) {
+                   cancel_node_install();
+                   return Result<Json>(Json(nullptr));
                })});
     table.add({"cli_install",
                {},

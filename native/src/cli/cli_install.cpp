@@ -13,10 +13,14 @@
 
 namespace vd {
 
+std::vector<std::string> cli_install_args(const std::string& prefix) {
+    return {"install", "--prefix", prefix, kCliPackage, "--foreground-scripts"};
+}
+
 Result<std::string> npm_install_task(const std::string& prefix, EventSink& events) {
     ProcessSpec spec = npm_command();
-    spec.args = {"install",      "--prefix", prefix, kCliPackage, "--foreground-scripts",
-                 "--no-progress"};
+    spec.args = cli_install_args(prefix);
+    spec.args.push_back("--no-progress");
     // Not the program's current folder: npm would read a project's own .npmrc from there.
     spec.working_dir = prefix;
     auto run = run_process_lines(spec, [&events](std::string_view line) {

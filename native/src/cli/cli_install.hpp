@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/event_sink.hpp"
 #include "common/result.hpp"
@@ -11,6 +12,10 @@ namespace vd {
 
 // The npm package of the command-line tool.
 inline constexpr const char* kCliPackage = "@verdalune-labs/cli";
+
+// npm's arguments for installing the tool into `prefix`: install --prefix <prefix>
+// @verdalune-labs/cli --foreground-scripts.
+std::vector<std::string> cli_install_args(const std::string& prefix);
 
 // Runs `npm install --prefix <prefix> @verdalune-labs/cli --foreground-scripts --no-progress` in
 // the prefix folder, raising "cli-install:line" for every line npm prints. Answers `prefix`.

@@ -14,11 +14,14 @@ inline constexpr const char* kNodeInstallLine = "node-install:line";
 inline constexpr const char* kNodeInstalled = "node-installed";
 inline constexpr const char* kDeepLinkOpenRepo = "deep-link:open-repo";
 inline constexpr const char* kMenuRecentClear = "menu:recent-clear";
+// A window operation that the menu runs itself (New Window, an Open Recent entry) failed; the
+// page of the focused window shows {id, error}.
+inline constexpr const char* kMenuFailed = "menu:failed";
 
 inline constexpr const char* kAll[] = {
     kDocsChanged,      kRecentsChanged,      kProjectWindowReady, kCliInstallLine,
     kCliInstalled,     kNodeInstallProgress, kNodeInstallLine,    kNodeInstalled,
-    kDeepLinkOpenRepo, kMenuRecentClear,
+    kDeepLinkOpenRepo, kMenuRecentClear,     kMenuFailed,
 };
 
 }  // namespace vd::event_name

@@ -19,6 +19,8 @@ Settings& mutable_settings() {
         .issues_url = "https://verdalune.cloud/issues",
         .node_download_page_url = "https://nodejs.org/en/download",
         .network_time_limit_seconds = 600,
+        .download_min_bytes_per_second = 10 * 1024,
+        .download_stall_seconds = 30,
     };
     return values;
 }
@@ -28,14 +30,14 @@ void override_from(const char* name, std::string& value) {
         value = text;
 }
 
-// A positive whole number of seconds; anything else leaves the default.
-void override_from(const char* name, unsigned& value) {
+// A positive whole number up to `most`; anything else leaves the default.
+void override_from(const char* name, unsigned& value, unsigned long most = 86400) {
     const char* text = std::getenv(name);
     if (text == nullptr || *text == '\0')
         return;
     char* end = nullptr;
     const unsigned long parsed = std::strtoul(text, &end, 10);
-    if (*end == '\0' && parsed > 0 && parsed <= 86400)
+    if (*end == '\0' && parsed > 0 && parsed <= most)
         value = static_cast<unsigned>(parsed);
 }
 
@@ -57,6 +59,9 @@ void apply_setting_overrides_from_environment() {
     override_from("VERDALUNE_ISSUES_URL", s.issues_url);
     override_from("VERDALUNE_NODE_DOWNLOAD_PAGE_URL", s.node_download_page_url);
     override_from("VERDALUNE_NETWORK_TIME_LIMIT_SECONDS", s.network_time_limit_seconds);
+    override_from("VERDALUNE_DOWNLOAD_MIN_BYTES_PER_SECOND", s.download_min_bytes_per_second,
+                  1024ul * 1024 * 1024);
+    override_from("VERDALUNE_DOWNLOAD_STALL_SECONDS", s.download_stall_seconds);
 }
 
 }  // namespace vd

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/event_names.hpp"
 #include "main/menu_model.hpp"
 
 namespace vd {
@@ -11,7 +12,8 @@ namespace vd {
 namespace {
 
 // The window the user is working in: the first that has the focus, else the first of all.
-void forward_to_working_window(WindowActions& app, std::string_view id) {
+void forward_to_working_window(WindowActions& app, std::string_view id,
+                               const Json& payload = nullptr) {
     const std::vector<std::string> labels = app.window_labels();
     if (labels.empty())
         return;
@@ -20,14 +22,22 @@ void forward_to_working_window(WindowActions& app, std::string_view id) {
     });
     if (target == labels.end())
         target = labels.begin();
-    app.emit_to_window(*target, id);
+    app.emit_to_window(*target, id, payload);
+}
+
+// A window operation of the menu that failed is told to the window the user is looking at; the
+// menu itself has nowhere to show it.
+void report_failure(WindowActions& app, std::string_view id, const Status& done) {
+    if (!done)
+        forward_to_working_window(app, event_name::kMenuFailed,
+                                  Json{{"id", id}, {"error", done.error().text}});
 }
 
 }  // namespace
 
 void handle_menu_event(WindowActions& app, std::string_view id) {
     if (id == "menu:new-window") {
-        (void)app.open_picker();
+        report_failure(app, id, app.open_picker());
         return;
     }
     if (id == kRecentClearId) {
@@ -38,7 +48,9 @@ void handle_menu_event(WindowActions& app, std::string_view id) {
         return;
     }
     if (id.starts_with(kRecentItemPrefix)) {
-        (void)app.open_project_window_for_path(std::string(id.substr(kRecentItemPrefix.size())));
+        report_failure(
+            app, id,
+            app.open_project_window_for_path(std::string(id.substr(kRecentItemPrefix.size()))));
         return;
     }
     if (id.starts_with(kFocusItemPrefix)) {

@@ -127,7 +127,7 @@ MenuNode project_submenu() {
                        item("menu:publish", "Publish\u2026", "CmdOrCtrl+Shift+P"),
                        item("menu:sync", "Sync"),
                        separator(),
-                       item("menu:reveal-in-finder", "Reveal Docs in Explorer"),
+                       item("menu:reveal-in-finder", "Reveal Docs in File Manager"),
                    });
 }
 

@@ -322,10 +322,10 @@ void Shell::emit_app_event(std::string_view name, const Json& payload) {
     events_.emit(name, payload);
 }
 
-void Shell::emit_to_window(std::string_view label, std::string_view name) {
+void Shell::emit_to_window(std::string_view label, std::string_view name, const Json& payload) {
     WebWindow* window = find(label);
     if (window != nullptr && window_label_has_facilities(label))
-        window->deliver_event(name, nullptr);
+        window->deliver_event(name, payload);
 }
 
 Result<Json> Shell::run_command_now(const std::string& name, Json args) {
@@ -367,6 +367,9 @@ void Shell::on_window_focused(WebWindow& window) {
 void Shell::on_window_destroyed(WebWindow& window) {
     remember_window_state(window);
     offers_.erase(window.label());
+    // Nobody is left to restart into an update whose window went away.
+    if (window.label() == update_installer_)
+        cancel_update_download();
     restart_window_gone(window.label());
     menu_focus_labels_.erase(window.label());
     serials_.erase(&window);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,7 +14,6 @@
 #include "main/shell_events.hpp"
 #include "main/shell_menu.hpp"
 #include "main/window_actions.hpp"
-#include "updater/release_manifest.hpp"
 #include "platform/gui/fd_watch.hpp"
 #include "platform/gui/gui_app.hpp"
 #include "platform/gui/notifications.hpp"
@@ -21,6 +21,7 @@
 #include "platform/gui/web_window.hpp"
 #include "platform/single_instance.hpp"
 #include "platform/window_state.hpp"
+#include "updater/release_manifest.hpp"
 
 namespace vd {
 
@@ -51,6 +52,9 @@ class Shell : public WindowActions, public WebWindowHost {
     Result<Json> open_project_window(const std::string& path);
     Status open_updater_window();
     Status show_current_window(const std::string& label);
+    // Stops the download of the update being installed; its install then fails with
+    // kDownloadCancelledText and leaves the program as it was. Nothing happens without one.
+    void cancel_update_download();
     static std::string_view version();
     Json list_app_windows();
     // A file below a docs root that is not a page: opened with its default application, or
@@ -74,7 +78,8 @@ class Shell : public WindowActions, public WebWindowHost {
     bool window_has_focus(std::string_view label) override;
     void present_window(std::string_view label) override;
     void emit_app_event(std::string_view name, const Json& payload) override;
-    void emit_to_window(std::string_view label, std::string_view name) override;
+    void emit_to_window(std::string_view label, std::string_view name,
+                        const Json& payload) override;
     void clear_unpinned_recents() override;
 
     // WebWindowHost
@@ -138,6 +143,9 @@ class Shell : public WindowActions, public WebWindowHost {
     // The last offer each window's check found; installing takes the caller's.
     std::map<std::string, ReleaseOffer, std::less<>> offers_;
     bool installing_update_ = false;
+    // While installing: the cancel flag of its download and the window that asked for it.
+    std::shared_ptr<std::atomic<bool>> update_cancel_;
+    std::string update_installer_;
     // Closing the windows one guarded window at a time before a restart.
     struct RestartPlan {
         std::shared_ptr<BridgeReply> reply;

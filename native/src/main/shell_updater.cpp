@@ -38,6 +38,8 @@ void Shell::updater_facility(WebWindow& window, const std::string& op,
     config.current_version = std::string(version());
     config.program_path = options_.program_path;
     config.allow_loopback_http = options_.automation;
+    config.min_bytes_per_second = settings().download_min_bytes_per_second;
+    config.stall_seconds = static_cast<long>(settings().download_stall_seconds);
     const std::string label = window.label();
     std::weak_ptr<int> alive = lifetime_;
 
@@ -75,6 +77,9 @@ void Shell::updater_facility(WebWindow& window, const std::string& op,
         return;
     }
     installing_update_ = true;
+    update_cancel_ = std::make_shared<std::atomic<bool>>(false);
+    update_installer_ = label;
+    config.cancel = update_cancel_;
     std::thread([this, alive, config, label, reply, release = offer->second] {
         auto send = [this, alive, label](const Json& payload) {
             run_on_main([this, alive, label, payload] {
@@ -90,12 +95,19 @@ void Shell::updater_facility(WebWindow& window, const std::string& op,
             if (alive.expired())
                 return;
             installing_update_ = false;
+            update_cancel_.reset();
+            update_installer_.clear();
             if (done)
                 reply->resolve(nullptr);
             else
                 reply->reject(done.error().text);
         });
     }).detach();
+}
+
+void Shell::cancel_update_download() {
+    if (update_cancel_)
+        update_cancel_->store(true);
 }
 
 // Windows whose pages may put a close off (a prompt for unsaved work) are asked one at a time;

@@ -20,6 +20,12 @@ void register_window_commands(CommandTable& table, Shell& shell) {
                        return std::move(opened).error();
                    return Json(nullptr);
                })});
+    table.add({"cancel_update_download",
+               {},
+               SyncHandler([&shell](const CommandArgs&, CommandContext&) -> Result<Json> {
+                   shell.cancel_update_download();
+                   return Json(nullptr);
+               })});
     table.add({"show_current_window",
                {},
                SyncHandler([&shell](const CommandArgs&, CommandContext& context) -> Result<Json> {

@@ -31,8 +31,9 @@ class WindowActions {
     // An application event: every page and every native listener of that name. `payload` is null
     // for events without one.
     virtual void emit_app_event(std::string_view name, const Json& payload) = 0;
-    // An event for one window's page only.
-    virtual void emit_to_window(std::string_view label, std::string_view name) = 0;
+    // An event for one window's page only; `payload` is null for events without one.
+    virtual void emit_to_window(std::string_view label, std::string_view name,
+                                const Json& payload) = 0;
 
     // Removes the recent projects that are not pinned, through the recents store (which then
     // raises "recents-changed").

@@ -5,13 +5,16 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <optional>
 
 #include "common/os_error.hpp"
+#include "common/settings.hpp"
 #include "common/unique_fd.hpp"
 #include "node_install/sha256.hpp"
+#include "node_install/speed_floor.hpp"
 
 namespace vd {
 namespace {
@@ -66,6 +69,10 @@ struct Transfer {
     std::uint64_t max_bytes = 0;
     DownloadProgress counts;
     Sha256 hash;
+    const std::atomic<bool>* cancel = nullptr;
+    bool cancelled = false;
+    SpeedFloor floor{0, 0};
+    bool floor_broken = false;
 
     long status() const {
         long code = 0;
@@ -134,7 +141,42 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
     return length;
 }
 
+double steady_seconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string floor_text(const DownloadLimits& limits) {
+    const std::uint64_t rate = limits.min_bytes_per_second;
+    const std::string amount = rate >= 1024 && rate % 1024 == 0
+                                   ? std::to_string(rate / 1024) + " KB"
+                                   : std::to_string(rate) + " bytes";
+    return "less than " + amount + " a second arrived for " + std::to_string(limits.stall_seconds) +
+           " seconds";
+}
+
+// Called by the client about once a second, and after every piece, also while nothing arrives.
+int on_transfer_tick(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    if (transfer.cancel != nullptr && transfer.cancel->load()) {
+        transfer.cancelled = true;
+        return 1;
+    }
+    if (transfer.floor.broken(steady_seconds(), transfer.counts.downloaded)) {
+        transfer.floor_broken = true;
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
+
+DownloadLimits download_limits_from_settings() {
+    DownloadLimits limits;
+    limits.min_bytes_per_second = settings().download_min_bytes_per_second;
+    limits.stall_seconds = static_cast<long>(settings().download_stall_seconds);
+    return limits;
+}
 
 Result<std::string> download_to_file(const std::string& url, const std::string& file_path,
                                      const DownloadLimits& limits,
@@ -151,6 +193,9 @@ Result<std::string> download_to_file(const std::string& url, const std::string& 
     transfer.path = &file_path;
     transfer.progress = &progress;
     transfer.max_bytes = limits.max_bytes;
+    transfer.cancel = limits.cancel.get();
+    transfer.floor =
+        SpeedFloor(limits.min_bytes_per_second, static_cast<double>(limits.stall_seconds));
     char error_buffer[CURL_ERROR_SIZE] = {};
     CURL* h = curl.get();
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
@@ -163,13 +208,25 @@ Result<std::string> download_to_file(const std::string& url, const std::string& 
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, limits.connect_timeout_seconds);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, limits.low_speed_bytes_per_second);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, limits.low_speed_seconds);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &on_transfer_tick);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &on_body);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
 
     const CURLcode rc = curl_easy_perform(h);
     const std::string client_text = error_buffer[0] ? error_buffer : curl_easy_strerror(rc);
+    if (transfer.cancelled) {
+        transfer.file.reset();
+        if (transfer.body_started)
+            ::unlink(file_path.c_str());
+        return fail(kDownloadCancelledText);
+    }
+    if (transfer.floor_broken) {
+        const bool answered = transfer.status() != 0;
+        return fail((answered ? "download stream: " : "download request failed: ") +
+                    floor_text(limits));
+    }
     if (transfer.create_error)
         return fail(*transfer.create_error);
     if (transfer.write_error)

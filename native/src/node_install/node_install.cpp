@@ -5,6 +5,7 @@
 #include <atomic>
 #include <exception>
 #include <filesystem>
+#include <mutex>
 
 #include "common/event_names.hpp"
 #include "common/os_error.hpp"
@@ -42,6 +43,17 @@ Status extract_node_task(const std::string& archive, const std::string& root, Ev
     return result;
 }
 
+// The cancel flag of the installation that runs, if one does.
+struct RunningInstall {
+    std::mutex mutex;
+    std::shared_ptr<std::atomic<bool>> cancel;
+};
+
+RunningInstall& running_install() {
+    static RunningInstall running;
+    return running;
+}
+
 bool unpacked_npm_runs(const std::string& root) {
     auto npm = npm_cmd_path();
     if (!npm)
@@ -63,6 +75,7 @@ NodeInstallOptions node_install_options_from_settings() {
     NodeInstallOptions options;
     options.dist_base_url = settings().node_dist_base_url;
     options.archive_sha256 = settings().node_archive_sha256;
+    options.limits = download_limits_from_settings();
     return options;
 }
 
@@ -114,12 +127,31 @@ void start_node_install(EventSink& events, std::shared_ptr<Completion> done) {
         done->reject(kNodeInstallBusyText);
         return;
     }
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    {
+        std::lock_guard lock(running_install().mutex);
+        running_install().cancel = cancel;
+    }
+    NodeInstallOptions options = node_install_options_from_settings();
+    options.limits.cancel = cancel;
     start_install_task(
         std::move(*slot), std::move(done),
-        [sink = &events, options = node_install_options_from_settings()] {
+        [sink = &events, options = std::move(options)] {
+            struct ClearCancel {
+                ~ClearCancel() {
+                    std::lock_guard lock(running_install().mutex);
+                    running_install().cancel.reset();
+                }
+            } clear;
             return run_node_install(options, *sink);
         },
         "node install task");
+}
+
+void cancel_node_install() {
+    std::lock_guard lock(running_install().mutex);
+    if (running_install().cancel)
+        running_install().cancel->store(true);
 }
 
 }  // namespace vd

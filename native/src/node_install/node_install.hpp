@@ -31,6 +31,11 @@ Result<std::string> run_node_install(const NodeInstallOptions& options, EventSin
 // second call while one runs is refused at once.
 void start_node_install(EventSink& events, std::shared_ptr<Completion> done);
 
+// cli_cancel_node_install: stops the running installation's download, which then answers
+// kDownloadCancelledText and leaves no archive behind. Once the archive is in, the installation
+// runs to its end. Nothing happens when none runs.
+void cancel_node_install();
+
 // The answer to a cli_install_node that arrives while another one runs.
 inline constexpr const char* kNodeInstallBusyText = "a Node.js installation is already running";
 

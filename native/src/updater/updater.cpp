@@ -20,13 +20,16 @@ DownloadLimits limits_for(const UpdaterConfig& config, std::uint64_t max_bytes) 
     DownloadLimits limits;
     limits.max_bytes = max_bytes;
     limits.allow_loopback_http = config.allow_loopback_http;
+    limits.min_bytes_per_second = config.min_bytes_per_second;
+    limits.stall_seconds = config.stall_seconds;
     return limits;
 }
 
 // The manifest goes through a private temporary file: the downloader streams to files only.
 Result<std::string> fetch_manifest(const UpdaterConfig& config) {
     std::error_code ec;
-    std::string pattern = (std::filesystem::temp_directory_path(ec) / "vd-manifest-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path(ec) / "vd-manifest-XXXXXX").string();
     if (ec)
         pattern = "/tmp/vd-manifest-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
@@ -81,17 +84,20 @@ Status download_and_install(const UpdaterConfig& config, const ReleaseOffer& off
         return std::move(staged).error();
     bool started = false;
     std::uint64_t reported = 0;
-    auto downloaded = download_to_file(
-        offer.url, *staged, limits_for(config, kMaxPackageBytes), [&](const DownloadProgress& p) {
-            if (!started) {
-                started = true;
-                progress({UpdateProgress::Started, p.total});
-            }
-            progress({UpdateProgress::Progress, p.downloaded - reported});
-            reported = p.downloaded;
-        });
+    DownloadLimits limits = limits_for(config, kMaxPackageBytes);
+    limits.cancel = config.cancel;
+    auto downloaded = download_to_file(offer.url, *staged, limits, [&](const DownloadProgress& p) {
+        if (!started) {
+            started = true;
+            progress({UpdateProgress::Started, p.total});
+        }
+        progress({UpdateProgress::Progress, p.downloaded - reported});
+        reported = p.downloaded;
+    });
     if (!downloaded) {
         ::unlink(staged->c_str());
+        if (downloaded.error().text == kDownloadCancelledText)
+            return std::move(downloaded).error();
         return fail("Could not download the update: " + downloaded.error().text);
     }
     if (!started)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -13,12 +15,16 @@
 namespace vd {
 
 struct UpdaterConfig {
-    std::string endpoint;        // the release manifest's address
-    std::string public_key;      // minisign public key, as the settings hold it
+    std::string endpoint;    // the release manifest's address
+    std::string public_key;  // minisign public key, as the settings hold it
     std::string current_version;
-    std::string program_path;    // the running program's file, replaced by an install
+    std::string program_path;  // the running program's file, replaced by an install
     // Plain http to a loopback host: only for driven test runs.
     bool allow_loopback_http = false;
+    // The downloads' speed floor; `cancel` stops the package's download (the staged file goes).
+    std::uint64_t min_bytes_per_second = 10 * 1024;
+    long stall_seconds = 30;
+    std::shared_ptr<const std::atomic<bool>> cancel;
 };
 
 // The manifest is small; a server answering more is not a release server.
@@ -40,7 +46,8 @@ struct UpdateProgress {
 
 // Downloads the package into a file beside the program, checks its signature on the bytes as
 // they lie on disk, and only then renames it over the program. Any failure leaves the program
-// as it was and no downloaded file behind.
+// as it was and no downloaded file behind; a cancelled download fails with
+// kDownloadCancelledText.
 Status download_and_install(const UpdaterConfig& config, const ReleaseOffer& offer,
                             const std::function<void(const UpdateProgress&)>& progress);
 

@@ -234,6 +234,37 @@ TEST(NodeInstall, SecondInstallWhileOneRunsIsRefusedAtOnce) {
     EXPECT_EQ(outcome.error().text.rfind("download stream: ", 0), 0u) << outcome.error().text;
 }
 
+// Cancel during the download: the command answers the cancel, no archive is left, nothing was
+// unpacked, and the next installation starts again from the beginning.
+TEST(NodeInstall, CancelStopsTheDownloadAndLeavesNoArchive) {
+    CliHome home;
+    NodeServer node;
+    HttpReply stalled;
+    stalled.body = node.archive;
+    stalled.stall_after = 100;
+    node.serve(stalled);
+    DistSettings settings(node.server.url(), test::sha256_hex(node.archive));
+
+    auto first = std::async(std::launch::async, [] { return call("cli_install_node"); });
+    const std::string archive = home.node_root() + "/node-v22.13.0-linux-x64.tar.xz";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!path_exists(archive) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(path_exists(archive));
+    EXPECT_EQ(call("cli_cancel_node_install").value(), Json(nullptr));
+    ASSERT_EQ(first.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    const auto outcome = first.get();
+    ASSERT_FALSE(outcome.ok());
+    EXPECT_EQ(outcome.error().text, kDownloadCancelledText);
+    EXPECT_FALSE(path_exists(archive));
+    EXPECT_FALSE(path_exists(home.runtime_dir()));
+
+    // Nothing runs now: a cancel is a no-op, and a new installation is not refused.
+    EXPECT_EQ(call("cli_cancel_node_install").value(), Json(nullptr));
+    node.serve_archive();
+    EXPECT_EQ(call("cli_install_node").value(), Json(home.node_root()));
+}
+
 TEST(Download, StalledConnectionIsAbandoned) {
     test::TempDir dir;
     HttpServer server;
@@ -242,12 +273,12 @@ TEST(Download, StalledConnectionIsAbandoned) {
     stalled.stall_after = 1000;
     server.route("/a", stalled);
     DownloadLimits limits;
-    limits.low_speed_bytes_per_second = 100000;
-    limits.low_speed_seconds = 1;
+    limits.min_bytes_per_second = 100000;
+    limits.stall_seconds = 1;
     const auto result = download_to_file(server.url() + "/a", dir / "a", limits, [](auto&) {});
     ASSERT_FALSE(result.ok());
-    EXPECT_EQ(result.error().text.rfind("download stream: Operation too slow.", 0), 0u)
-        << result.error().text;
+    EXPECT_EQ(result.error().text,
+              "download stream: less than 100000 bytes a second arrived for 1 seconds");
 }
 
 TEST(Download, RequestsThatNeverGetAnAnswer) {

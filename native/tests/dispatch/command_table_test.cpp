@@ -67,6 +67,8 @@ TEST(CommandTable, RegistersEveryCoreCommandWithItsArguments) {
         {"git_cancel", {{"projectRoot", K::Text}, {"ticket", K::Text}}},
         {"cli_npm_status", {}},
         {"cli_install_node", {}},
+        {"cli_cancel_node_install", {}},
+        {"cli_manual_install", {}},
         {"cli_install", {}},
         {"cli_version", {}},
         {"cli_whoami", {}},

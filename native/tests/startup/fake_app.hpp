@@ -57,8 +57,10 @@ class FakeApp : public WindowActions {
         log.push_back("app_event " + std::string(name) +
                       (payload.is_null() ? "" : " " + to_json_text(payload)));
     }
-    void emit_to_window(std::string_view label, std::string_view name) override {
-        log.push_back("to " + std::string(label) + " " + std::string(name));
+    void emit_to_window(std::string_view label, std::string_view name,
+                        const Json& payload) override {
+        log.push_back("to " + std::string(label) + " " + std::string(name) +
+                      (payload.is_null() ? "" : " " + to_json_text(payload)));
     }
     void clear_unpinned_recents() override { log.push_back("clear_unpinned_recents"); }
 };

@@ -17,7 +17,6 @@ TEST(MenuEvents, NativeItemsActWithoutReachingAnyPage) {
     const Case cases[] = {
         {"menu:new-window", {"open_picker"}},
         {"menu:recent:/home/a/My Docs/", {"open_project /home/a/My Docs/"}},
-        {"menu:recent:", {"open_project "}},
         // Clear Recents really clears (the store's "recents-changed" rebuilds Open Recent) and
         // still tells the pages.
         {"menu:recent-clear", {"clear_unpinned_recents", "app_event menu:recent-clear"}},
@@ -28,6 +27,7 @@ TEST(MenuEvents, NativeItemsActWithoutReachingAnyPage) {
         SCOPED_TRACE(c.id);
         test::FakeApp app;
         app.windows = {{"picker", true}, {"project-1", false}};
+        app.folders = {"/home/a/My Docs/"};
         handle_menu_event(app, c.id);
         EXPECT_EQ(app.log, c.log);
     }
@@ -54,13 +54,32 @@ TEST(MenuEvents, WithoutFocusTheFirstWindowGetsItAndWithoutWindowsNothingHappens
     EXPECT_TRUE(empty.log.empty());
 }
 
-TEST(MenuEvents, FailuresOfTheWindowOperationsAreDropped) {
-    test::FakeApp app;
-    app.picker_fails = true;
-    handle_menu_event(app, "menu:new-window");
-    handle_menu_event(app, "menu:recent:/gone");
-    EXPECT_EQ(app.log, (Log{"open_picker", "open_project /gone"}));
-    EXPECT_TRUE(app.windows.empty());
+// The menu has nowhere to show a failure: the page the user is looking at shows it.
+TEST(MenuEvents, FailuresOfTheWindowOperationsReachTheFocusedWindow) {
+    struct Case {
+        const char* id;
+        Log log;
+    };
+    const Case cases[] = {
+        {"menu:new-window",
+         {"open_picker",
+          R"(to project-2 menu:failed {"id":"menu:new-window","error":"create picker window: no display"})"}},
+        {"menu:recent:/gone",
+         {"open_project /gone",
+          R"(to project-2 menu:failed {"id":"menu:recent:/gone","error":"not a folder"})"}},
+        {"menu:recent:",
+         {"open_project ",
+          R"(to project-2 menu:failed {"id":"menu:recent:","error":"not a folder"})"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        test::FakeApp app;
+        app.picker_fails = true;
+        app.windows = {{"project-1", false}, {"project-2", true}};
+        handle_menu_event(app, c.id);
+        EXPECT_EQ(app.log, c.log);
+        EXPECT_EQ(app.windows.size(), 2u);
+    }
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST(AppMenu, TreeHasEverySubmenuItemLabelAndAcceleratorInOrder) {
         "Project item menu:publish | Publish\u2026 | CmdOrCtrl+Shift+P",
         "Project item menu:sync | Sync | ",
         "Project ---",
-        "Project item menu:reveal-in-finder | Reveal Docs in Explorer | ",
+        "Project item menu:reveal-in-finder | Reveal Docs in File Manager | ",
         " submenu window | Window | ",
         "Window" + pre(P::Minimise),
         "Window" + pre(P::Maximise),

@@ -80,6 +80,11 @@ bool HttpServer::wait_readable(int fd, int ms) const {
     }
 }
 
+bool HttpServer::stopping() const {
+    pollfd stop = {stop_read_.get(), POLLIN, 0};
+    return ::poll(&stop, 1, 0) > 0;
+}
+
 void HttpServer::serve() {
     // Bounded: a test that forgets its server still ends within a minute of its last request.
     while (wait_readable(listener_.get(), 60000)) {
@@ -131,6 +136,17 @@ void HttpServer::answer(int client) {
     // Several pieces, so the client sees more than one chunk of body.
     for (size_t offset = 0; offset < sent_limit; offset += 4096)
         send_all(client, reply.body.data() + offset, std::min<size_t>(4096, sent_limit - offset));
+    if (reply.stall_after && reply.trickle_ms) {
+        for (size_t offset = sent_limit; offset < reply.body.size() && !stopping(); ++offset) {
+            // The client leaving (readable at its end) ends the trickle.
+            if (wait_readable(client, *reply.trickle_ms) &&
+                ::recv(client, buffer, sizeof buffer, 0) <= 0)
+                break;
+            if (::send(client, reply.body.data() + offset, 1, MSG_NOSIGNAL) <= 0)
+                break;
+        }
+        return;
+    }
     if (reply.stall_after) {
         // Hold the connection open without sending, until the client gives up or we stop.
         while (wait_readable(client, 30000)) {

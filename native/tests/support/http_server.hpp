@@ -20,6 +20,9 @@ struct HttpReply {
     bool send_length = true;            // false: no Content-Length, the end is the close
     std::optional<size_t> cut_after;    // close the connection after this many body bytes
     std::optional<size_t> stall_after;  // send this many body bytes, then hold the connection
+    // With stall_after: instead of going silent, one more byte every this many milliseconds
+    // (a trickle), until the body is sent or the client leaves.
+    std::optional<int> trickle_ms;
 };
 
 // A loopback HTTP/1.1 server on 127.0.0.1 and a free port, serving one connection at a time from
@@ -42,6 +45,7 @@ class HttpServer {
     void answer(int client);
     // Waits until `fd` is readable or the server stops; false when stopping or after `ms`.
     bool wait_readable(int fd, int ms) const;
+    bool stopping() const;
 
     UniqueFd listener_;
     UniqueFd stop_read_;

@@ -3,7 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "minisign_keys.hpp"
@@ -53,11 +58,12 @@ class Updates : public ::testing::Test {
     }
 
     void serve_release(const std::string& version, const std::string& signature) {
-        Json manifest{{"version", version},
-                      {"notes", "Faster start."},
-                      {"platforms",
-                       {{"linux-x86_64",
-                         {{"url", server.url() + "/pkg/verdalune-docs"}, {"signature", signature}}}}}};
+        Json manifest{
+            {"version", version},
+            {"notes", "Faster start."},
+            {"platforms",
+             {{"linux-x86_64",
+               {{"url", server.url() + "/pkg/verdalune-docs"}, {"signature", signature}}}}}};
         HttpReply reply;
         reply.body = manifest.dump();
         server.route("/latest.json", reply);
@@ -105,8 +111,10 @@ TEST_F(Updates, OffersOnlyANewerVersion) {
     serve_release("0.3.9", "untrusted comment: x\n");
     auto offer = check_for_update(config());
     ASSERT_TRUE(offer && offer->has_value());
-    EXPECT_EQ(offer_json(**offer, "0.3.8"),
-              Json::parse(R"({"version":"0.3.9","currentVersion":"0.3.8","date":null,"body":"Faster start."})"));
+    EXPECT_EQ(
+        offer_json(**offer, "0.3.8"),
+        Json::parse(
+            R"({"version":"0.3.9","currentVersion":"0.3.8","date":null,"body":"Faster start."})"));
 }
 
 TEST_F(Updates, InstallsTheVerifiedBuildInPlaceAndReportsProgress) {
@@ -114,7 +122,7 @@ TEST_F(Updates, InstallsTheVerifiedBuildInPlaceAndReportsProgress) {
     Status done = install(&seen);
     ASSERT_TRUE(done) << done.error().text;
     EXPECT_EQ(test::read_file(program), new_build);
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(program.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0755u);
     EXPECT_EQ(entries(install_dir.path()), std::vector<std::string>{"verdalune-docs"});
@@ -160,7 +168,9 @@ TEST_F(Updates, LeavesTheProgramWholeWhenAnythingFails) {
          },
          "Could not download the update: download stream: "},
         {"a missing package",
-         [&] { server.route("/pkg/verdalune-docs", HttpReply{404, "Not Found", "", true, {}, {}}); },
+         [&] {
+             server.route("/pkg/verdalune-docs", HttpReply{404, "Not Found", "", true, {}, {}, {}});
+         },
          "Could not download the update: download failed: HTTP 404 Not Found for "},
     };
     for (const Case& c : cases) {
@@ -168,9 +178,63 @@ TEST_F(Updates, LeavesTheProgramWholeWhenAnythingFails) {
         c.arrange();
         Status done = install();
         ASSERT_FALSE(done) << c.what;
-        EXPECT_TRUE(done.error().text.starts_with(c.error_start)) << c.what << ": " << done.error().text;
+        EXPECT_TRUE(done.error().text.starts_with(c.error_start))
+            << c.what << ": " << done.error().text;
         expect_old_program_untouched();
     }
+}
+
+// A package that trickles after its first part: the floor ends it, or the user's cancel does
+// before the floor would; either way the program stays as it was with nothing beside it, and the
+// same offer installs afterwards.
+TEST_F(Updates, ATrickleEndsAtTheFloorOrAtACancelAndTheProgramStaysWhole) {
+    struct Case {
+        const char* what;
+        bool cancel;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"the floor", false,
+         "Could not download the update: download stream: less than 10 KB a second arrived for 1 "
+         "seconds"},
+        {"a cancel", true, kDownloadCancelledText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        HttpReply trickle;
+        trickle.body = new_build;
+        trickle.stall_after = 100'000;
+        trickle.trickle_ms = 250;
+        server.route("/pkg/verdalune-docs", trickle);
+        UpdaterConfig settings = config();
+        settings.stall_seconds = c.cancel ? 600 : 1;
+        auto cancel = std::make_shared<std::atomic<bool>>(false);
+        settings.cancel = cancel;
+        auto offer = check_for_update(settings);
+        ASSERT_TRUE(offer && offer->has_value());
+        std::atomic<std::uint64_t> received{0};
+        auto done = std::async(std::launch::async, [&] {
+            return download_and_install(settings, **offer, [&](const UpdateProgress& p) {
+                if (p.kind == UpdateProgress::Progress)
+                    received += p.value;
+            });
+        });
+        if (c.cancel) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (received < 100'000 && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            cancel->store(true);
+        }
+        ASSERT_EQ(done.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+        const Status result = done.get();
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.error().text, c.error);
+        expect_old_program_untouched();
+    }
+    SetUp();
+    ASSERT_TRUE(install());
+    EXPECT_EQ(test::read_file(program), new_build);
 }
 
 TEST_F(Updates, RefusesPlainHttpOutsideDrivenRuns) {
@@ -178,7 +242,8 @@ TEST_F(Updates, RefusesPlainHttpOutsideDrivenRuns) {
     c.allow_loopback_http = false;
     auto offer = check_for_update(c);
     ASSERT_FALSE(offer);
-    EXPECT_NE(offer.error().text.find("only https is allowed"), std::string::npos) << offer.error().text;
+    EXPECT_NE(offer.error().text.find("only https is allowed"), std::string::npos)
+        << offer.error().text;
 }
 
 TEST_F(Updates, NamesAnUnwritableFolder) {
@@ -188,7 +253,8 @@ TEST_F(Updates, NamesAnUnwritableFolder) {
     Status done = install();
     ::chmod(install_dir.path().c_str(), 0755);
     ASSERT_FALSE(done);
-    EXPECT_EQ(done.error().text, "Cannot install the update: " + install_dir.path() + " is not writable");
+    EXPECT_EQ(done.error().text,
+              "Cannot install the update: " + install_dir.path() + " is not writable");
     expect_old_program_untouched();
 }
 

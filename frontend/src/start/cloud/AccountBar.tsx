@@ -11,7 +11,9 @@ interface Props {
   onInstall: () => void;
 }
 
-const bar = "flex min-h-10 items-center gap-2 rounded-lg px-3 py-2 text-sm";
+// One height in every state (a button, a spinner, a long text), so the cards below never move.
+export const ACCOUNT_BAR_HEIGHT = "h-11";
+const bar = `flex ${ACCOUNT_BAR_HEIGHT} shrink-0 items-center gap-2 overflow-hidden rounded-lg px-3 text-sm`;
 const amber = `${bar} border border-amber-300 bg-amber-50 text-amber-900 dark:border-amber-800 dark:bg-amber-950/50 dark:text-amber-200`;
 const plain = `${bar} border border-zinc-200 bg-white dark:border-zinc-800 dark:bg-zinc-900`;
 const button =
@@ -28,14 +30,14 @@ function BarButton({ icon, label, onClick }: { icon: ReactNode; label: string; o
 
 /** The sign-in state of Verdalune Cloud on the start screen. */
 export function AccountBar({ account, polling, onSignIn, onSignOut, onCancelPolling, onInstall }: Props) {
-  if (account === undefined) return <div className="h-10" aria-hidden="true" data-testid="account-bar" />;
+  if (account === undefined) return <div className={ACCOUNT_BAR_HEIGHT} aria-hidden="true" data-testid="account-bar" />;
 
   if (polling) {
     return (
       <div data-testid="account-bar" className={`${bar} border border-sky-300 bg-sky-50 text-sky-900 dark:border-sky-800 dark:bg-sky-950/50 dark:text-sky-200`}>
         <LoaderCircle size={16} className="shrink-0 animate-spin" aria-hidden />
-        <span>Waiting for sign-in to finish in your browser…</span>
-        <button type="button" onClick={onCancelPolling} className="ml-auto text-xs font-medium underline-offset-2 hover:underline">
+        <span className="min-w-0 truncate">Waiting for sign-in to finish in your browser…</span>
+        <button type="button" onClick={onCancelPolling} className="ml-auto shrink-0 text-xs font-medium underline-offset-2 hover:underline">
           Cancel
         </button>
       </div>
@@ -58,7 +60,9 @@ export function AccountBar({ account, polling, onSignIn, onSignOut, onCancelPoll
       return (
         <div data-testid="account-bar" className={amber}>
           <CloudOff size={16} className="shrink-0" aria-hidden />
-          <span>Verdalune CLI not installed — needed to open cloud projects.</span>
+          <span className="min-w-0 truncate" title="Verdalune CLI not installed — needed to open cloud projects.">
+            Verdalune CLI not installed — needed to open cloud projects.
+          </span>
           <BarButton icon={<Download size={14} aria-hidden />} label="Install" onClick={onInstall} />
         </div>
       );
@@ -66,14 +70,16 @@ export function AccountBar({ account, polling, onSignIn, onSignOut, onCancelPoll
       return (
         <div data-testid="account-bar" className={amber}>
           <CloudOff size={16} className="shrink-0" aria-hidden />
-          <span className="min-w-0 break-words">Verdalune CLI error: {account.message}</span>
+          <span className="min-w-0 truncate" title={`Verdalune CLI error: ${account.message}`}>
+            Verdalune CLI error: {account.message}
+          </span>
         </div>
       );
     default:
       return (
         <div data-testid="account-bar" className={plain}>
           <CloudOff size={16} className="shrink-0 text-zinc-400" aria-hidden />
-          <span className="text-zinc-600 dark:text-zinc-300">Not signed in to Verdalune Cloud</span>
+          <span className="min-w-0 truncate text-zinc-600 dark:text-zinc-300">Not signed in to Verdalune Cloud</span>
           <BarButton icon={<LogIn size={14} aria-hidden />} label="Sign in" onClick={onSignIn} />
         </div>
       );

@@ -1,12 +1,12 @@
-import { CircleCheck, Download, ExternalLink, LoaderCircle, Terminal, X } from "lucide-react";
+import { CircleCheck, Download, ExternalLink, LoaderCircle, Terminal } from "lucide-react";
 import type { ReactNode } from "react";
 import { openAppLink } from "../../shell/externalLinks";
-import { ModalLayer } from "../../ui/ModalLayer";
+import { Dialog, DialogHeader } from "../../ui/Dialog";
 import { CopyButton } from "./CopyButton";
 import { formatByteSize } from "./formatByteSize";
 import { lastLines } from "./installLog";
 import { LogBox } from "./LogBox";
-import { MANUAL_INSTALL_COMMAND } from "./manualInstall";
+import { FALLBACK_MANUAL_INSTALL } from "./manualInstall";
 import { useInstallSteps, type InstallState } from "./useInstallSteps";
 
 interface Props {
@@ -30,20 +30,18 @@ function InstallDialogBody({ onClose, onInstalled }: Omit<Props, "open">) {
   const steps = useInstallSteps(onInstalled);
   const closable = steps.state.kind !== "installing";
   return (
-    <ModalLayer onDismiss={closable ? onClose : undefined} labelledBy="install-title" panelClassName="max-w-[32rem]">
-      <header className="flex items-center gap-2 border-b border-zinc-200 px-4 py-3 dark:border-zinc-800">
-        <Terminal size={18} className="text-sky-600 dark:text-sky-400" aria-hidden />
-        <h2 id="install-title" className="flex-1 font-semibold">
-          Install Verdalune CLI
-        </h2>
-        <button type="button" aria-label="Close" disabled={!closable} onClick={onClose} className="rounded p-1 hover:bg-zinc-100 disabled:opacity-40 dark:hover:bg-zinc-800">
-          <X size={16} aria-hidden />
-        </button>
-      </header>
-      <div className="flex flex-col gap-3 p-4">
+    <Dialog onDismiss={closable ? onClose : undefined} labelledBy="install-title" className="w-full max-w-[32rem]">
+      <DialogHeader
+        id="install-title"
+        icon={<Terminal size={18} className="text-sky-600 dark:text-sky-400" aria-hidden />}
+        title="Install Verdalune CLI"
+        onClose={onClose}
+        closeDisabled={!closable}
+      />
+      <div className="flex min-h-0 flex-col gap-3 overflow-y-auto p-4">
         <StepContent state={steps.state} steps={steps} onClose={onClose} />
       </div>
-    </ModalLayer>
+    </Dialog>
   );
 }
 
@@ -90,7 +88,7 @@ function StepContent({ state, steps, onClose }: { state: InstallState; steps: St
         </>
       );
     case "installing_node":
-      return <NodeProgress state={state} />;
+      return <NodeProgress state={state} onCancel={() => void steps.cancelNode()} />;
     case "ready":
       return (
         <>
@@ -102,7 +100,7 @@ function StepContent({ state, steps, onClose }: { state: InstallState; steps: St
               Install
             </button>
             <CopyButton
-              text={MANUAL_INSTALL_COMMAND}
+              text={(steps.manual ?? FALLBACK_MANUAL_INSTALL).command}
               label="Copy command"
               hint="Copy the install command to run yourself in a terminal"
               className={secondary}
@@ -133,18 +131,31 @@ function StepContent({ state, steps, onClose }: { state: InstallState; steps: St
       );
     case "failed": {
       const tail = lastLines(state.lines);
+      const manual = steps.manual ?? FALLBACK_MANUAL_INSTALL;
       return (
         <>
           <p role="alert" className="rounded-md border border-red-300 bg-red-50 px-3 py-2 break-words text-red-800 dark:border-red-900 dark:bg-red-950/50 dark:text-red-200">
             {state.message}
           </p>
           {tail.length > 0 && <LogBox lines={tail} follow={false} label="npm output" />}
-          <p className="text-xs text-zinc-500 dark:text-zinc-400">
-            If this looks like a permissions issue, try running the command yourself in a terminal:
-          </p>
+          {manual.needs_node ? (
+            <p className="text-xs text-zinc-500 dark:text-zinc-400">
+              To install it yourself, first install{" "}
+              <button type="button" className="text-sky-700 hover:underline dark:text-sky-400" onClick={() => openAppLink("nodeDownload")}>
+                Node.js
+              </button>
+              , then run this in a terminal:
+            </p>
+          ) : (
+            <p className="text-xs text-zinc-500 dark:text-zinc-400">
+              If this looks like a permissions issue, try running the command yourself in a terminal:
+            </p>
+          )}
           <div className="flex items-center gap-2">
-            <code className="min-w-0 flex-1 rounded bg-zinc-100 px-2 py-1 font-mono text-xs break-all dark:bg-zinc-800">{MANUAL_INSTALL_COMMAND}</code>
-            <CopyButton text={MANUAL_INSTALL_COMMAND} label="Copy" className={secondary} />
+            <code data-testid="manual-command" className="min-w-0 flex-1 rounded bg-zinc-100 px-2 py-1 font-mono text-xs break-all dark:bg-zinc-800">
+              {manual.command}
+            </code>
+            <CopyButton text={manual.command} label="Copy" className={secondary} />
           </div>
           <div>
             <button type="button" className={primary} onClick={steps.retry}>
@@ -157,7 +168,9 @@ function StepContent({ state, steps, onClose }: { state: InstallState; steps: St
   }
 }
 
-function NodeProgress({ state }: { state: Extract<InstallState, { kind: "installing_node" }> }) {
+function NodeProgress({ state, onCancel }: { state: Extract<InstallState, { kind: "installing_node" }>; onCancel: () => void }) {
+  // Once unpacking has begun (its line arrived) the download is over and runs to its end.
+  const downloading = state.lines.length === 0;
   const known = state.total > 0;
   const share = known ? Math.min(100, (state.downloaded / state.total) * 100) : 10;
   return (
@@ -175,6 +188,13 @@ function NodeProgress({ state }: { state: Extract<InstallState, { kind: "install
         <span>{known ? `${Math.round(share)}%` : "starting…"}</span>
       </div>
       {state.lines.length > 0 && <LogBox lines={state.lines} follow label="Install output" />}
+      {downloading && (
+        <div>
+          <button type="button" className={secondary} disabled={state.cancelling} onClick={onCancel}>
+            {state.cancelling ? "Cancelling…" : "Cancel"}
+          </button>
+        </div>
+      )}
     </>
   );
 }

@@ -4,7 +4,7 @@ import { cli_install } from "../../native/commands";
 import { EVENTS, listenEvent } from "../../native/events";
 import { errorText } from "../../shared/errorText";
 import { compareCliVersion } from "../../shell/cliVersion";
-import { ModalLayer } from "../../ui/ModalLayer";
+import { Dialog } from "../../ui/Dialog";
 import { appendNpmLine } from "./installLog";
 import { LogBox } from "./LogBox";
 
@@ -70,7 +70,16 @@ export function CliUpdateDialog({ current, required, onUpdated, onDismiss }: Pro
 
   const installing = state.kind === "installing";
   return (
-    <ModalLayer role="alertdialog" raised escapeFirst onDismiss={installing ? undefined : onDismiss} labelledBy="cli-update-title" panelClassName="max-w-[32rem] gap-3 p-5">
+    <Dialog
+      role="alertdialog"
+      raised
+      // Its own buttons and Escape only: a stray click beside it must not put the update off.
+      keepOnOutsidePress
+      onDismiss={installing ? undefined : onDismiss}
+      labelledBy="cli-update-title"
+      initialFocus={updateButton}
+      className="w-full max-w-[32rem] gap-3 p-5"
+    >
       <div className="flex items-start gap-3">
         <TriangleAlert size={20} className="mt-0.5 shrink-0 text-amber-500" aria-hidden />
         <div className="flex min-w-0 flex-col gap-2">
@@ -112,6 +121,6 @@ export function CliUpdateDialog({ current, required, onUpdated, onDismiss }: Pro
           </>
         )}
       </div>
-    </ModalLayer>
+    </Dialog>
   );
 }

@@ -1,10 +1,10 @@
-import { CloudDownload, FolderOpen, LoaderCircle, Search, X } from "lucide-react";
+import { CloudDownload, FolderOpen, LoaderCircle, Search } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import { bridge } from "../../native/bridge";
 import { cli_repo_clone, cli_repo_list } from "../../native/commands";
 import type { CloudRepo } from "../../native/types";
 import { errorText } from "../../shared/errorText";
-import { ModalLayer } from "../../ui/ModalLayer";
+import { Dialog, DialogHeader } from "../../ui/Dialog";
 import { visibleRepos } from "./cloneFilter";
 
 interface Props {
@@ -12,6 +12,7 @@ interface Props {
   onClose: () => void;
   /** The folder the project was cloned into. */
   onCloned: (path: string) => void;
+  /** A failure that closes the dialog (the list could not be loaded), for the start screen. */
   onError: (message: string) => void;
 }
 
@@ -26,6 +27,8 @@ function CloneDialogBody({ onClose, onCloned, onError }: Omit<Props, "open">) {
   const [loading, setLoading] = useState(true);
   const [filter, setFilter] = useState("");
   const [cloning, setCloning] = useState<string | null>(null);
+  // A failed clone is shown here, where the user is looking; the dialog stays for another try.
+  const [failure, setFailure] = useState<string | null>(null);
   const filterField = useRef<HTMLInputElement>(null);
   const live = useRef(true);
   const callbacks = useRef({ onClose, onError });
@@ -57,10 +60,11 @@ function CloneDialogBody({ onClose, onCloned, onError }: Omit<Props, "open">) {
     try {
       folder = await bridge().dialog.openFolder({ title: `Clone "${repo.name}" into…` });
     } catch (error) {
-      onError(`Clone failed: ${errorText(error)}`);
+      if (live.current) setFailure(`Clone failed: ${errorText(error)}`);
       return;
     }
     if (folder === null || !live.current) return;
+    setFailure(null);
     setCloning(repo.tolvash_repo_id);
     try {
       const path = await cli_repo_clone(repo.tolvash_repo_id, folder);
@@ -68,7 +72,7 @@ function CloneDialogBody({ onClose, onCloned, onError }: Omit<Props, "open">) {
       onCloned(path);
       onClose();
     } catch (error) {
-      onError(`Clone failed: ${errorText(error)}`);
+      if (live.current) setFailure(`Clone failed: ${errorText(error)}`);
     } finally {
       if (live.current) setCloning(null);
     }
@@ -79,16 +83,14 @@ function CloneDialogBody({ onClose, onCloned, onError }: Omit<Props, "open">) {
   const trimmed = filter.trim();
 
   return (
-    <ModalLayer onDismiss={busy ? undefined : onClose} labelledBy="clone-title" panelClassName="max-h-[80vh] max-w-[36rem]">
-      <header className="flex items-center gap-2 border-b border-zinc-200 px-4 py-3 dark:border-zinc-800">
-        <CloudDownload size={18} className="text-sky-600 dark:text-sky-400" aria-hidden />
-        <h2 id="clone-title" className="flex-1 font-semibold">
-          Open from cloud
-        </h2>
-        <button type="button" aria-label="Close" disabled={busy} onClick={onClose} className="rounded p-1 hover:bg-zinc-100 disabled:opacity-40 dark:hover:bg-zinc-800">
-          <X size={16} aria-hidden />
-        </button>
-      </header>
+    <Dialog onDismiss={busy ? undefined : onClose} labelledBy="clone-title" initialFocus={filterField} className="max-h-[80vh] w-full max-w-[36rem]">
+      <DialogHeader
+        id="clone-title"
+        icon={<CloudDownload size={18} className="text-sky-600 dark:text-sky-400" aria-hidden />}
+        title="Open from cloud"
+        onClose={onClose}
+        closeDisabled={busy}
+      />
       <div className="border-b border-zinc-200 px-4 py-2 dark:border-zinc-800">
         <label className="flex items-center gap-2 rounded-md border border-zinc-300 px-2 py-1.5 dark:border-zinc-700">
           <Search size={14} className="text-zinc-400" aria-hidden />
@@ -134,9 +136,14 @@ function CloneDialogBody({ onClose, onCloned, onError }: Omit<Props, "open">) {
           </ul>
         )}
       </div>
+      {failure && (
+        <p role="alert" className="mx-4 mb-2 rounded-md border border-red-300 bg-red-50 px-3 py-2 break-words text-red-800 dark:border-red-900 dark:bg-red-950/50 dark:text-red-200">
+          {failure}
+        </p>
+      )}
       <footer className="border-t border-zinc-200 px-4 py-2 text-xs text-zinc-500 dark:border-zinc-800">
         {busy ? "Cloning… this can take a moment for large repos." : "Pick a project — you'll choose where to clone it next."}
       </footer>
-    </ModalLayer>
+    </Dialog>
   );
 }

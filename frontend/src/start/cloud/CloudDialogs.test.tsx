@@ -62,18 +62,27 @@ describe("CloudCloneDialog", () => {
     expect(p.onClose).toHaveBeenCalledOnce();
   });
 
-  it("a failed clone reports and stays open; a failed list reports and closes", async () => {
+  it("a failed clone shows inside the dialog, which stays open; a failed list reports and closes", async () => {
     fake.handle("cli_repo_list", repos);
+    let failures = 1;
     fake.handle("cli_repo_clone", () => {
-      throw "clone failed";
+      if (failures-- > 0) throw "fatal: repository not found";
+      return "/tmp/handbook";
     });
     fake.folderChoice = "/tmp";
     const p = props();
     render(<CloudCloneDialog open {...p} />);
     fireEvent.click(await screen.findByText("Handbook"));
-    await waitFor(() => expect(p.onError).toHaveBeenCalledWith("Clone failed: clone failed"));
+    const alert = await screen.findByRole("alert");
+    expect(screen.getByRole("dialog").contains(alert)).toBe(true);
+    expect(alert.textContent).toBe("Clone failed: fatal: repository not found");
+    expect(p.onError).not.toHaveBeenCalled();
     expect(p.onClose).not.toHaveBeenCalled();
     expect(screen.getByText("Pick a project — you'll choose where to clone it next.")).toBeTruthy();
+    // Trying again clears the failure and clones.
+    fireEvent.click(screen.getByText("Handbook"));
+    await waitFor(() => expect(p.onCloned).toHaveBeenCalledWith("/tmp/handbook"));
+    expect(screen.queryByRole("alert")).toBeNull();
     cleanup();
 
     fake.handle("cli_repo_list", () => {
@@ -131,6 +140,63 @@ describe("CliInstallDialog", () => {
     expect(fake.listenerCount("node-install:line")).toBe(0);
   });
 
+  it("Cancel stops the Node.js download and offers the choices again, without a failure", async () => {
+    fake.handle("cli_npm_status", { status: "not_installed" });
+    const node = pending<string>("cli_install_node");
+    fake.handle("cli_cancel_node_install", () => {
+      node.reject("download cancelled");
+      return null;
+    });
+    mount();
+    fireEvent.click(await screen.findByRole("button", { name: /Install Node automatically/ }));
+    await waitFor(() => expect(fake.listenerCount("node-install:progress")).toBe(1));
+    act(() => fake.fire("node-install:progress", { downloaded: 1_048_576, total: 3_145_728 }));
+    fireEvent.click(screen.getByRole("button", { name: "Cancel" }));
+    expect(await screen.findByRole("button", { name: /Install Node automatically/ })).toBeTruthy();
+    expect(fake.callsOf("cli_cancel_node_install")).toHaveLength(1);
+    expect(screen.queryByRole("alert")).toBeNull();
+    expect(fake.listenerCount("node-install:progress")).toBe(0);
+  });
+
+  it("once unpacking has begun the download can no longer be cancelled", async () => {
+    fake.handle("cli_npm_status", { status: "not_installed" });
+    pending<string>("cli_install_node");
+    mount();
+    fireEvent.click(await screen.findByRole("button", { name: /Install Node automatically/ }));
+    await waitFor(() => expect(fake.listenerCount("node-install:line")).toBe(1));
+    expect(screen.getByRole("button", { name: "Cancel" })).toBeTruthy();
+    act(() => fake.fire("node-install:line", "Extracting archive…"));
+    expect(screen.queryByRole("button", { name: "Cancel" })).toBeNull();
+  });
+
+  it.each([
+    [
+      "without npm, Node.js comes first",
+      { needs_node: true, command: "npm install --prefix /home/ada/.verdalune/cli @verdalune-labs/cli --foreground-scripts" },
+      "To install it yourself, first install Node.js, then run this in a terminal:",
+    ],
+    [
+      "with the private runtime, its npm on PATH",
+      {
+        needs_node: false,
+        command:
+          'PATH=/home/ada/.verdalune/node/node-v22.13.0-linux-x64/bin:"$PATH" npm install --prefix /home/ada/.verdalune/cli @verdalune-labs/cli --foreground-scripts',
+      },
+      "If this looks like a permissions issue, try running the command yourself in a terminal:",
+    ],
+  ])("after a failure the command to run by hand is this machine's: %s", async (_what, manual, advice) => {
+    fake.handle("cli_npm_status", { status: "not_installed" });
+    fake.handle("cli_install_node", () => {
+      throw "download stream: less than 10 KB a second arrived for 30 seconds";
+    });
+    fake.handle("cli_manual_install", manual);
+    mount();
+    fireEvent.click(await screen.findByRole("button", { name: /Install Node automatically/ }));
+    await waitFor(() => expect(screen.getByTestId("manual-command").textContent).toBe(manual.command));
+    expect(screen.getByTestId("manual-command").parentElement?.previousElementSibling?.textContent).toBe(advice);
+    expect(screen.getByTestId("manual-command").textContent).not.toContain("-g ");
+  });
+
   it("Try again after a failed Node.js download downloads Node.js again", async () => {
     fake.handle("cli_npm_status", () => {
       throw "npm spawn failed";
@@ -179,13 +245,16 @@ describe("CliInstallDialog", () => {
     act(() => {
       for (let i = 1; i <= 40; i++) fake.fire("cli-install:line", `npm ERR! ${i}`);
     });
+    const command = "npm install --prefix /home/ada/.verdalune/cli @verdalune-labs/cli --foreground-scripts";
+    fake.handle("cli_manual_install", { needs_node: false, command });
     await act(async () => install.reject("npm install exited with status 1"));
     expect(screen.getByRole("alert").textContent).toBe("npm install exited with status 1");
     expect(screen.getByLabelText("npm output").textContent?.split("\n")).toHaveLength(30);
+    await waitFor(() => expect(screen.getByTestId("manual-command").textContent).toBe(command));
 
     vi.useFakeTimers();
     await act(async () => void fireEvent.click(screen.getByRole("button", { name: "Copy" })));
-    expect(fake.copied).toEqual(["npm install -g @verdalune-labs/cli --foreground-scripts"]);
+    expect(fake.copied).toEqual([command]);
     expect(screen.getByRole("button", { name: "Copied!" })).toBeTruthy();
     act(() => void vi.advanceTimersByTime(2_000));
     expect(screen.getByRole("button", { name: "Copy" })).toBeTruthy();

@@ -1,5 +1,5 @@
-import { X } from "lucide-react";
-import { useEffect, useRef, type ReactNode } from "react";
+import { useId, type ReactNode } from "react";
+import { Dialog, DialogCloseButton } from "../../ui/Dialog";
 
 interface Props {
   title: string;
@@ -12,53 +12,25 @@ interface Props {
   width?: string;
 }
 
-/** A dialog over the window, centred, with a dimmed backdrop. */
+/** The workspace's dialog look: a padded panel under its title and close button. */
 export function Modal({ title, onClose, busy = false, closeOnEscape = true, children, width = "28rem" }: Props) {
-  const close = useRef(onClose);
-  close.current = onClose;
-  const isBusy = useRef(busy);
-  isBusy.current = busy;
-
-  useEffect(() => {
-    if (!closeOnEscape) return;
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key !== "Escape" || isBusy.current) return;
-      event.preventDefault();
-      close.current();
-    };
-    window.addEventListener("keydown", onKey);
-    return () => window.removeEventListener("keydown", onKey);
-  }, [closeOnEscape]);
-
+  const titleId = useId();
   return (
-    <div
-      className="fixed inset-0 z-40 flex items-center justify-center bg-black/40 p-4"
-      onMouseDown={(event) => {
-        if (event.target === event.currentTarget && !busy) onClose();
-      }}
+    <Dialog
+      onDismiss={busy ? undefined : onClose}
+      ownEscape={!closeOnEscape}
+      labelledBy={titleId}
+      className="max-w-full overflow-y-auto p-5"
+      widthStyle={width}
     >
-      <div
-        role="dialog"
-        aria-modal="true"
-        aria-label={title}
-        style={{ width }}
-        className="max-w-full rounded-xl border border-zinc-200 bg-white p-5 text-sm shadow-2xl dark:border-zinc-700 dark:bg-zinc-900"
-      >
-        <div className="mb-3 flex items-start justify-between gap-4">
-          <h2 className="text-base font-semibold">{title}</h2>
-          <button
-            type="button"
-            aria-label="Close"
-            disabled={busy}
-            onClick={onClose}
-            className="-mt-1 -mr-1 rounded p-1 text-zinc-500 hover:bg-zinc-100 disabled:opacity-40 dark:hover:bg-zinc-800"
-          >
-            <X size={16} aria-hidden />
-          </button>
-        </div>
-        {children}
+      <div className="mb-3 flex items-start justify-between gap-4">
+        <h2 id={titleId} className="text-base font-semibold">
+          {title}
+        </h2>
+        <DialogCloseButton onClose={onClose} disabled={busy} className="-mt-1 -mr-1" />
       </div>
-    </div>
+      {children}
+    </Dialog>
   );
 }
 

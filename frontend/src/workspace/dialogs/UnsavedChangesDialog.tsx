@@ -1,6 +1,7 @@
 import { useEffect, useRef } from "react";
 import type { UnsavedPrompt } from "../store/workspaceState";
 import { BUTTON_PLAIN, BUTTON_PRIMARY, KeyHint, Modal } from "./Modal";
+import { keyHint } from "../../shared/keyHints";
 
 interface Props {
   prompt: UnsavedPrompt;
@@ -39,13 +40,13 @@ export function UnsavedChangesDialog({ prompt, onSave, onDontSave, onCancel }: P
       </p>
       <div className="mt-5 flex justify-end gap-2">
         <button type="button" className={BUTTON_PLAIN} onClick={onDontSave}>
-          Don&apos;t Save <KeyHint>⌘D</KeyHint>
+          Don&apos;t Save <KeyHint>{keyHint("D")}</KeyHint>
         </button>
         <button type="button" className={BUTTON_PLAIN} onClick={onCancel}>
           Cancel <KeyHint>Esc</KeyHint>
         </button>
         <button ref={saveButton} type="button" className={BUTTON_PRIMARY} onClick={onSave}>
-          Save <KeyHint>⌘S</KeyHint>
+          Save <KeyHint>{keyHint("S")}</KeyHint>
         </button>
       </div>
     </Modal>

@@ -1,10 +1,10 @@
 import { Cloud, FileText, LoaderCircle, TriangleAlert, X } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import { git_reset_to_remote } from "../../native/commands";
-import { closeButton, dangerButton, overlay, panel, secondaryButton } from "./dialogStyles";
+import { Dialog } from "../../ui/Dialog";
+import { closeButton, dangerButton, secondaryButton } from "./dialogStyles";
 import { gitErrorNotice } from "./gitError";
 import { runGitWork } from "./gitWork";
-import { useDismiss } from "./useDismiss";
 
 export interface ConflictListDialogProps {
   open: boolean;
@@ -22,14 +22,10 @@ export function ConflictListDialog(props: ConflictListDialogProps) {
   const [confirming, setConfirming] = useState(false);
   const [discarding, setDiscarding] = useState(false);
   const discardingRef = useRef(false);
-  const box = useRef<HTMLDivElement>(null);
 
   useEffect(() => {
     if (!open) setConfirming(false);
   }, [open]);
-
-  // A press outside leaves the list up: it is the way back into an unfinished merge.
-  useDismiss(box, open && !discarding, props.onClose, false);
 
   const discard = async () => {
     if (discardingRef.current) return;
@@ -54,14 +50,14 @@ export function ConflictListDialog(props: ConflictListDialogProps) {
   const allResolved = files.length > 0 && left === 0;
 
   return (
-    <div className={`${overlay} items-center justify-center`}>
-      <div
-        ref={box}
-        role="alertdialog"
-        aria-modal="true"
-        aria-labelledby="conflict-title"
-        className={`${panel} flex max-h-[80vh] w-[520px] max-w-[92vw] flex-col`}
-      >
+    <Dialog
+      role="alertdialog"
+      // A press outside leaves the list up: it is the way back into an unfinished merge.
+      keepOnOutsidePress
+      onDismiss={discarding ? undefined : props.onClose}
+      labelledBy="conflict-title"
+      className="max-h-[80vh] w-[520px] max-w-[92vw]"
+    >
         <div className="flex gap-3 px-5 pt-5 pb-3">
           <TriangleAlert size={20} className="mt-0.5 shrink-0 text-amber-500" aria-hidden />
           <div className="min-w-0 flex-1 space-y-1">
@@ -121,7 +117,6 @@ export function ConflictListDialog(props: ConflictListDialogProps) {
             </>
           )}
         </div>
-      </div>
-    </div>
+    </Dialog>
   );
 }

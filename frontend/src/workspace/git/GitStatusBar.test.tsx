@@ -70,6 +70,15 @@ const toastTexts = () => screen.queryAllByRole("status").map((el) => el.textCont
 const menu = (id: string) => act(() => fake.fire(id));
 
 describe("GitStatusBar", () => {
+  it("says the status is unknown while it cannot be read, with git's reason, and not once it can", async () => {
+    const { rerender } = mount({ statusError: "git status failed: fatal: not a git repository" });
+    const unknown = await screen.findByTestId("status-unknown");
+    expect(unknown.textContent).toBe("Status unknown");
+    expect(unknown.getAttribute("title")).toBe("Couldn't read the project's git status: git status failed: fatal: not a git repository");
+    rerender({ statusError: null });
+    expect(screen.queryByTestId("status-unknown")).toBeNull();
+  });
+
   it("shows the page's last commit and its status dot", async () => {
     mount({ pageHasDraft: true });
     await screen.findByText("Edit index.md");

@@ -1,4 +1,4 @@
-import { GitBranch, RefreshCw, Upload } from "lucide-react";
+import { CircleHelp, GitBranch, RefreshCw, Upload } from "lucide-react";
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { git_last_commit, git_log } from "../../native/commands";
 import { listenMenu, MENU, subscription } from "../../native/events";
@@ -11,6 +11,7 @@ import { plural } from "./listText";
 import { filesToPublish, PublishDialog } from "./PublishDialog";
 import { SyncBadge } from "./SyncBadge";
 import { syncToast } from "./syncToast";
+import { keyHint } from "../../shared/keyHints";
 
 export interface GitStatusBarProps {
   projectRoot: string;
@@ -23,6 +24,8 @@ export interface GitStatusBarProps {
   changedFiles: GitStatusEntry[];
   /** Pages with unsaved edits, in the order they are saved; a publish saves and commits them. */
   draftPaths?: readonly string[];
+  /** Why the project's status could not be read; its changes are unknown meanwhile. */
+  statusError?: string | null;
   /** Saves every draft; false when one could not be saved (the toast has said why). */
   persistDrafts: () => Promise<boolean>;
   onPublished: () => void;
@@ -190,7 +193,7 @@ export function GitStatusBar(props: GitStatusBarProps) {
           className="flex h-full min-w-0 flex-1 items-center gap-2 rounded px-1 text-left enabled:hover:bg-zinc-200/60 dark:enabled:hover:bg-zinc-800"
         >
           {pageHasDraft && (
-            <span title="Unsaved draft — press ⌘S to save" className="rounded-full bg-amber-100 px-1.5 text-[10px] font-medium text-amber-800 dark:bg-amber-900/60 dark:text-amber-200">
+            <span title={`Unsaved draft — press ${keyHint("S")} to save`} className="rounded-full bg-amber-100 px-1.5 text-[10px] font-medium text-amber-800 dark:bg-amber-900/60 dark:text-amber-200">
               Draft
             </span>
           )}
@@ -206,6 +209,16 @@ export function GitStatusBar(props: GitStatusBarProps) {
             !pagePath && <span>No doc selected</span>
           )}
         </button>
+        {props.statusError && (
+          <span
+            data-testid="status-unknown"
+            title={`Couldn't read the project's git status: ${props.statusError}`}
+            className="inline-flex shrink-0 items-center gap-1 rounded-full bg-amber-100 px-1.5 text-[10px] font-medium text-amber-800 dark:bg-amber-900/60 dark:text-amber-200"
+          >
+            <CircleHelp size={11} aria-hidden />
+            Status unknown
+          </span>
+        )}
         <span className="h-3.5 w-px bg-zinc-300 dark:bg-zinc-700" aria-hidden />
         <button
           type="button"

@@ -2,12 +2,12 @@ import { ArrowDownToLine, LoaderCircle, TriangleAlert, Upload, X } from "lucide-
 import { useEffect, useMemo, useRef, useState } from "react";
 import type { GitStatusEntry } from "../../native/types";
 import { autoCommitMessage } from "./autoCommitMessage";
-import { closeButton, overlay, panel, primaryButton, secondaryButton } from "./dialogStyles";
+import { Dialog } from "../../ui/Dialog";
+import { closeButton, primaryButton, secondaryButton } from "./dialogStyles";
 import { fileStatusBadge } from "./fileStatusBadge";
 import { newGitTicket } from "./gitWork";
 import { plural } from "./listText";
 import { runPublish, runPullThenPublish, type PublishOutcome, type PublishPhase } from "./publishFlow";
-import { useDismiss } from "./useDismiss";
 
 export interface PublishDialogProps {
   open: boolean;
@@ -76,7 +76,6 @@ export function PublishDialog(props: PublishDialogProps) {
   const phaseRef = useRef<PublishPhase>("idle");
   const rejectedRef = useRef<Rejected | null>(null);
   const wasOpen = useRef(false);
-  const box = useRef<HTMLDivElement>(null);
 
   const setPhase = (next: PublishPhase) => {
     phaseRef.current = next;
@@ -102,7 +101,6 @@ export function PublishDialog(props: PublishDialogProps) {
   const canAct = phase === "idle" && (!nothingToCommit || pushOnly);
   const idle = phase === "idle";
 
-  useDismiss(box, open && idle, props.onClose);
 
   const finish = (outcome: PublishOutcome) => {
     switch (outcome.type) {
@@ -186,8 +184,7 @@ export function PublishDialog(props: PublishDialogProps) {
   const busy = phase !== "idle" && phase !== "done";
 
   return (
-    <div className={`${overlay} items-end justify-center pb-12`}>
-      <div ref={box} role="dialog" aria-modal="true" aria-labelledby="publish-title" className={`${panel} w-[480px] max-w-[90vw]`}>
+    <Dialog placement="bottom" onDismiss={idle ? props.onClose : undefined} labelledBy="publish-title" className="w-[480px] max-w-[90vw]">
         <div className="flex items-center gap-2 border-b border-zinc-200 px-4 py-3 dark:border-zinc-800">
           <Upload size={16} className="text-sky-600 dark:text-sky-400" aria-hidden />
           <h2 id="publish-title" className="flex-1 font-semibold">
@@ -270,7 +267,6 @@ export function PublishDialog(props: PublishDialogProps) {
             {mainLabel}
           </button>
         </div>
-      </div>
-    </div>
+    </Dialog>
   );
 }

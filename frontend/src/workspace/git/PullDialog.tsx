@@ -1,11 +1,11 @@
 import { ArrowDownToLine, CloudDownload, LoaderCircle, TriangleAlert, X } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import { git_pull } from "../../native/commands";
-import { closeButton, overlay, panel, primaryButton, secondaryButton } from "./dialogStyles";
+import { Dialog } from "../../ui/Dialog";
+import { closeButton, primaryButton, secondaryButton } from "./dialogStyles";
 import { newGitTicket, runGitWork } from "./gitWork";
 import { OutsideFilesNotice } from "./OutsideFilesNotice";
 import { routePullFailure, type PullIntent } from "./pullFlow";
-import { useDismiss } from "./useDismiss";
 
 export type PullPhase = "idle" | "pulling" | "publishing" | "setting_aside" | "including";
 
@@ -45,7 +45,6 @@ export function PullDialog(props: PullDialogProps) {
   const [stopping, setStopping] = useState(false);
   const phaseRef = useRef<PullPhase>("idle");
   const ticket = useRef<string | null>(null);
-  const box = useRef<HTMLDivElement>(null);
 
   const setPhase = (next: PullPhase) => {
     phaseRef.current = next;
@@ -62,7 +61,6 @@ export function PullDialog(props: PullDialogProps) {
 
   const busy = phase !== "idle";
   const localWork = props.hasLocalDrafts || props.hasLocalChanges;
-  useDismiss(box, open && !busy, props.onClose);
 
   /** Runs one action; `notice` marks the two actions that switch to the notice on files in the way. */
   const run = async (next: PullPhase, action: (ticket: string) => Promise<string>, notice: PullIntent | null) => {
@@ -130,14 +128,12 @@ export function PullDialog(props: PullDialogProps) {
   const spinner = <LoaderCircle size={14} className="animate-spin" aria-hidden />;
 
   return (
-    <div className={`${overlay} items-center justify-center`}>
-      <div
-        ref={box}
-        role="alertdialog"
-        aria-modal="true"
-        aria-labelledby="pull-title"
-        className={`${panel} ${outside ? "w-[560px]" : "w-[420px]"} max-w-[92vw]`}
-      >
+    <Dialog
+      role="alertdialog"
+      onDismiss={busy ? undefined : props.onClose}
+      labelledBy="pull-title"
+      className={`${outside ? "w-[560px]" : "w-[420px]"} max-w-[92vw]`}
+    >
         {outside && intent ? (
           <OutsideFilesNotice files={outside} intent={intent} busy={busy} onClose={props.onClose} />
         ) : (
@@ -205,7 +201,6 @@ export function PullDialog(props: PullDialogProps) {
             </button>
           )}
         </div>
-      </div>
-    </div>
+    </Dialog>
   );
 }

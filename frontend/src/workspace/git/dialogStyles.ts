@@ -1,7 +1,4 @@
-// The look the git dialogs share.
-export const overlay = "fixed inset-0 z-40 flex bg-black/30 backdrop-blur-sm";
-export const panel =
-  "rounded-xl border border-zinc-200 bg-white text-sm text-zinc-800 shadow-2xl dark:border-zinc-700 dark:bg-zinc-900 dark:text-zinc-100";
+// The look the git dialogs share (their frame is the program's Dialog).
 export const primaryButton =
   "inline-flex items-center gap-1.5 rounded-md bg-sky-600 px-3 py-1.5 font-medium text-white hover:bg-sky-500 disabled:cursor-not-allowed disabled:opacity-50";
 export const secondaryButton =

@@ -27,7 +27,11 @@ export default function IconGrid({ search, current, onPick }: Props) {
       {names.length === 0 ? (
         <p className="px-1 py-6 text-center text-xs text-zinc-500">No icons match "{search.trim()}".</p>
       ) : (
-        <div className="grid max-h-64 grid-cols-8 gap-1 overflow-y-auto py-1" role="listbox" aria-label="Icons">
+        <div
+          className="grid max-h-64 grid-cols-[repeat(auto-fill,minmax(1.75rem,1fr))] gap-1 overflow-x-hidden overflow-y-auto py-1"
+          role="listbox"
+          aria-label="Icons"
+        >
           {names.map((name) => {
             const Icon = exports[name] as IconComponent;
             return (
@@ -49,7 +53,7 @@ export default function IconGrid({ search, current, onPick }: Props) {
           })}
         </div>
       )}
-      <p className="border-t border-zinc-200 pt-1.5 text-[11px] text-zinc-500 dark:border-zinc-700">{footer}</p>
+      <p className="border-t border-zinc-200 pt-1.5 text-[11px] break-words text-zinc-500 dark:border-zinc-700">{footer}</p>
     </>
   );
 }

@@ -57,13 +57,18 @@ export function IconPicker({ value, onChange }: Props) {
         </button>
       )}
       {open && (
-        <div className="absolute top-full left-0 z-30 mt-1 w-[320px] rounded-lg border border-zinc-200 bg-white p-2 shadow-lg dark:border-zinc-700 dark:bg-zinc-900">
+        // As wide as the panel it sits in, however narrow: the grid takes as many columns as fit.
+        <div
+          data-testid="icon-picker"
+          className="absolute inset-x-0 top-full z-30 mt-1 min-w-0 overflow-hidden rounded-lg border border-zinc-200 bg-white p-2 shadow-lg dark:border-zinc-700 dark:bg-zinc-900"
+        >
           <input
             autoFocus
             value={search}
             onChange={(e) => setSearch(e.target.value)}
             placeholder="Search icons…"
-            className="mb-1 w-full rounded border border-zinc-200 bg-transparent px-2 py-1 text-sm outline-none focus:border-sky-500 dark:border-zinc-700"
+            aria-label="Search icons"
+            className="mb-1 block w-full min-w-0 rounded border border-zinc-200 bg-transparent px-2 py-1 text-sm outline-none focus:border-sky-500 dark:border-zinc-700"
           />
           <Suspense fallback={<p className="py-6 text-center text-xs text-zinc-500">Loading icons…</p>}>
             <IconGrid

@@ -1,6 +1,7 @@
 // Values the views derive from the workspace state; none of them is stored.
 import type { DocEntry } from "../../native/types";
 import { extractHeadings, type Heading } from "../pageText/headings";
+import { rightPlacement, treePlacement, type FoldInput, type Placement } from "./panelFolding";
 import type { WorkspaceState } from "./workspaceState";
 
 let entryOf: { docs: DocEntry[]; selected: string | null; entry: DocEntry | null } | undefined;
@@ -60,10 +61,36 @@ export function pageTitle(state: WorkspaceState): string | null {
   return state.drafts.has(entry.rel_path) ? `• ${entry.title}` : entry.title;
 }
 
+/** The right panel's width when it shows, whether beside the page or over it; 0 while hidden. */
 export function rightPanelWidth(state: WorkspaceState): number {
-  if (state.rightPanelCollapsed || !currentEntry(state)) return 0;
+  return rightPanelPlacement(state) === "hidden" ? 0 : rightPanelContentWidth(state);
+}
+
+/** What the right panel would take for this page, were it shown; 0 when it has nothing to show. */
+export function rightPanelContentWidth(state: WorkspaceState): number {
+  if (!currentEntry(state)) return 0;
   if (!state.editMode && savedHeadings(state).length === 0) return 0;
   return showsSketchRail(state) ? 280 : 240;
+}
+
+export function foldInput(state: WorkspaceState): FoldInput {
+  return {
+    windowWidth: state.windowWidth,
+    sidebarWidth: state.sidebarWidth,
+    sidebarCollapsed: state.sidebarCollapsed,
+    sidebarOver: state.sidebarOver,
+    rightWidth: rightPanelContentWidth(state),
+    rightPanelCollapsed: state.rightPanelCollapsed,
+    rightPanelOver: state.rightPanelOver,
+  };
+}
+
+export function sidebarPlacement(state: WorkspaceState): Placement {
+  return treePlacement(foldInput(state));
+}
+
+export function rightPanelPlacement(state: WorkspaceState): Placement {
+  return rightPlacement(foldInput(state));
 }
 
 /** In edit mode the right panel holds the sketch rail while a sketch editor is active. */

@@ -53,6 +53,26 @@ describe("refreshing", () => {
   });
 });
 
+describe("the status", () => {
+  it("a failed read says the status is unknown and keeps what was known, not no changes", async () => {
+    await open({ "index.md": "Home", "a.md": "A" });
+    disk.bridge.handle("git_status", [{ rel_path: "a.md", code: " M" }]);
+    await store.statusRefresh();
+    disk.bridge.handle("git_status", () => {
+      throw "git status failed: fatal: not a git repository";
+    });
+    await store.statusRefresh();
+    const failed = store.getSnapshot();
+    expect(failed.statusError).toBe("git status failed: fatal: not a git repository");
+    expect(failed.changedFiles).toEqual([{ rel_path: "a.md", code: " M" }]);
+    expect(failed.statusMap.get("a.md")).toBe(" M");
+
+    disk.bridge.handle("git_status", []);
+    await store.statusRefresh();
+    expect(store.getSnapshot()).toMatchObject({ statusError: null, changedFiles: [] });
+  });
+});
+
 describe("the pull dialog", () => {
   it("opens once for each new count of commits to pull", async () => {
     await open({ "index.md": "Home" });

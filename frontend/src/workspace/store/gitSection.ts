@@ -6,6 +6,7 @@
 import { git_held_stash, git_last_commit, git_merge_state, git_status, git_sync_status } from "../../native/commands";
 import type { CommitInfo, GitStatusEntry, HeldStash, SyncStatus } from "../../native/types";
 import { sameRecords, shallowEqual } from "./equality";
+import { errorText } from "../../shared/errorText";
 import type { GitMergeFields } from "./gitSync";
 import type { SectionCell } from "./stateCell";
 import type { WorkspaceState } from "./workspaceState";
@@ -15,6 +16,11 @@ export const SYNC_INTERVAL_MS = 900_000;
 export interface GitSlice {
   statusMap: ReadonlyMap<string, string>;
   changedFiles: GitStatusEntry[];
+  /**
+   * Why the last status read failed, or null after one that answered. While set, the project's
+   * changes are unknown: the status map and the changed files are the last ones known, not "none".
+   */
+  statusError: string | null;
   lastCommit: CommitInfo | null;
   sync: SyncStatus | null;
   /** "<upstream>:<behind>" of the last sync state the pull dialog was offered for. */
@@ -32,6 +38,7 @@ export interface GitSlice {
 export const initialGitSlice = (): GitSlice => ({
   statusMap: new Map(),
   changedFiles: [],
+  statusError: null,
   lastCommit: null,
   sync: null,
   pullKey: null,
@@ -116,14 +123,27 @@ export class GitSection {
 
   async statusRefresh(): Promise<void> {
     const [status, last] = await Promise.all([
-      git_status(this.root).catch(() => []),
+      git_status(this.root).then(
+        (entries) => ({ entries, error: null }),
+        (error: unknown) => ({ entries: null, error: errorText(error) }),
+      ),
       git_last_commit(this.root).catch(() => null),
     ]);
+    // A failed read keeps what was known: the changes are unknown, not none.
+    if (status.entries === null) {
+      this.cell.write((s) => ({
+        statusError: status.error,
+        lastCommit: shallowEqual(s.lastCommit, last) ? s.lastCommit : last,
+      }));
+      return;
+    }
+    const entries = status.entries;
     // What did not change is kept as it is held, so the tree and the bar stay as they are.
     this.cell.write((s) => ({
-      ...(sameRecords(s.changedFiles, status)
+      ...(sameRecords(s.changedFiles, entries)
         ? {}
-        : { statusMap: new Map(status.map((entry) => [entry.rel_path, entry.code])), changedFiles: status }),
+        : { statusMap: new Map(entries.map((entry) => [entry.rel_path, entry.code])), changedFiles: entries }),
+      statusError: null,
       lastCommit: shallowEqual(s.lastCommit, last) ? s.lastCommit : last,
     }));
   }

@@ -270,6 +270,14 @@ export class ProjectStore implements WorkspaceSource {
     this.layout.toggleSidebar();
   }
 
+  setWindowWidth(width: number): void {
+    this.layout.setWindowWidth(width);
+  }
+
+  closeOverlays(): void {
+    this.layout.closeOverlays();
+  }
+
   toggleRightPanel(): void {
     this.layout.toggleRightPanel();
   }

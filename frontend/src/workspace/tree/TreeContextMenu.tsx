@@ -1,5 +1,6 @@
 import { useLayoutEffect, useRef, useState } from "react";
 import { useEffect } from "react";
+import { deleteKeyHint } from "../../shared/keyHints";
 
 interface Props {
   x: number;
@@ -61,7 +62,7 @@ export function TreeContextMenu({ x, y, isDir, onNewPage, onDelete, onClose }: P
         {isDir ? "New page inside" : "New subpage"}
       </button>
       <button type="button" role="menuitem" className={`${item} text-red-600 dark:text-red-400`} onClick={onDelete}>
-        Delete <kbd className="font-sans text-xs opacity-60">⌫</kbd>
+        Delete <kbd className="font-sans text-xs opacity-60">{deleteKeyHint()}</kbd>
       </button>
     </div>
   );

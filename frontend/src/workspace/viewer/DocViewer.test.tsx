@@ -118,7 +118,7 @@ describe("DocViewer page", () => {
   it("takes the title from the front matter, else from the list, and shows the draft badge", async () => {
     await show("---\ntitle: From the page\n---\n\nBody\n", { hasDraft: true });
     expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("From the page");
-    expect(screen.getByText("Draft").getAttribute("title")).toBe("Unsaved draft — press ⌘S to save");
+    expect(screen.getByText("Draft").getAttribute("title")).toBe("Unsaved draft — press Ctrl+S to save");
     cleanup();
     await show("Body only\n");
     expect(screen.getByRole("heading", { level: 1 }).textContent).toBe("Setup from the list");

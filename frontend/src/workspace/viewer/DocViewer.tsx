@@ -9,6 +9,7 @@ import type { SketchImportResolver } from "./sketchImports";
 import { requestHeadingScroll, scrollToPendingHeading } from "./scrollToHeading";
 import { useSketchImports } from "./useSketchImports";
 import "./prose.css";
+import { keyHint } from "../../shared/keyHints";
 
 export interface DocViewerProps {
   projectRoot: string;
@@ -88,7 +89,7 @@ export function DocViewer({
           <h1 className="min-w-0 flex-1 text-3xl font-bold tracking-tight">{heading}</h1>
           {hasDraft && (
             <span
-              title="Unsaved draft — press ⌘S to save"
+              title={`Unsaved draft — press ${keyHint("S")} to save`}
               className="inline-flex shrink-0 items-center gap-1 rounded-full border border-amber-300 bg-amber-50 px-2 py-0.5 text-xs font-medium text-amber-800 dark:border-amber-800 dark:bg-amber-950/50 dark:text-amber-200"
             >
               <Pencil size={12} aria-hidden />

@@ -20,8 +20,10 @@ import {
   Underline,
   type LucideIcon,
 } from "lucide-react";
-import { Fragment } from "react";
+import { Fragment, useRef } from "react";
+import { useToastLift } from "../../../ui/toastLift";
 import { FENDRA_BLOCK } from "./fendraBlock";
+import { keyHint } from "../../../shared/keyHints";
 
 interface ToolbarButton {
   hint: string;
@@ -41,9 +43,9 @@ function groups({ onLink, onImage }: Omit<EditorToolbarProps, "editor">): Toolba
   const chain = (editor: Editor) => editor.chain().focus();
   return [
     [
-      { hint: "Bold (⌘B)", icon: Bold, run: (e) => chain(e).toggleBold().run(), active: (e) => e.isActive("bold") },
-      { hint: "Italic (⌘I)", icon: Italic, run: (e) => chain(e).toggleItalic().run(), active: (e) => e.isActive("italic") },
-      { hint: "Underline (⌘U)", icon: Underline, run: (e) => chain(e).toggleUnderline().run(), active: (e) => e.isActive("underline") },
+      { hint: `Bold (${keyHint("B")})`, icon: Bold, run: (e) => chain(e).toggleBold().run(), active: (e) => e.isActive("bold") },
+      { hint: `Italic (${keyHint("I")})`, icon: Italic, run: (e) => chain(e).toggleItalic().run(), active: (e) => e.isActive("italic") },
+      { hint: `Underline (${keyHint("U")})`, icon: Underline, run: (e) => chain(e).toggleUnderline().run(), active: (e) => e.isActive("underline") },
       { hint: "Strikethrough", icon: Strikethrough, run: (e) => chain(e).toggleStrike().run(), active: (e) => e.isActive("strike") },
     ],
     ([1, 2, 3] as const).map((level) => ({
@@ -58,7 +60,7 @@ function groups({ onLink, onImage }: Omit<EditorToolbarProps, "editor">): Toolba
       { hint: "Task list", icon: ListChecks, run: (e) => chain(e).toggleTaskList().run(), active: (e) => e.isActive("taskList") },
     ],
     [
-      { hint: "Link (⌘K)", icon: Link, run: (e) => (e.commands.focus(), onLink()), active: (e) => e.isActive("link") },
+      { hint: `Link (${keyHint("K")})`, icon: Link, run: (e) => (e.commands.focus(), onLink()), active: (e) => e.isActive("link") },
       { hint: "Insert image", icon: ImageIcon, run: (e) => (e.commands.focus(), onImage()) },
       { hint: "Inline code", icon: Code, run: (e) => chain(e).toggleCode().run(), active: (e) => e.isActive("code") },
       { hint: "Code block", icon: CodeXml, run: (e) => chain(e).toggleCodeBlock().run(), active: (e) => e.isActive("codeBlock") },
@@ -74,9 +76,15 @@ function groups({ onLink, onImage }: Omit<EditorToolbarProps, "editor">): Toolba
   ];
 }
 
-/** The floating format bar at the bottom of the window. */
+/**
+ * The format bar, floating at the bottom of the page's column: it sits in the page's flow after
+ * the text (so the end of the page scrolls clear of it), stays on screen while the page scrolls,
+ * wraps instead of running over the side panels, and lifts the toasts above itself.
+ */
 export function EditorToolbar({ editor, onLink, onImage }: EditorToolbarProps) {
   const buttons = groups({ onLink, onImage });
+  const bar = useRef<HTMLDivElement>(null);
+  useToastLift(bar);
   // Redrawn on every selection change and every change of the document.
   const active = useEditorState({
     editor,
@@ -87,7 +95,8 @@ export function EditorToolbar({ editor, onLink, onImage }: EditorToolbarProps) {
     <div
       role="toolbar"
       aria-label="Formatting"
-      className="fixed bottom-12 left-1/2 z-30 flex -translate-x-1/2 items-center gap-0.5 rounded-xl border border-zinc-200/80 bg-white/80 px-1.5 py-1 shadow-lg backdrop-blur-md dark:border-zinc-700/80 dark:bg-zinc-900/80"
+      ref={bar}
+      className="sticky bottom-3 z-30 mx-auto mt-4 mb-3 flex w-fit max-w-[calc(100%-1.5rem)] flex-wrap items-center justify-center gap-0.5 rounded-xl border border-zinc-200/80 bg-white/80 px-1.5 py-1 shadow-lg backdrop-blur-md dark:border-zinc-700/80 dark:bg-zinc-900/80"
     >
       {buttons.map((group, g) => (
         <Fragment key={g}>

@@ -4,7 +4,6 @@ import { list_assets } from "../../../native/commands";
 import { errorText } from "../../../shared/errorText";
 import { assetDisplayName, docAssetAddress, isImageFile, uploadImage } from "../../pageText";
 import { EditorDialogFrame } from "./dialogParts";
-import { useDialogDismiss } from "./useDialogDismiss";
 
 export interface ImageLibraryDialogProps {
   projectRoot: string;
@@ -20,7 +19,6 @@ export function ImageLibraryDialog({ projectRoot, onInsert, onError, onClose }: 
   const chooser = useRef<HTMLInputElement>(null);
   const [assets, setAssets] = useState<string[]>([]);
   const [busy, setBusy] = useState(false);
-  useDialogDismiss(true, panel, onClose);
 
   useEffect(() => {
     let live = true;

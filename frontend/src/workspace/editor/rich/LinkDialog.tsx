@@ -3,7 +3,6 @@ import { useRef, useState } from "react";
 import type { DocEntry } from "../../../native/types";
 import { EditorDialogFrame } from "./dialogParts";
 import { initialLinkTab, matchingPages } from "./linkTargets";
-import { useDialogDismiss } from "./useDialogDismiss";
 
 export interface LinkDialogProps {
   /** The link at the selection when the dialog opened, or "". */
@@ -28,7 +27,6 @@ export function LinkDialog({ href, label, docs, onInsertPage, onInsertUrl, onRem
   const [search, setSearch] = useState("");
   const [address, setAddress] = useState(href);
   const [text, setText] = useState(label);
-  useDialogDismiss(true, panel, onClose);
   const pages = matchingPages(docs, search);
 
   const tabButton = (which: "page" | "url", name: string) => (

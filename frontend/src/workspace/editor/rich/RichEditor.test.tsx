@@ -172,7 +172,7 @@ describe("RichEditor", { timeout: 30_000 }, () => {
   it("links a page relative to the page being edited, and offers Remove link only on a link", () => {
     const { props, editor } = mount({ body: "See", pagePath: "guide/setup.md" });
     act(() => void editor().commands.focus("end"));
-    fireEvent.click(screen.getByRole("button", { name: "Link (⌘K)" }));
+    fireEvent.click(screen.getByRole("button", { name: "Link (Ctrl+K)" }));
     expect(screen.queryByRole("button", { name: "Remove link" })).toBeNull();
     fireEvent.change(screen.getByPlaceholderText("Search docs…"), { target: { value: "home" } });
     fireEvent.click(screen.getByRole("button", { name: /Home/ }));

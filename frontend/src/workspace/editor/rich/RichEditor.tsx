@@ -14,6 +14,10 @@ import { pageWriter, showBody, writtenBody } from "./sourceKeeping";
 import "../../viewer/prose.css";
 import "./richEditor.css";
 
+// Pixels kept between the caret and the column's bottom: the format bar's height (two rows when
+// it wraps in a narrow column) and its gap.
+const TOOLBAR_CLEARANCE = 96;
+
 export interface RichEditorProps {
   projectRoot: string;
   /** The docs-relative path of the page; links and images are written relative to its folder. */
@@ -79,6 +83,9 @@ export function RichEditor(props: RichEditorProps) {
     },
     editorProps: {
       attributes: { class: "prose-doc rich-editor-text mx-auto min-h-full max-w-[48rem] p-8 outline-none" },
+      // The line being typed stays clear of the format bar floating over the column's bottom.
+      scrollMargin: { top: 5, left: 5, right: 5, bottom: TOOLBAR_CLEARANCE },
+      scrollThreshold: { top: 5, left: 5, right: 5, bottom: TOOLBAR_CLEARANCE },
     },
     onUpdate: ({ editor: changed }) => {
       // Only the blocks that changed are written again; the rest are the page's own text.
@@ -140,7 +147,8 @@ export function RichEditor(props: RichEditorProps) {
   };
 
   return (
-    <div className="rich-editor relative min-h-full pb-32">
+    // A column: the text grows, and the format bar follows it, floating at the bottom meanwhile.
+    <div className="rich-editor relative flex min-h-full flex-col">
       {banner ? (
         <div className="h-64 w-full overflow-hidden select-none" contentEditable={false}>
           <img
@@ -151,7 +159,7 @@ export function RichEditor(props: RichEditorProps) {
           />
         </div>
       ) : null}
-      <EditorContent editor={editor} className="min-h-full" />
+      <EditorContent editor={editor} className="flex-1" />
       {editor ? (
         <EditorToolbar editor={editor} onLink={() => setLink(linkAtSelection(editor))} onImage={() => setLibrary(true)} />
       ) : null}

@@ -76,9 +76,9 @@ describe("FullscreenOverlay", () => {
       </FullscreenOverlay>,
     );
     expect(document.body.style.overflow).toBe("hidden");
-    fireEvent.click(screen.getByText("inside"));
+    fireEvent.mouseDown(screen.getByText("inside"));
     expect(onClose).not.toHaveBeenCalled();
-    fireEvent.click(screen.getByTestId("fullscreen-overlay"));
+    fireEvent.mouseDown(screen.getByTestId("fullscreen-overlay"));
     fireEvent.keyDown(window, { key: "Escape" });
     expect(onClose).toHaveBeenCalledTimes(2);
     view.unmount();
