@@ -35,7 +35,9 @@ frontend_suite() {
   local rc=$?
   node -e '
     const r = JSON.parse(require("fs").readFileSync(process.argv[1], "utf8"));
-    console.log(`${r.numPassedTests} ${r.numFailedTests + (r.numTotalTestSuites === 0 ? 1 : 0)}`);
+    // A file that failed with no failed test (its set-up broke) counts as one failure.
+    const broken = (r.testResults || []).filter((f) => f.status === "failed" && !(f.assertionResults || []).some((a) => a.status === "failed")).length;
+    console.log(`${r.numPassedTests} ${r.numFailedTests + broken + (r.numTotalTestSuites === 0 ? 1 : 0)}`);
   ' "$results/frontend.json" >"$results/frontend.counts" || true
   return $rc
 }

@@ -42,9 +42,10 @@ npx vitest run -c vitest.e2e.config.ts --reporter=default --reporter=json --outp
 rc=$?
 node -e '
   const fs = require("fs");
+  // A spec that failed with no failed test (its set-up broke) counts as one failure.
   let r;
   try { r = JSON.parse(fs.readFileSync(process.argv[1], "utf8")); } catch { console.log("0 1"); process.exit(0); }
-  const broken = r.numTotalTestSuites === 0 || (r.testResults || []).some((s) => s.status === "failed" && (s.assertionResults || []).length === 0);
-  console.log(`${r.numPassedTests} ${r.numFailedTests + (broken ? 1 : 0)}`);
+  const broken = (r.testResults || []).filter((s) => s.status === "failed" && !(s.assertionResults || []).some((a) => a.status === "failed")).length;
+  console.log(`${r.numPassedTests} ${r.numFailedTests + broken + (r.numTotalTestSuites === 0 ? 1 : 0)}`);
 ' "$report" >"$counts"
 exit $rc

@@ -63,6 +63,8 @@ let project: string;
 beforeAll(async () => {
   work = realpathSync(mkdtempSync(join(tmpdir(), "vd-e2e-sketch-")));
   project = makeProject(work, "sketches");
+  // A window loads the sketch elements when a page first shows a sketch: the first page has one.
+  writeFileSync(join(project, ".project/docs/index.md"), '# Sketches\n\n```fendra\nelement badge 10 10 40 20 "1"\n```\n');
   writeFileSync(join(project, ".project/docs/_assets/login.fendra"), 'element primary-button 20 20 200 60 "Loaded from a file"\n');
   app = await startApp();
   await switchToLabel(app.driver, "picker");
