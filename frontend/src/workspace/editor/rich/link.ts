@@ -1,30 +1,23 @@
 // Links inside the editor: a click does nothing (the editor is for writing, following a link is
-// the reading view's job), Ctrl/Cmd+K opens the link dialog, and an address whose protocol could
-// run code never becomes a link.
+// the reading view's job), Ctrl/Cmd+K opens the link dialog, and an address whose scheme is not
+// one of the safe ones never becomes a link (a page's link with such an address is kept as it was
+// written, see markdownToEditorHtml).
 import { Extension } from "@tiptap/core";
 import { Plugin, PluginKey } from "@tiptap/pm/state";
+import { hasSafeLinkScheme } from "../../../markdown/linkSchemes";
 
 export interface LinkBehaviourOptions {
   /** Opens the link dialog for the selection. */
   openLinkDialog: () => void;
 }
 
-/** Whether `href` may stay a link: relative addresses and the usual safe protocols. */
+/**
+ * Whether `href` may be a link in the editor: by the schemes every view of a page shares. Browsers
+ * skip control characters and blanks inside a scheme ("java\tscript:"), so they go first.
+ */
 export function isSafeLinkAddress(href: string): boolean {
-  // Browsers skip control characters and blanks inside a scheme ("java\tscript:"), so they go first.
   // eslint-disable-next-line no-control-regex -- those characters are what is being removed
-  const scheme = /^([a-z][a-z0-9+.-]*):/i.exec(href.replace(/[\u0000-\u0020\u007f-\u00a0\u1680\u180e\u2000-\u2029\u205f\u3000]/g, ""));
-  return !scheme || SAFE_SCHEMES.has(scheme[1].toLowerCase());
-}
-
-const SAFE_SCHEMES = new Set(["http", "https", "mailto", "tel", "ftp", "ftps", "sms", "xmpp"]);
-
-/** Links with an unsafe address become their plain text. */
-export function dropUnsafeLinks(root: ParentNode): void {
-  for (const link of Array.from(root.querySelectorAll("a[href]"))) {
-    if (isSafeLinkAddress(link.getAttribute("href") ?? "")) continue;
-    link.replaceWith(...Array.from(link.childNodes));
-  }
+  return hasSafeLinkScheme(href.replace(/[\u0000-\u0020\u007f-\u00a0\u1680\u180e\u2000-\u2029\u205f\u3000]/g, ""));
 }
 
 /**

@@ -85,8 +85,8 @@ describe("a block written anew, the way the page wrote it", { timeout: 30_000 },
     ["front matter at the top of the body", "---\ntitle: x\n---\n# A", "---\ntitle: x\n---\n\n# A"],
     ["a sketch fence with a page name", "```fendra:Login Page\nelement a\n```", "```fendra:Login Page\nelement a\n```"],
     ["a sketch fence with blank lines", "```fendra\na\n\nb\n```", "```fendra\na\n\nb\n```"],
-    ["an unsafe link", "[x](javascript:alert(1))", "x"],
-    ["an unsafe link in mixed case", "[x](JavaScript:alert(1))", "x"],
+    ["an unsafe link stays as written", "[x](javascript:alert(1))", "[x](javascript:alert(1))"],
+    ["an unsafe link in mixed case stays as written", "[x](JavaScript:alert(1))", "[x](JavaScript:alert(1))"],
     ["a data image stays as written", "![x](data:image/png;base64,AAAA)", "![x](data:image/png;base64,AAAA)"],
   ];
 
@@ -104,10 +104,12 @@ describe("what reaches the editor", { timeout: 30_000 }, () => {
     expect(doc.querySelector("[data-verbatim-inline]")?.getAttribute("data-source")).toBe("<img src=y onerror=alert(2)>");
   });
 
-  it("drops links with protocols that run code", () => {
+  it("makes no live link of a protocol that runs code, and keeps the link as written", () => {
     for (const address of ["javascript:alert(1)", "JAVASCRIPT:x", "vbscript:x", "data:text/html,x"]) {
       const html = markdownToEditorHtml(`[x](${address})`);
       expect(html).not.toContain("<a");
+      const doc = new DOMParser().parseFromString(html, "text/html");
+      expect(doc.querySelector("[data-verbatim-inline]")?.getAttribute("data-source")).toBe(`[x](${address})`);
     }
     expect(markdownToEditorHtml("[x](guide/setup.md) [y](mailto:a@b.c)")).toMatch(/href="guide\/setup.md".*href="mailto:a@b.c"/);
   });

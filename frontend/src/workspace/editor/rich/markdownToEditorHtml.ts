@@ -10,7 +10,7 @@ import { escapeHtml } from "./escapeHtml";
 import { slotFendraFences } from "./fendraBlock";
 import { isRefusedImageSource, showImagesFromFiles } from "./image";
 import { withLfLineEnds } from "./lineEnds";
-import { dropUnsafeLinks, linkFormOf } from "./link";
+import { isSafeLinkAddress, linkFormOf } from "./link";
 import { listHints, markListTightness, openItemsWithParagraph } from "./lists";
 import { MarkdownSlots } from "./markdownSlots";
 import { NO_PAGE, type PageContext } from "./pageContext";
@@ -121,8 +121,10 @@ converter.use({
       return withHints(standard.br.call(this, token), { "data-md-break": ending });
     },
     link(token: Tokens.Link) {
-      // A link without text has nothing in the editor to carry it.
+      // A link without text has nothing in the editor to carry it; one whose scheme is not a safe
+      // one must not become a live link. Either stays as it was written.
       if (token.text === "" && (!token.tokens || token.tokens.length === 0)) return verbatimInlineHtml(token.raw);
+      if (!isSafeLinkAddress(token.href ?? "")) return verbatimInlineHtml(token.raw);
       return withHints(standard.link.call(this, token), linkFormOf(token.raw));
     },
     image(token: Tokens.Image) {
@@ -297,7 +299,6 @@ export function readMarkdown(
   }
   if (html.includes("<a") || html.includes("<img")) {
     noteReferenceTargets(root);
-    dropUnsafeLinks(root);
     showImagesFromFiles(root, page);
   }
 

@@ -4,6 +4,7 @@ import { Extension } from "@tiptap/core";
 import Code from "@tiptap/extension-code";
 import StarterKit from "@tiptap/starter-kit";
 import type TurndownService from "turndown";
+import { isSafeLinkAddress } from "./link";
 import { hintAttribute, normalisedLabel, writingContext } from "./markdownHints";
 
 export const starterKit = StarterKit.configure({
@@ -13,6 +14,8 @@ export const starterKit = StarterKit.configure({
     autolink: true,
     linkOnPaste: true,
     HTMLAttributes: { target: null, rel: null },
+    // The schemes the reading view links, not the kit's own list.
+    isAllowedUri: (url) => isSafeLinkAddress(url),
   },
   underline: {},
 });
