@@ -39,6 +39,43 @@ std::string unquote_value(std::string_view value) {
     return out;
 }
 
+bool is_name_char(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
+}
+
+bool is_blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// The block without the blank lines and blanks around it: its first line with text counts
+// without its indentation.
+std::string_view trim_block(std::string_view block) {
+    auto is_space = [](char c) { return is_blank(c) || c == '\r' || c == '\n'; };
+    while (!block.empty() && is_space(block.front()))
+        block.remove_prefix(1);
+    while (!block.empty() && is_space(block.back()))
+        block.remove_suffix(1);
+    return block;
+}
+
+// The value of a line of the form name, optional blanks, ":", value, when the name (letters,
+// digits, "_" and "-", starting the line) is `key`. Other lines (indented ones, list items,
+// comments) are no field: they belong to nested blocks and other tools.
+std::optional<std::string> field_value(std::string_view line, std::string_view key) {
+    size_t name_end = 0;
+    while (name_end < line.size() && is_name_char(line[name_end]))
+        ++name_end;
+    if (name_end == 0 || line.substr(0, name_end) != key)
+        return std::nullopt;
+    size_t colon = name_end;
+    while (colon < line.size() && is_blank(line[colon]))
+        ++colon;
+    if (colon == line.size() || line[colon] != ':')
+        return std::nullopt;
+    return unquote_value(trim_whitespace(line.substr(colon + 1)));
+}
+
 }  // namespace
 
 std::string_view strip_md_suffix(std::string_view path) {
@@ -55,17 +92,15 @@ std::optional<std::string> front_matter_field(std::string_view content, std::str
     const size_t end = content.find("\n---");
     if (end == std::string_view::npos)
         return std::nullopt;
+    // The last line of the name counts, as in the page's own reader, which writes the block back.
     std::optional<std::string> found;
-    for_each_line(content.substr(0, end), [&](std::string_view line) {
-        line = trim_whitespace(line);
-        if (line.size() <= key.size() || !starts_with(line, key) || line[key.size()] != ':')
-            return false;
-        std::string value = unquote_value(trim_whitespace(line.substr(key.size() + 1)));
-        if (value.empty())
-            return false;
-        found = std::move(value);
-        return true;
+    for_each_line(trim_block(content.substr(0, end)), [&](std::string_view line) {
+        if (auto value = field_value(line, key))
+            found = std::move(*value);
+        return false;
     });
+    if (found && found->empty())
+        return std::nullopt;
     return found;
 }
 

@@ -9,7 +9,8 @@ namespace vd {
 // The path with every trailing ".md" removed ("a.md.md" -> "a").
 std::string_view strip_md_suffix(std::string_view path);
 
-// The value of `key` in the page's front-matter block, unquoted; none when absent or empty.
+// The value of `key` in the page's front-matter block, unquoted, by the rules of the page's own
+// reader: a line that the name starts, the last such line; none when absent or empty.
 std::optional<std::string> front_matter_field(std::string_view content, std::string_view key);
 
 // The text of the first "# " heading outside the first "---" ... "---" block; none without one.

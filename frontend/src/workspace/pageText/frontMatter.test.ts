@@ -1,37 +1,29 @@
 import fc from "fast-check";
+import { readFileSync } from "node:fs";
 import { describe, expect, it } from "vitest";
 import { parseFrontMatter, serializeFrontMatter } from "./frontMatter";
 
+interface FrontMatterCase {
+  what: string;
+  text: string;
+  fields: Record<string, string>;
+  body: string;
+  /** The title the page list shows for the case. */
+  title: string;
+}
+
+// The page list's reader on the native side is tested against the same cases.
+const shared = JSON.parse(
+  readFileSync(new URL("../../../../tests/fixtures/front-matter-cases.json", import.meta.url), "utf8"),
+) as { cases: FrontMatterCase[] };
+
 describe("parseFrontMatter", () => {
-  it.each([
-    ["no block", "# Hi\n", {}, "# Hi\n"],
-    ["a plain block", "---\ntitle: Intro\nicon: book-open\n---\n# Hi\n", { title: "Intro", icon: "book-open" }, "# Hi\n"],
-    ["a byte-order mark first", "\uFEFF---\ntitle: Intro\n---\nBody", { title: "Intro" }, "Body"],
-    ["a byte-order mark without block", "\uFEFFBody", {}, "Body"],
-    ["Windows line ends", "---\r\ntitle: Intro\r\nicon: star\r\n---\r\nBody\r\n", { title: "Intro", icon: "star" }, "Body\r\n"],
-    ["an unclosed block", "---\ntitle: Intro\nBody", {}, "---\ntitle: Intro\nBody"],
-    ["one blank line kept in the body", "---\ntitle: A\n---\n\nBody", { title: "A" }, "\nBody"],
-    ["double quotes with escapes", '---\ntitle: "Say \\"hi\\" \\\\ go"\n---\n', { title: 'Say "hi" \\ go' }, ""],
-    ["single quotes", "---\ntitle: 'Intro: part 1'\n---\n", { title: "Intro: part 1" }, ""],
-    ["backslashes outside double quotes stay", "---\ntitle: a\\\\b\n---\n", { title: "a\\\\b" }, ""],
-    ["blanks around the colon", "---\ntitle   :   Spaced  \n---\n", { title: "Spaced" }, ""],
-    ["a later line wins", "---\ntitle: One\ntitle: Two\n---\n", { title: "Two" }, ""],
-    [
-      "lines that give no field",
-      "---\ntitle: A\n# comment\n  indented: no\n- item\nweird name: no\nfendra:\n  imports:\n    - a.md\n---\nB",
-      { title: "A", fendra: "" },
-      "B",
-    ],
-    [
-      "a prototype name is an own field",
-      "---\n__proto__: x\nconstructor: y\n---\n",
-      Object.fromEntries([["__proto__", "x"], ["constructor", "y"]]),
-      "",
-    ],
-  ])("%s", (_name, text, fields: Record<string, string>, body) => {
-    const parsed = parseFrontMatter(text);
-    expect(parsed.body).toBe(body);
-    expect(Object.entries(parsed.fields)).toEqual(Object.entries(fields));
+  it.each(shared.cases.map((c) => [c.what, c] as const))("%s", (_what, c) => {
+    const parsed = parseFrontMatter(c.text);
+    expect(parsed.body).toBe(c.body);
+    expect(Object.entries(parsed.fields)).toEqual(Object.entries(c.fields));
+    // The reading view's heading is the page's title when it has one, else the list's title.
+    expect(parsed.fields.title || c.title).toBe(c.title);
   });
 
   it("reads the same fields from line feeds and Windows line ends", () => {
