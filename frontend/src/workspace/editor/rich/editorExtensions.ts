@@ -1,20 +1,11 @@
 import type { AnyExtension } from "@tiptap/core";
 import Placeholder from "@tiptap/extension-placeholder";
-import { ConflictBlock } from "./conflictBlock";
 import { EditorKeys } from "./editorKeys";
-import { FendraBlock } from "./fendraBlock";
-import { imageExtensions } from "./image";
+import { editorNodes } from "./editorNodes";
 import { ImageDrop, type ImageDropOptions } from "./imageDrop";
 import { LinkBehaviour } from "./link";
-import { listTightness } from "./lists";
-import { SoftBreak } from "./softBreak";
 import type { PageContext } from "./pageContext";
 import { SourceKeeping } from "./sourceKeeping";
-import { inlineCode, markdownAttributes, starterKit } from "./starterKit";
-import { tableExtensions } from "./table";
-import { taskListExtensions } from "./taskItem";
-import { VerbatimBlock } from "./verbatimBlock";
-import { VerbatimInline } from "./verbatimInline";
 
 export interface EditorHooks {
   /** Where the page being edited sits. */
@@ -26,22 +17,11 @@ export interface EditorHooks {
   imageDrop?: ImageDropOptions;
 }
 
-/** Every node, mark and behaviour of the rich editor. */
+/** Every node and mark of the rich editor (the list of nodes), then its behaviours. */
 export function editorExtensions(hooks: EditorHooks): AnyExtension[] {
   return [
-    starterKit,
-    inlineCode,
-    markdownAttributes,
-    listTightness,
-    ...imageExtensions,
+    ...editorNodes().flatMap((node) => node.extensions),
     Placeholder.configure({ placeholder: "Start writing…" }),
-    ...taskListExtensions,
-    ...tableExtensions,
-    FendraBlock,
-    ConflictBlock,
-    VerbatimBlock,
-    VerbatimInline,
-    SoftBreak,
     SourceKeeping.configure({ page: hooks.page, uploads: hooks.uploads ?? new Map() }),
     LinkBehaviour.configure({ openLinkDialog: hooks.openLinkDialog ?? (() => {}) }),
     EditorKeys.configure({ save: hooks.save ?? (() => {}) }),

@@ -3,31 +3,17 @@
 // top-level block is written on its own; blocks written without a page are joined by one empty
 // line.
 import TurndownService from "turndown";
-import { conflictBlockRules } from "./conflictBlock";
-import { fendraBlockRules } from "./fendraBlock";
-import { imageRules, writeImageSources } from "./image";
-import { listRules } from "./lists";
+import { editorNodes } from "./editorNodes";
+import { writeImageSources } from "./image";
 import { writingContext } from "./markdownHints";
 import { NO_PAGE, type PageContext } from "./pageContext";
-import { softBreakRules } from "./softBreak";
 import { joinSplitMarks } from "./splitMarks";
-import { starterKitRules } from "./starterKit";
-import { tableRules } from "./table";
-import { taskItemRules } from "./taskItem";
-import { verbatimBlockRules } from "./verbatimBlock";
-import { verbatimInlineRules } from "./verbatimInline";
 
 function createTurndown(): TurndownService {
-  // Nodes that stand for written text must be written even when they show nothing (an empty
-  // conflict side, an empty sketch, a line break); the converter would otherwise skip them as
-  // blank.
-  const wholeRules: Record<string, TurndownService.Rule> = {
-    ...softBreakRules,
-    ...verbatimInlineRules,
-    ...verbatimBlockRules,
-    ...fendraBlockRules,
-    ...conflictBlockRules,
-  };
+  // Nodes that stand for written text must be written even when they show nothing (an empty list
+  // item, an empty conflict side, an empty sketch, a line break); the converter would otherwise
+  // skip them as blank.
+  const keptWhenBlank: TurndownService.Rule[] = [];
   const service: TurndownService = new TurndownService({
     headingStyle: "atx",
     bulletListMarker: "-",
@@ -37,12 +23,7 @@ function createTurndown(): TurndownService {
     strongDelimiter: "**",
     linkStyle: "inlined",
     blankReplacement: (content, node): string => {
-      // An empty list item is still an item.
-      if (node.nodeName === "LI") {
-        const rule = (node as HTMLElement).getAttribute("data-type") === "taskItem" ? taskRules.taskItem : itemRules.listItem;
-        return rule.replacement!(content, node, {});
-      }
-      for (const rule of Object.values(wholeRules)) {
+      for (const rule of keptWhenBlank) {
         const filter = rule.filter as (node: HTMLElement, options: TurndownService.Options) => boolean;
         if (filter(node as HTMLElement, {})) return rule.replacement!(content, node, {});
       }
@@ -54,18 +35,12 @@ function createTurndown(): TurndownService {
     },
   });
   const convert = (element: HTMLElement) => service.turndown(element);
-  const itemRules = listRules(convert);
-  const taskRules = taskItemRules(convert);
-  const rules: Record<string, TurndownService.Rule> = {
-    ...starterKitRules,
-    ...itemRules,
-    ...imageRules,
-    ...taskRules,
-    ...tableRules((cell) => service.turndown(cell as HTMLElement)),
-    ...wholeRules,
-  };
   // Rules added later are consulted first.
-  for (const [name, rule] of Object.entries(rules)) service.addRule(name, rule);
+  for (const node of editorNodes()) {
+    const rules = node.toMarkdown.rules(convert);
+    for (const [name, rule] of Object.entries(rules)) service.addRule(name, rule);
+    for (const name of node.toMarkdown.keptWhenBlank ?? []) keptWhenBlank.push(rules[name]);
+  }
   const escape = service.escape.bind(service);
   const fullEscape = (text: string) =>
     escape(text)

@@ -2,10 +2,13 @@
 // keeps the path as it was written ("data-rel-src"); data addresses are never loaded.
 import { Extension } from "@tiptap/core";
 import Image from "@tiptap/extension-image";
+import { Renderer, type RendererObject, type Tokens } from "marked";
 import type TurndownService from "turndown";
-import { hintAttribute } from "./markdownHints";
+import { linkFormOf, noteReferenceTargets } from "./link";
+import { hintAttribute, withHints } from "./markdownHints";
 import { markdownDestination, markdownTitle, referenceForm } from "./starterKit";
 import type { PageContext } from "./pageContext";
+import { verbatimInlineHtml } from "./verbatimInline";
 
 export const imageExtensions = [
   Image.configure({ inline: true, allowBase64: false }),
@@ -34,6 +37,23 @@ export const imageExtensions = [
 /** A source the editor must not load: a data address. */
 export function isRefusedImageSource(src: string): boolean {
   return /^\s*data:/i.test(src);
+}
+
+/** The converter's rule for images: a refused source stays as written; the rest carry their form. */
+export const imageReading: RendererObject = {
+  image(token: Tokens.Image) {
+    if (isRefusedImageSource(token.href)) return verbatimInlineHtml(token.raw);
+    return withHints(Renderer.prototype.image.call(this, token), linkFormOf(token.raw.slice(1)));
+  },
+};
+
+/**
+ * The images of the converter's HTML: a reference notes the source it was read with, then every
+ * image is shown from its file.
+ */
+export function finishImages(root: ParentNode, page: PageContext): void {
+  noteReferenceTargets(root, "img");
+  showImagesFromFiles(root, page);
 }
 
 /** Shows every image of the page from its file, keeping the written source beside it. */

@@ -35,6 +35,16 @@ export function linkFormOf(raw: string): Record<string, string | null> {
   return { "data-md-form": "shortcut", "data-md-label": raw.slice(1, -1) };
 }
 
+/**
+ * A reference stays a reference while it leads where its definition led when the page was read:
+ * each `tag` element (links or images) written as one notes its address as read.
+ */
+export function noteReferenceTargets(root: ParentNode, tag: "a" | "img"): void {
+  for (const element of Array.from(root.querySelectorAll(`${tag}[data-md-label]`))) {
+    element.setAttribute("data-md-target", element.getAttribute(tag === "a" ? "href" : "src") ?? "");
+  }
+}
+
 export const LinkBehaviour = Extension.create<LinkBehaviourOptions>({
   name: "linkBehaviour",
 

@@ -2,9 +2,9 @@
 // items), so "- a\n- b" is written back as it was and not spread over empty lines, and how its
 // items were marked ("* ", "-   ", "1) "), so a changed list keeps its bullets.
 import { Extension } from "@tiptap/core";
-import type { Tokens } from "marked";
+import { Renderer, type RendererObject, type Tokens } from "marked";
 import type TurndownService from "turndown";
-import { hintAttribute, writingContext } from "./markdownHints";
+import { hintAttribute, withHints, writingContext } from "./markdownHints";
 import { listMarkerOf } from "./pageStyle";
 
 export const listTightness = Extension.create({
@@ -41,6 +41,13 @@ export function listHints(token: Tokens.List): Record<string, string | null> {
     "data-md-numbering": same ? "same" : null,
   };
 }
+
+/** The converter's rule for lists: how the items were marked goes with the list. */
+export const listReading: RendererObject = {
+  list(token: Tokens.List) {
+    return withHints(Renderer.prototype.list.call(this, token), listHints(token));
+  },
+};
 
 /** The marker of a bullet item of `list` (its own, or the page's). */
 export function bulletMarker(list: Element | null): string {

@@ -4,6 +4,7 @@
 // writer writes a changed piece the same way. A hint never changes what the page shows, so
 // comparisons of content leave hints out.
 import type { Attribute } from "@tiptap/core";
+import { escapeHtml } from "./escapeHtml";
 import type { LinkDefinitions } from "./markdownToEditorHtml";
 import { DEFAULT_STYLE, type PageStyle } from "./pageStyle";
 
@@ -15,6 +16,15 @@ export function hintAttribute(key: string, dataName: string): Attribute {
     renderHTML: (attributes) => (attributes[key] ? { [dataName]: attributes[key] } : {}),
     keepOnSplit: true,
   };
+}
+
+/** The converter's `html` with the given hints (data-md-* attributes) on its first element. */
+export function withHints(html: string, hints: Record<string, string | null | undefined>): string {
+  const attributes = Object.entries(hints)
+    .filter((entry): entry is [string, string] => typeof entry[1] === "string")
+    .map(([name, value]) => ` ${name}="${escapeHtml(value)}"`)
+    .join("");
+  return attributes ? html.replace(/^<([A-Za-z][A-Za-z0-9]*)/, `<$1${attributes}`) : html;
 }
 
 export function isHint(attribute: string): boolean {

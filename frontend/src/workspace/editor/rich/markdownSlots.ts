@@ -82,3 +82,27 @@ export class MarkdownSlots {
     return `<div data-editor-slot="${this.nonce}-${index}"></div>`;
   }
 }
+
+// The converter runs synchronously, so the slots of the conversion under way can sit here, where
+// the nodes' converter rules find them.
+let active: MarkdownSlots | null = null;
+
+/** Runs `convert` with `slots` as the slots of the conversion under way. */
+export function withActiveSlots<T>(slots: MarkdownSlots, convert: () => T): T {
+  active = slots;
+  try {
+    return convert();
+  } finally {
+    active = null;
+  }
+}
+
+/** `text`, a piece of the Markdown being converted, with its placeholders' source put back. */
+export function restoreActiveSlots(text: string): string {
+  return active ? active.restore(text) : text;
+}
+
+/** Whether `html` is a placeholder block of the conversion under way. */
+export function isActivePlaceholder(html: string): boolean {
+  return active?.isPlaceholder(html) ?? false;
+}

@@ -1,11 +1,15 @@
 // The editor's standard nodes and marks (paragraphs, headings, emphasis, code, quotes, lists,
-// rules, breaks, links, underline, history) and how the ones that need it are written back.
+// rules, breaks, links, underline, history), how the converter's HTML for them carries the way
+// each was written, and how the ones that need it are written back.
 import { Extension } from "@tiptap/core";
 import Code from "@tiptap/extension-code";
 import StarterKit from "@tiptap/starter-kit";
+import { Renderer, type RendererObject, type Tokens } from "marked";
 import type TurndownService from "turndown";
-import { isSafeLinkAddress } from "./link";
-import { hintAttribute, normalisedLabel, writingContext } from "./markdownHints";
+import { escapeHtml } from "./escapeHtml";
+import { isSafeLinkAddress, linkFormOf } from "./link";
+import { hintAttribute, normalisedLabel, withHints, writingContext } from "./markdownHints";
+import { verbatimInlineHtml } from "./verbatimInline";
 
 export const starterKit = StarterKit.configure({
   code: false,
@@ -61,6 +65,54 @@ export const markdownAttributes = Extension.create({
     ];
   },
 });
+
+const standard = Renderer.prototype;
+
+/** The converter's rules for the kit's pieces: the way each was written goes with it as a hint. */
+export const starterKitReading: RendererObject = {
+  heading(token: Tokens.Heading) {
+    const html = standard.heading.call(this, token);
+    const lines = token.raw.replace(/\n+$/, "").split("\n");
+    if (/^ {0,3}#/.test(lines[0])) return html;
+    // An underline as long as the title's last line is drawn to fit the title when it changes.
+    const underline = lines[lines.length - 1].trim();
+    const title = (lines[lines.length - 2] ?? "").trim();
+    return withHints(html, { "data-md-setext": underline.length === title.length ? underline[0] : underline });
+  },
+  hr(token: Tokens.Hr) {
+    return withHints(standard.hr.call(this, token), { "data-md-rule": token.raw.trim() });
+  },
+  code(token: Tokens.Code) {
+    const info = (token.lang ?? "").trim();
+    const language = /^\S*/.exec(info)?.[0] ?? "";
+    // The converter keeps one line feed too many at the end of the text; the rest are lines.
+    const text = token.text.replace(/\n$/, "");
+    const fence = /^ {0,3}(`{3,}|~{3,})/.exec(token.raw)?.[1] ?? "    ";
+    const infoAttr = info ? ` data-info="${escapeHtml(info)}"` : "";
+    const classAttr = language ? ` class="language-${escapeHtml(language)}"` : "";
+    return `<pre${infoAttr} data-md-fence="${fence}"><code${classAttr}>${escapeHtml(text)}</code></pre>\n`;
+  },
+  strong(token: Tokens.Strong) {
+    return withHints(standard.strong.call(this, token), { "data-md-delim": token.raw.slice(0, 2) });
+  },
+  em(token: Tokens.Em) {
+    return withHints(standard.em.call(this, token), { "data-md-delim": token.raw[0] });
+  },
+  del(token: Tokens.Del) {
+    return withHints(standard.del.call(this, token), { "data-md-delim": token.raw.startsWith("~~") ? "~~" : "~" });
+  },
+  br(token: Tokens.Br) {
+    const ending = /^(\\| {2,})\n/.exec(token.raw)?.[1] ?? null;
+    return withHints(standard.br.call(this, token), { "data-md-break": ending });
+  },
+  link(token: Tokens.Link) {
+    // A link without text has nothing in the editor to carry it; one whose scheme is not a safe
+    // one must not become a live link. Either stays as it was written.
+    if (token.text === "" && (!token.tokens || token.tokens.length === 0)) return verbatimInlineHtml(token.raw);
+    if (!isSafeLinkAddress(token.href ?? "")) return verbatimInlineHtml(token.raw);
+    return withHints(standard.link.call(this, token), linkFormOf(token.raw));
+  },
+};
 
 function longestRun(text: string, char: string): number {
   let longest = 0;

@@ -3,8 +3,9 @@
 // ("|:--|--:|", "--- | ---"), so a changed table does not redraw it.
 import { Extension } from "@tiptap/core";
 import { TableKit } from "@tiptap/extension-table";
+import { Renderer, type RendererObject, type Tokens } from "marked";
 import type TurndownService from "turndown";
-import { hintAttribute } from "./markdownHints";
+import { hintAttribute, withHints } from "./markdownHints";
 
 export const tableExtensions = [
   TableKit.configure({ table: { resizable: false } }),
@@ -15,6 +16,13 @@ export const tableExtensions = [
     },
   }),
 ];
+
+/** The converter's rule for tables: the column line goes with the table as written. */
+export const tableReading: RendererObject = {
+  table(token: Tokens.Table) {
+    return withHints(Renderer.prototype.table.call(this, token), { "data-md-columns": token.raw.split("\n")[1]?.trim() ?? null });
+  },
+};
 
 /** The number of cells of a column line. */
 function columnCount(line: string): number {

@@ -2,8 +2,10 @@
 // definitions, a front-matter-like block at the top of the body) are kept as they were written:
 // one atomic block that shows its source and writes it back unchanged.
 import { Node, mergeAttributes } from "@tiptap/core";
+import type { RendererObject, Tokens } from "marked";
 import type TurndownService from "turndown";
 import { escapeHtml } from "./escapeHtml";
+import { restoreActiveSlots, type MarkdownSlots } from "./markdownSlots";
 
 export const VERBATIM_BLOCK = "verbatimBlock";
 
@@ -27,6 +29,30 @@ export function frontMatterLikeLength(body: string): number {
   if (!match || !/^[A-Za-z0-9_-]+[ \t]*:/m.test(match[1])) return 0;
   return match[0].length;
 }
+
+/** Sets a front-matter-like block at the top of the body aside, as a block kept as written. */
+export function slotFrontMatterLike(text: string, slots: MarkdownSlots): string {
+  const lead = /^(?:[ \t]*\n)*/.exec(text)?.[0] ?? "";
+  const length = frontMatterLikeLength(text.slice(lead.length));
+  if (length === 0) return text;
+  const source = text.slice(lead.length, lead.length + length);
+  return lead + slots.add(verbatimBlockHtml(slots.restore(source)), source) + text.slice(lead.length + length);
+}
+
+/** The converter's rules for raw HTML blocks, reference definitions and footnote definitions. */
+export const verbatimBlockReading: RendererObject = {
+  html(token: Tokens.HTML | Tokens.Tag) {
+    if (!("block" in token && token.block)) return false;
+    return verbatimBlockHtml(restoreActiveSlots(token.raw));
+  },
+  def(token: Tokens.Def) {
+    return verbatimBlockHtml(token.raw);
+  },
+  paragraph(token: Tokens.Paragraph) {
+    if (isFootnoteDefinition(token.raw)) return verbatimBlockHtml(token.raw);
+    return false;
+  },
+};
 
 export const VerbatimBlock = Node.create({
   name: VERBATIM_BLOCK,
