@@ -20,7 +20,7 @@ import { DEFAULT_HISTORY_LIMIT } from "./history";
 import { hitHandle, hitTestPath, hitTestTop, itemsInRect, selectionBox, type ResizeEdge } from "./hitTests";
 import { itemBox, type PlacedItem } from "./items";
 import type { SketchLayout } from "./layoutEngine";
-import { ItemOperations, type Commit } from "./operations";
+import { ItemOperations, type Commit, type NewElement } from "./operations";
 import { PageEdits, type PageRef } from "./pages";
 
 export type { ComponentInfo, PageRef, ResizeEdge, SelectMode };
@@ -184,12 +184,7 @@ export class SketchEditor {
     this.items.setAttr(id, key, value);
   }
 
-  addElement(
-    type: string,
-    x: number,
-    y: number,
-    options: { w?: number; h?: number; label?: string; page?: string } = {},
-  ): string | undefined {
+  addElement(type: string, x: number, y: number, options: NewElement = {}): string | undefined {
     return this.items.addElement(type, x, y, options);
   }
 

@@ -13,6 +13,14 @@ export interface Commit {
   commit?: boolean;
 }
 
+/** A new element's size and label, and the page it goes on (by default the shown one). */
+export interface NewElement {
+  w?: number;
+  h?: number;
+  label?: string;
+  page?: string;
+}
+
 const MIN_SIZE = 16;
 /** How far a copy sits from its original, right and down. */
 const DUPLICATE_OFFSET = 12;
@@ -85,12 +93,7 @@ export class ItemOperations {
     else s.changed(before);
   }
 
-  addElement(
-    type: string,
-    x: number,
-    y: number,
-    options: { w?: number; h?: number; label?: string; page?: string } = {},
-  ): string | undefined {
+  addElement(type: string, x: number, y: number, options: NewElement = {}): string | undefined {
     const s = this.session;
     if (s.isReadonly) return undefined;
     if (!isElementType(type)) {
