@@ -1,12 +1,12 @@
 // Sketches in the real web view: every element type drawn through <fendra-view>, a sketch
 // loaded from a file, and a broken sketch beside a good one.
+import { execFileSync } from "node:child_process";
 import { mkdtempSync, realpathSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { catalogueEntry, ELEMENT_TYPES } from "../packages/fendra/src/index";
 import { type AppSession, artifactsDir, inPageAsync, invokeOk, makeProject, screenshot, startApp, switchToLabel, waitFor } from "./harness";
-import { git } from "./workspace-fixtures";
 
 interface Cell {
   type: string;
@@ -63,9 +63,9 @@ let project: string;
 beforeAll(async () => {
   work = realpathSync(mkdtempSync(join(tmpdir(), "vd-e2e-sketch-")));
   project = makeProject(work, "sketches");
-  // A window opens a project only inside a git working tree; otherwise it stays the start screen.
-  git(project, "init", "-q", "-b", "main");
-  // A window loads the sketch elements when a page first shows a sketch: the first page has one.
+  // A window loads the sketch elements when a page first shows a sketch: the project (a git
+  // clone, as every project is) opens on a page that has one.
+  execFileSync("git", ["init", "-q", project]);
   writeFileSync(join(project, ".project/docs/index.md"), '# Sketches\n\n```fendra\nelement badge 10 10 40 20 "1"\n```\n');
   writeFileSync(join(project, ".project/docs/_assets/login.fendra"), 'element primary-button 20 20 200 60 "Loaded from a file"\n');
   app = await startApp();
