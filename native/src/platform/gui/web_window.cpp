@@ -278,41 +278,28 @@ gboolean WebWindow::on_key_press(GtkWidget*, GdkEventKey* event, gpointer data) 
 }
 
 void WebWindow::run_predefined(PredefinedItem which) {
-    switch (which) {
-        case PredefinedItem::Undo:
-            webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_UNDO);
+    const PredefinedItemRow& row = predefined_item(which);
+    switch (row.effect) {
+        case PredefinedEffect::EditingCommand:
+            webkit_web_view_execute_editing_command(view_,
+                                                    std::string(row.editing_command).c_str());
             break;
-        case PredefinedItem::Redo:
-            webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_REDO);
-            break;
-        case PredefinedItem::Cut:
-            webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_CUT);
-            break;
-        case PredefinedItem::Copy:
-            webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_COPY);
-            break;
-        case PredefinedItem::Paste:
-            webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_PASTE);
-            break;
-        case PredefinedItem::SelectAll:
-            webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_SELECT_ALL);
-            break;
-        case PredefinedItem::FullScreen:
+        case PredefinedEffect::ToggleFullScreen:
             if (fullscreen_)
                 gtk_window_unfullscreen(window_);
             else
                 gtk_window_fullscreen(window_);
             break;
-        case PredefinedItem::Minimise:
+        case PredefinedEffect::Minimise:
             gtk_window_iconify(window_);
             break;
-        case PredefinedItem::Maximise:
+        case PredefinedEffect::ToggleMaximise:
             if (maximized_)
                 gtk_window_unmaximize(window_);
             else
                 gtk_window_maximize(window_);
             break;
-        case PredefinedItem::CloseWindow:
+        case PredefinedEffect::RequestClose:
             request_close();
             break;
     }

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "main/command_queues.hpp"
-#include "main/command_types.hpp"
+#include "dispatch/command_queues.hpp"
+#include "dispatch/command_types.hpp"
 #include "main/deep_link.hpp"
-#include "main/shell_events.hpp"
-#include "main/shell_menu.hpp"
+#include "main/gui/shell_events.hpp"
+#include "main/gui/shell_menu.hpp"
 #include "main/window_actions.hpp"
 #include "platform/gui/fd_watch.hpp"
 #include "platform/gui/gui_app.hpp"

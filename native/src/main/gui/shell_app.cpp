@@ -1,4 +1,4 @@
-#include "main/shell_app.hpp"
+#include "main/gui/shell_app.hpp"
 
 #include <cstdio>
 
@@ -7,10 +7,10 @@
 #include "common/settings.hpp"
 #include "common/utf8.hpp"
 #include "common/web_rules.hpp"
+#include "dispatch/command_dispatcher.hpp"
+#include "dispatch/command_table.hpp"
 #include "fs_commands/watch_registry.hpp"
 #include "git/git_actions.hpp"
-#include "main/command_dispatcher.hpp"
-#include "main/command_table.hpp"
 #include "main/startup_args.hpp"
 #include "main/window_label.hpp"
 #include "platform/gui/main_loop.hpp"

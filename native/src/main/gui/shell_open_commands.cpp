@@ -2,8 +2,8 @@
 #include <thread>
 
 #include "fs_commands/reveal.hpp"
+#include "main/gui/shell_app.hpp"
 #include "main/local_file_open.hpp"
-#include "main/shell_app.hpp"
 #include "platform/gui/opener.hpp"
 
 namespace vd {

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "common/settings.hpp"
-#include "main/shell_app.hpp"
+#include "main/gui/shell_app.hpp"
 #include "platform/gui/bridge_script.hpp"
 #include "platform/gui/main_loop.hpp"
 #include "updater/updater.hpp"

@@ -1,13 +1,13 @@
-#include "main/shell_menu.hpp"
+#include "main/gui/shell_menu.hpp"
 
 #include <cstdio>
 #include <vector>
 
 #include "common/settings.hpp"
 #include "fs_commands/recent_store.hpp"
+#include "main/gui/shell_app.hpp"
 #include "main/menu_events.hpp"
 #include "main/menu_model.hpp"
-#include "main/shell_app.hpp"
 
 namespace vd {
 namespace {
