@@ -16,7 +16,7 @@ void Shell::open_local_file(const std::string& path, std::shared_ptr<Completion>
     }
     if (plan->action == LocalFileAction::Reveal) {
         if (options_.automation) {
-            recorded_revealed_.push_back(plan->path);
+            record_.revealed.push_back(plan->path);
             done->resolve(nullptr);
             return;
         }
@@ -28,7 +28,7 @@ void Shell::open_local_file(const std::string& path, std::shared_ptr<Completion>
     }
     const std::string uri = file_uri(plan->path);
     if (options_.automation) {
-        recorded_opened_.push_back(uri);
+        record_.opened.push_back(uri);
         done->resolve(nullptr);
         return;
     }
