@@ -1,9 +1,9 @@
-// What the pages ask of the native side: commands, events and the framework facilities.
+#include "main/gui/bridge_router.hpp"
+
 #include "common/settings.hpp"
 #include "common/web_rules.hpp"
 #include "dispatch/command_dispatcher.hpp"
 #include "dispatch/window_completion.hpp"
-#include "main/gui/shell_app.hpp"
 #include "main/window_label.hpp"
 #include "platform/gui/clipboard.hpp"
 #include "platform/gui/folder_dialog.hpp"
