@@ -277,6 +277,16 @@ gboolean WebWindow::on_key_press(GtkWidget*, GdkEventKey* event, gpointer data) 
     return TRUE;
 }
 
+// The table's editing commands are the web view's own names for them.
+static_assert(predefined_item(PredefinedItem::Undo).editing_command == WEBKIT_EDITING_COMMAND_UNDO);
+static_assert(predefined_item(PredefinedItem::Redo).editing_command == WEBKIT_EDITING_COMMAND_REDO);
+static_assert(predefined_item(PredefinedItem::Cut).editing_command == WEBKIT_EDITING_COMMAND_CUT);
+static_assert(predefined_item(PredefinedItem::Copy).editing_command == WEBKIT_EDITING_COMMAND_COPY);
+static_assert(predefined_item(PredefinedItem::Paste).editing_command ==
+              WEBKIT_EDITING_COMMAND_PASTE);
+static_assert(predefined_item(PredefinedItem::SelectAll).editing_command ==
+              WEBKIT_EDITING_COMMAND_SELECT_ALL);
+
 void WebWindow::run_predefined(PredefinedItem which) {
     const PredefinedItemRow& row = predefined_item(which);
     switch (row.effect) {
