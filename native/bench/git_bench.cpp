@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "dispatch/command_dispatcher.hpp"
+#include "dispatch/command_table.hpp"
 #include "git/git_runner.hpp"
-#include "main/command_dispatcher.hpp"
-#include "main/command_table.hpp"
 
 namespace {
 

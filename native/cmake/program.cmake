@@ -1,8 +1,7 @@
-# The program: start-up, windows and menus (main/app_*.cpp, main/shell_*.cpp) over the GTK layer.
-file(GLOB VD_PROGRAM_SOURCES CONFIGURE_DEPENDS
-  ${SRC}/main/app_*.cpp ${SRC}/main/shell_*.cpp ${SRC}/platform/gui/*.cpp)
+# The program: the running application (main/gui/) over the window layer (platform/gui/).
+file(GLOB VD_PROGRAM_SOURCES CONFIGURE_DEPENDS ${SRC}/main/gui/*.cpp ${SRC}/platform/gui/*.cpp)
 add_executable(verdalune-docs ${VD_PROGRAM_SOURCES})
-target_link_libraries(verdalune-docs PRIVATE vd_commands)
+target_link_libraries(verdalune-docs PRIVATE vd_commands vd_main)
 if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/cmake/gui.cmake)
   include(cmake/gui.cmake)
 endif()

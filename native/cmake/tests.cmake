@@ -4,7 +4,7 @@ include(GoogleTest)
 file(GLOB VD_TEST_SUPPORT CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/support/*.cpp)
 add_library(vd_test_support STATIC ${VD_TEST_SUPPORT})
 target_include_directories(vd_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/tests)
-target_link_libraries(vd_test_support PUBLIC vd_commands GTest::gtest)
+target_link_libraries(vd_test_support PUBLIC vd_commands vd_main GTest::gtest)
 # Cases the native and the front-end test suites both read.
 target_compile_definitions(vd_test_support PUBLIC VD_SHARED_FIXTURES="${CMAKE_CURRENT_SOURCE_DIR}/../tests/fixtures")
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/command_types.hpp"
+#include "dispatch/command_types.hpp"
 
 namespace vd {
 

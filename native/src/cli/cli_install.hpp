@@ -6,7 +6,7 @@
 
 #include "common/event_sink.hpp"
 #include "common/result.hpp"
-#include "main/command_types.hpp"
+#include "dispatch/command_types.hpp"
 
 namespace vd {
 

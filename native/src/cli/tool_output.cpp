@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "common/text.hpp"
-#include "main/command_args.hpp"
+#include "dispatch/command_args.hpp"
 
 namespace vd {
 namespace {

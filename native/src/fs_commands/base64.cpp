@@ -1,24 +1,15 @@
 #include "fs_commands/base64.hpp"
 
-#include <array>
-#include <cstdint>
+#include <sodium.h>
+
+#include <algorithm>
 #include <cstdio>
 
 namespace vd {
 namespace {
 
-constexpr std::array<std::int8_t, 256> make_table() {
-    std::array<std::int8_t, 256> table{};
-    for (auto& v : table)
-        v = -1;
-    constexpr std::string_view alphabet =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (size_t i = 0; i < alphabet.size(); ++i)
-        table[static_cast<unsigned char>(alphabet[i])] = static_cast<std::int8_t>(i);
-    return table;
-}
-
-constexpr auto kValues = make_table();
+constexpr std::string_view kAlphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 Error invalid_byte(unsigned char byte, size_t offset) {
     char text[64];
@@ -29,47 +20,26 @@ Error invalid_byte(unsigned char byte, size_t offset) {
 }  // namespace
 
 Result<std::string> decode_base64(std::string_view text) {
-    // Faults inside the data are reported before a wrong length, which says less.
-    size_t padding = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte == '=') {
-            if (text.size() % 4 != 0)
-                break;
-            const size_t group_pos = i % 4;
-            if (group_pos < 2 || text.size() - i != 4 - group_pos)
-                return fail("invalid padding at offset " + std::to_string(i));
-            for (size_t k = i; k < text.size(); ++k) {
-                if (text[k] != '=')
-                    return fail("invalid padding at offset " + std::to_string(i));
-            }
-            padding = text.size() - i;
-            break;
-        }
-        if (kValues[byte] < 0)
-            return invalid_byte(byte, i);
-    }
+    // libsodium decodes and checks the unused bits but only answers "no"; the fault it refused is
+    // found here, faults inside the data before a wrong length, which says less.
+    const size_t data_end = std::min(text.find_first_not_of(kAlphabet), text.size());
+    if (data_end < text.size() && text[data_end] != '=')
+        return invalid_byte(static_cast<unsigned char>(text[data_end]), data_end);
     if (text.size() % 4 != 0)
         return fail("invalid length " + std::to_string(text.size()) +
                     " (not a multiple of 4; padding missing?)");
-    std::string out;
-    out.reserve(text.size() / 4 * 3);
-    for (size_t i = 0; i < text.size(); i += 4) {
-        std::uint32_t group = 0;
-        const size_t symbols = i + 4 == text.size() ? 4 - padding : 4;
-        for (size_t k = 0; k < 4; ++k) {
-            group <<= 6;
-            if (k < symbols)
-                group |=
-                    static_cast<std::uint32_t>(kValues[static_cast<unsigned char>(text[i + k])]);
-        }
-        const size_t produced = symbols - 1;
+    const std::string_view padding = text.substr(data_end);
+    if (padding.size() > 2 || padding.find_first_not_of('=') != std::string_view::npos)
+        return fail("invalid padding at offset " + std::to_string(data_end));
+    std::string out(text.size() / 4 * 3 + 1, '\0');
+    size_t length = 0;
+    if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(),
+                          text.size(), nullptr, &length, nullptr,
+                          sodium_base64_VARIANT_ORIGINAL) != 0) {
         // Bits beyond the last byte must be zero, or two texts would decode to the same bytes.
-        if (produced < 3 && (group & (0xFFFFFFu >> (8 * produced))) != 0)
-            return fail("invalid last symbol at offset " + std::to_string(i + symbols - 1));
-        for (size_t k = 0; k < produced; ++k)
-            out.push_back(static_cast<char>((group >> (16 - 8 * k)) & 0xFF));
+        return fail("invalid last symbol at offset " + std::to_string(data_end - 1));
     }
+    out.resize(length);
     return out;
 }
 

@@ -19,6 +19,9 @@ Result<Json> change_recents(CommandContext& context, Change change) {
     try {
         context.events.emit(event_name::kRecentsChanged, Json(nullptr));
     } catch (...) {
+        // Only exhausted memory throws here, after the list was saved: answering a failure would
+        // report a saved change as lost. Open Recent then shows the old list until the next
+        // change, which rebuilds it from the file.
     }
     return to_json(loaded.entries);
 }

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "common/utf8.hpp"
-#include "main/command_args.hpp"
+#include "dispatch/command_args.hpp"
 
 namespace vd {
 namespace {

@@ -99,10 +99,9 @@ void on_docs_change(const std::string& project_root, EventSink& events,
     // notifications raises too, since the pages must reload to catch what was missed.
     if (!std::holds_alternative<TreeChange>(event))
         return;
-    try {
-        events.emit(event_name::kDocsChanged, Json{{"projectRoot", project_root}});
-    } catch (...) {
-    }
+    // An event that cannot be raised (memory exhausted) throws to the watcher, which reports the
+    // lost notification and goes on watching.
+    events.emit(event_name::kDocsChanged, Json{{"projectRoot", project_root}});
 }
 
 }  // namespace vd

@@ -32,49 +32,12 @@ MenuNode submenu(std::string id, std::string label, std::vector<MenuNode> childr
 
 // The toolkit's own wording and keys for the items it acts on by itself.
 MenuNode predefined(PredefinedItem which) {
+    const PredefinedItemRow& row = predefined_item(which);
     MenuNode node;
     node.kind = MenuNode::Kind::Predefined;
     node.predefined = which;
-    switch (which) {
-        case PredefinedItem::Undo:
-            node.label = "Undo";
-            node.accelerator = "CmdOrCtrl+Z";
-            break;
-        case PredefinedItem::Redo:
-            node.label = "Redo";
-            node.accelerator = "CmdOrCtrl+Shift+Z";
-            break;
-        case PredefinedItem::Cut:
-            node.label = "Cut";
-            node.accelerator = "CmdOrCtrl+X";
-            break;
-        case PredefinedItem::Copy:
-            node.label = "Copy";
-            node.accelerator = "CmdOrCtrl+C";
-            break;
-        case PredefinedItem::Paste:
-            node.label = "Paste";
-            node.accelerator = "CmdOrCtrl+V";
-            break;
-        case PredefinedItem::SelectAll:
-            node.label = "Select All";
-            node.accelerator = "CmdOrCtrl+A";
-            break;
-        case PredefinedItem::FullScreen:
-            node.label = "Toggle Full Screen";
-            node.accelerator = "F11";
-            break;
-        case PredefinedItem::Minimise:
-            node.label = "Minimize";
-            break;
-        case PredefinedItem::Maximise:
-            node.label = "Maximize";
-            break;
-        case PredefinedItem::CloseWindow:
-            node.label = "Close Window";
-            node.accelerator = "CmdOrCtrl+W";
-            break;
-    }
+    node.label = row.label;
+    node.accelerator = row.accelerator;
     return node;
 }
 

@@ -1,30 +1,25 @@
 #include "main/url_normalize.hpp"
 
+#include <curl/curl.h>
+
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "common/utf8.hpp"
 
 namespace vd {
 namespace {
 
-bool is_alpha(char c) {
-    return std::isalpha(static_cast<unsigned char>(c)) != 0;
-}
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool is_hex(char c) {
-    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
-}
-
 char lower(char c) {
     return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }
 
-// The percent-encode sets, each a superset of the one before.
+// The percent-encode sets, each a superset of the one before. libcurl encodes only spaces and
+// bytes above 0x7F (and a space in a query as "+", which changes the value), so the sets are
+// applied here, to the parts libcurl has taken apart.
 enum class EncodeSet { C0Control, Fragment, Query, Path, Userinfo };
 
 bool in_set(unsigned char c, EncodeSet set) {
@@ -74,29 +69,10 @@ bool is_special_scheme(std::string_view scheme) {
     return false;
 }
 
-bool is_forbidden_host_code_point(char c) {
-    switch (c) {
-        case '\0':
-        case '\t':
-        case '\n':
-        case '\r':
-        case ' ':
-        case '#':
-        case '/':
-        case ':':
-        case '<':
-        case '>':
-        case '?':
-        case '@':
-        case '[':
-        case '\\':
-        case ']':
-        case '^':
-        case '|':
-            return true;
-        default:
-            return false;
-    }
+// libcurl lets these through in a host name; the URL Standard does not.
+bool has_forbidden_host_code_point(std::string_view host) {
+    return host.find_first_of(std::string_view("\0\t\n\r #/:<>?@[\\]^|", 17)) !=
+           std::string_view::npos;
 }
 
 // Leading and trailing C0 controls and spaces go; tabs and line breaks go everywhere.
@@ -115,154 +91,121 @@ std::string clean_input(std::string_view text) {
     return lossy_utf8(out);
 }
 
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (lower(a[i]) != lower(b[i]))
+// The length of the scheme before its ':', or 0 when the text begins with none.
+size_t scheme_length(std::string_view text) {
+    if (text.empty() || std::isalpha(static_cast<unsigned char>(text[0])) == 0)
+        return 0;
+    size_t end = 1;
+    while (end < text.size() && (std::isalnum(static_cast<unsigned char>(text[end])) != 0 ||
+                                 text[end] == '+' || text[end] == '-' || text[end] == '.'))
+        ++end;
+    return end < text.size() && text[end] == ':' ? end : 0;
+}
+
+// The URL Standard reads "%2e" as "." in a path segment; libcurl resolves only the plain dots.
+std::string plain_dot_segments(std::string_view path) {
+    auto equals_ignoring_case = [](std::string_view a, std::string_view b) {
+        if (a.size() != b.size())
             return false;
-    }
-    return true;
-}
-
-bool is_single_dot(std::string_view s) {
-    return s == "." || equals_ignoring_case(s, "%2e");
-}
-
-bool is_double_dot(std::string_view s) {
-    return s == ".." || equals_ignoring_case(s, ".%2e") || equals_ignoring_case(s, "%2e.") ||
-           equals_ignoring_case(s, "%2e%2e");
-}
-
-// A path that begins with '/' (or is empty), as a list of encoded segments.
-std::vector<std::string> parse_path(std::string_view path) {
-    std::vector<std::string> segments;
-    if (path.empty())
-        return segments;
-    path.remove_prefix(1);  // the leading '/'
-    while (true) {
-        const size_t slash = path.find('/');
-        const bool last = slash == std::string_view::npos;
-        const std::string_view raw = last ? path : path.substr(0, slash);
-        if (is_double_dot(raw)) {
-            if (!segments.empty())
-                segments.pop_back();
-            if (last)
-                segments.emplace_back();
-        } else if (is_single_dot(raw)) {
-            if (last)
-                segments.emplace_back();
-        } else {
-            segments.push_back(percent_encode(raw, EncodeSet::Path));
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (lower(a[i]) != lower(b[i]))
+                return false;
         }
-        if (last)
-            break;
-        path.remove_prefix(slash + 1);
+        return true;
+    };
+    std::string out;
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t slash = std::min(path.find('/', start), path.size());
+        const std::string_view segment = path.substr(start, slash - start);
+        if (equals_ignoring_case(segment, "%2e"))
+            out += ".";
+        else if (equals_ignoring_case(segment, ".%2e") || equals_ignoring_case(segment, "%2e.") ||
+                 equals_ignoring_case(segment, "%2e%2e"))
+            out += "..";
+        else
+            out += segment;
+        if (slash < path.size())
+            out += '/';
+        start = slash + 1;
     }
-    return segments;
+    return out;
 }
 
-std::optional<std::string> parse_host(std::string_view host) {
+struct UrlHandle {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+
+// One part of a parsed URL as libcurl holds it (not decoded); empty when it has none.
+std::string url_part(CURLU* url, CURLUPart part) {
+    char* text = nullptr;
+    if (curl_url_get(url, part, &text, 0) != CURLUE_OK || text == nullptr)
+        return {};
+    std::string out(text);
+    curl_free(text);
+    return out;
+}
+
+struct Hierarchy {
+    std::string authority;  // "user:password@host:port", serialised
+    std::string path;       // with its dot segments resolved
+};
+
+// "//authority/path" or "/path" after the scheme, through libcurl's parser. libcurl reads only
+// URLs with an authority, so a path without one goes through behind a placeholder host.
+std::optional<Hierarchy> parse_hierarchy(std::string_view scheme, std::string_view rest) {
+    const bool has_authority = rest.starts_with("//");
+    const std::string_view after = has_authority ? rest.substr(2) : rest;
+    const size_t slash = std::min(after.find('/'), after.size());
+    const std::string_view authority = has_authority ? after.substr(0, slash) : "placeholder";
+    const std::string path = percent_encode(
+        plain_dot_segments(after.substr(has_authority ? slash : 0)), EncodeSet::Path);
+
+    const std::string text = std::string(scheme) + "://" + std::string(authority) + path;
+    std::unique_ptr<CURLU, UrlHandle> url(curl_url());
+    if (!url || curl_url_set(url.get(), CURLUPART_URL, text.c_str(),
+                             CURLU_NON_SUPPORT_SCHEME | CURLU_NO_AUTHORITY | CURLU_ALLOW_SPACE) !=
+                    CURLUE_OK)
+        return std::nullopt;
+
+    Hierarchy out;
+    // libcurl adds "/" to an empty path; the URL Standard keeps it empty.
+    if (!path.empty())
+        out.path = url_part(url.get(), CURLUPART_PATH);
+    if (!has_authority)
+        return out;
+    std::string host = url_part(url.get(), CURLUPART_HOST);
     if (host.starts_with('[')) {
-        if (host.size() < 3 || !host.ends_with(']'))
-            return std::nullopt;
-        std::string out = "[";
-        for (const char c : host.substr(1, host.size() - 2)) {
-            if (!is_hex(c) && c != ':' && c != '.')
-                return std::nullopt;
-            out += lower(c);
-        }
-        return out + "]";
-    }
-    for (const char c : host) {
-        if (is_forbidden_host_code_point(c))
-            return std::nullopt;
-    }
-    return percent_encode(host, EncodeSet::C0Control);
-}
-
-// "host[:port]" after any userinfo. Answers the serialised host with its port.
-std::optional<std::string> parse_host_and_port(std::string_view text) {
-    size_t colon = std::string_view::npos;
-    bool in_brackets = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '[')
-            in_brackets = true;
-        else if (text[i] == ']')
-            in_brackets = false;
-        else if (text[i] == ':' && !in_brackets) {
-            colon = i;
-            break;
-        }
-    }
-    const std::string_view host_text = text.substr(0, colon);
-    if (host_text.empty() && colon != std::string_view::npos)
-        return std::nullopt;  // a port without a host
-    auto host = parse_host(host_text);
-    if (!host)
+        for (char& c : host)
+            c = lower(c);
+    } else if (has_forbidden_host_code_point(host)) {
         return std::nullopt;
-    if (colon == std::string_view::npos)
-        return host;
-    const std::string_view port_text = text.substr(colon + 1);
-    if (port_text.empty())
-        return host;
-    unsigned long port = 0;
-    for (const char c : port_text) {
-        if (!is_digit(c))
-            return std::nullopt;
-        port = port * 10 + static_cast<unsigned long>(c - '0');
-        if (port > 65535)
-            return std::nullopt;
     }
-    return *host + ":" + std::to_string(port);
-}
-
-// "user:password@host:port", the text between "//" and the path.
-std::optional<std::string> parse_authority(std::string_view authority) {
-    std::string userinfo;
-    if (const size_t at = authority.rfind('@'); at != std::string_view::npos) {
-        const std::string_view info = authority.substr(0, at);
-        const size_t colon = info.find(':');
-        userinfo = percent_encode(info.substr(0, colon), EncodeSet::Userinfo);
-        if (colon != std::string_view::npos) {
-            const std::string password =
-                percent_encode(info.substr(colon + 1), EncodeSet::Userinfo);
-            if (!password.empty())
-                userinfo += ":" + password;
-        }
-        authority.remove_prefix(at + 1);
-        if (authority.empty())
-            return std::nullopt;  // credentials without a host
-        if (!userinfo.empty())
-            userinfo += "@";
-    }
-    auto host = parse_host_and_port(authority);
-    if (!host)
-        return std::nullopt;
-    return userinfo + *host;
+    const std::string user =
+        percent_encode(url_part(url.get(), CURLUPART_USER), EncodeSet::Userinfo);
+    const std::string password =
+        percent_encode(url_part(url.get(), CURLUPART_PASSWORD), EncodeSet::Userinfo);
+    if (!user.empty() || !password.empty())
+        out.authority = user + (password.empty() ? "" : ":" + password) + "@";
+    out.authority += percent_encode(host, EncodeSet::C0Control);
+    if (const std::string port = url_part(url.get(), CURLUPART_PORT); !port.empty())
+        out.authority += ":" + port;
+    return out;
 }
 
 }  // namespace
 
 std::optional<std::string> normalize_url(std::string_view input) {
     const std::string text = clean_input(input);
-    std::string_view rest = text;
-
-    size_t colon = 0;
-    if (rest.empty() || !is_alpha(rest[0]))
+    const size_t colon = scheme_length(text);
+    if (colon == 0)
         return std::nullopt;
-    while (colon < rest.size() && (std::isalnum(static_cast<unsigned char>(rest[colon])) ||
-                                   rest[colon] == '+' || rest[colon] == '-' || rest[colon] == '.'))
-        ++colon;
-    if (colon == rest.size() || rest[colon] != ':')
+    std::string scheme;
+    for (const char c : std::string_view(text).substr(0, colon))
+        scheme += lower(c);
+    if (is_special_scheme(scheme))
         return std::nullopt;
-    std::string out;
-    for (const char c : rest.substr(0, colon))
-        out += lower(c);
-    if (is_special_scheme(out))
-        return std::nullopt;
-    out += ':';
-    rest.remove_prefix(colon + 1);
+    std::string_view rest = std::string_view(text).substr(colon + 1);
 
     // The fragment and the query end the hierarchical part; the fragment also ends the query.
     std::optional<std::string_view> fragment, query;
@@ -275,23 +218,17 @@ std::optional<std::string> normalize_url(std::string_view input) {
         rest = rest.substr(0, question);
     }
 
-    if (rest.starts_with("//")) {
-        rest.remove_prefix(2);
-        const size_t slash = rest.find('/');
-        auto authority = parse_authority(rest.substr(0, slash));
-        if (!authority)
+    std::string out = scheme + ":";
+    if (rest.starts_with('/')) {
+        auto parts = parse_hierarchy(scheme, rest);
+        if (!parts)
             return std::nullopt;
-        out += "//" + *authority;
-        for (const std::string& segment :
-             parse_path(slash == std::string_view::npos ? "" : rest.substr(slash)))
-            out += "/" + segment;
-    } else if (rest.starts_with('/')) {
-        const std::vector<std::string> segments = parse_path(rest);
-        // Without a host, "/." keeps a path that begins with "//" from reading as an authority.
-        if (segments.size() > 1 && segments.front().empty())
+        if (rest.starts_with("//"))
+            out += "//" + parts->authority;
+        else if (parts->path.starts_with("//"))
+            // Without a host, "/." keeps a path that begins with "//" from reading as an authority.
             out += "/.";
-        for (const std::string& segment : segments)
-            out += "/" + segment;
+        out += parts->path;
     } else {
         out += percent_encode(rest, EncodeSet::C0Control);
     }

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "common/result.hpp"
-#include "main/command_types.hpp"
+#include "dispatch/command_types.hpp"
 
 namespace vd {
 

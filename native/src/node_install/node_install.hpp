@@ -5,7 +5,7 @@
 
 #include "common/event_sink.hpp"
 #include "common/result.hpp"
-#include "main/command_types.hpp"
+#include "dispatch/command_types.hpp"
 #include "node_install/http_download.hpp"
 
 namespace vd {

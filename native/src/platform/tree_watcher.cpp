@@ -11,6 +11,8 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <exception>
 #include <system_error>
 
 #include "common/os_error.hpp"
@@ -176,10 +178,14 @@ void TreeWatcher::settle_pending_move() {
 }
 
 void TreeWatcher::deliver(const TreeWatchEvent& event) {
-    // A handler that throws loses that one notification, never the thread.
+    // A handler that throws loses that one notification, never the thread; the line says so, as
+    // the pages may show a stale tree until the next change.
     try {
         handler_(event);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "verdalune-docs: a file-watch notification was lost: %s\n", e.what());
     } catch (...) {
+        std::fprintf(stderr, "verdalune-docs: a file-watch notification was lost\n");
     }
 }
 

@@ -6,9 +6,9 @@
 #include <future>
 #include <mutex>
 
-#include "main/command_dispatcher.hpp"
-#include "main/command_queues.hpp"
-#include "main/window_completion.hpp"
+#include "dispatch/command_dispatcher.hpp"
+#include "dispatch/command_queues.hpp"
+#include "dispatch/window_completion.hpp"
 #include "support/commands.hpp"
 
 namespace vd {

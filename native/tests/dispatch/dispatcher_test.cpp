@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "main/command_args.hpp"
-#include "main/command_dispatcher.hpp"
+#include "dispatch/command_args.hpp"
+#include "dispatch/command_dispatcher.hpp"
 #include "support/commands.hpp"
 
 namespace vd {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/paths.hpp"
-#include "main/command_args.hpp"
+#include "dispatch/command_args.hpp"
 #include "support/commands.hpp"
 #include "support/temp_dir.hpp"
 

@@ -8,10 +8,10 @@
 #include <thread>
 
 #include "common/paths.hpp"
+#include "dispatch/command_dispatcher.hpp"
+#include "dispatch/command_queues.hpp"
 #include "git/git_actions.hpp"
 #include "git_test_helpers.hpp"
-#include "main/command_dispatcher.hpp"
-#include "main/command_queues.hpp"
 #include "support/commands.hpp"
 #include "support/git_env.hpp"
 #include "support/git_fixture.hpp"

@@ -46,6 +46,14 @@ TEST(NormalizeUrl, SerialisesAsTheUrlStandardDoes) {
         {"verdalune:open?path=/x", "verdalune:open?path=/x"},
         {"verdalune:/a/../b", "verdalune:/b"},
         {"verdalune://[::1]/", "verdalune://[::1]/"},
+        {"verdalune://[FE80::1]/", "verdalune://[fe80::1]/"},
+        {"verdalune://h/a/%2e%2E/b/%2E/c", "verdalune://h/b/c"},
+        {"verdalune://caf\u00e9/x", "verdalune://caf%C3%A9/x"},
+        {"verdalune://u:@h/", "verdalune://u@h/"},
+        {"verdalune://a b@h/", "verdalune://a%20b@h/"},
+        {"verdalune://h/a{b}", "verdalune://h/a%7Bb%7D"},
+        {"verdalune://h", "verdalune://h"},
+        {"verdalune:/.//x", "verdalune:/.//x"},
     };
     for (const auto& [text, normalized] : cases)
         EXPECT_EQ(normalize_url(text), normalized) << text;

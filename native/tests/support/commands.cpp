@@ -5,8 +5,8 @@
 #include <optional>
 #include <stdexcept>
 
-#include "main/command_dispatcher.hpp"
-#include "main/command_table.hpp"
+#include "dispatch/command_dispatcher.hpp"
+#include "dispatch/command_table.hpp"
 
 namespace vd::test {
 

@@ -8,7 +8,7 @@
 #include "common/event_sink.hpp"
 #include "common/json.hpp"
 #include "common/result.hpp"
-#include "main/command_types.hpp"
+#include "dispatch/command_types.hpp"
 
 namespace vd::test {
 

@@ -16,32 +16,6 @@ void set_accelerator(GtkApplication* app, const std::string& action, const std::
     gtk_application_set_accels_for_action(app, detailed.c_str(), accels);
 }
 
-const char* predefined_name(PredefinedItem which) {
-    switch (which) {
-        case PredefinedItem::Undo:
-            return "undo";
-        case PredefinedItem::Redo:
-            return "redo";
-        case PredefinedItem::Cut:
-            return "cut";
-        case PredefinedItem::Copy:
-            return "copy";
-        case PredefinedItem::Paste:
-            return "paste";
-        case PredefinedItem::SelectAll:
-            return "select-all";
-        case PredefinedItem::FullScreen:
-            return "full-screen";
-        case PredefinedItem::Minimise:
-            return "minimise";
-        case PredefinedItem::Maximise:
-            return "maximise";
-        case PredefinedItem::CloseWindow:
-            return "close-window";
-    }
-    return "unknown";
-}
-
 }  // namespace
 
 MenuBar::MenuBar(GtkApplication* app, ItemHandler on_item, PredefinedHandler on_predefined)
@@ -132,7 +106,7 @@ GObjectPtr<GMenuItem> MenuBar::build_node(const MenuNode& node, GMenu* section, 
 }
 
 std::string MenuBar::predefined_action(PredefinedItem which, const std::string& accelerator) {
-    const std::string action = std::string("predefined-") + predefined_name(which);
+    const std::string action = "predefined-" + std::string(predefined_item(which).action);
     if (predefined_.contains(action))
         return action;
     GSimpleAction* simple = g_simple_action_new(action.c_str(), nullptr);

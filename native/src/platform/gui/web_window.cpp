@@ -277,42 +277,39 @@ gboolean WebWindow::on_key_press(GtkWidget*, GdkEventKey* event, gpointer data) 
     return TRUE;
 }
 
+// The table's editing commands are the web view's own names for them.
+static_assert(predefined_item(PredefinedItem::Undo).editing_command == WEBKIT_EDITING_COMMAND_UNDO);
+static_assert(predefined_item(PredefinedItem::Redo).editing_command == WEBKIT_EDITING_COMMAND_REDO);
+static_assert(predefined_item(PredefinedItem::Cut).editing_command == WEBKIT_EDITING_COMMAND_CUT);
+static_assert(predefined_item(PredefinedItem::Copy).editing_command == WEBKIT_EDITING_COMMAND_COPY);
+static_assert(predefined_item(PredefinedItem::Paste).editing_command ==
+              WEBKIT_EDITING_COMMAND_PASTE);
+static_assert(predefined_item(PredefinedItem::SelectAll).editing_command ==
+              WEBKIT_EDITING_COMMAND_SELECT_ALL);
+
 void WebWindow::run_predefined(PredefinedItem which) {
-    switch (which) {
-        case PredefinedItem::Undo:
-            webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_UNDO);
+    const PredefinedItemRow& row = predefined_item(which);
+    switch (row.effect) {
+        case PredefinedEffect::EditingCommand:
+            webkit_web_view_execute_editing_command(view_,
+                                                    std::string(row.editing_command).c_str());
             break;
-        case PredefinedItem::Redo:
-            webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_REDO);
-            break;
-        case PredefinedItem::Cut:
-            webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_CUT);
-            break;
-        case PredefinedItem::Copy:
-            webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_COPY);
-            break;
-        case PredefinedItem::Paste:
-            webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_PASTE);
-            break;
-        case PredefinedItem::SelectAll:
-            webkit_web_view_execute_editing_command(view_, WEBKIT_EDITING_COMMAND_SELECT_ALL);
-            break;
-        case PredefinedItem::FullScreen:
+        case PredefinedEffect::ToggleFullScreen:
             if (fullscreen_)
                 gtk_window_unfullscreen(window_);
             else
                 gtk_window_fullscreen(window_);
             break;
-        case PredefinedItem::Minimise:
+        case PredefinedEffect::Minimise:
             gtk_window_iconify(window_);
             break;
-        case PredefinedItem::Maximise:
+        case PredefinedEffect::ToggleMaximise:
             if (maximized_)
                 gtk_window_unmaximize(window_);
             else
                 gtk_window_maximize(window_);
             break;
-        case PredefinedItem::CloseWindow:
+        case PredefinedEffect::RequestClose:
             request_close();
             break;
     }

@@ -1,5 +1,5 @@
 // The window commands of the command table; they need the running shell.
-#include "main/shell_app.hpp"
+#include "main/gui/shell_app.hpp"
 
 namespace vd {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "main/command_queues.hpp"
-#include "main/command_types.hpp"
+#include "dispatch/command_queues.hpp"
+#include "dispatch/command_types.hpp"
 
 namespace vd {
 

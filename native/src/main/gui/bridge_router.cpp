@@ -1,9 +1,9 @@
-// What the pages ask of the native side: commands, events and the framework facilities.
+#include "main/gui/bridge_router.hpp"
+
 #include "common/settings.hpp"
 #include "common/web_rules.hpp"
-#include "main/command_dispatcher.hpp"
-#include "main/shell_app.hpp"
-#include "main/window_completion.hpp"
+#include "dispatch/command_dispatcher.hpp"
+#include "dispatch/window_completion.hpp"
 #include "main/window_label.hpp"
 #include "platform/gui/clipboard.hpp"
 #include "platform/gui/folder_dialog.hpp"
@@ -25,18 +25,18 @@ std::string not_permitted_text(const std::string& operation, const std::string& 
 
 }  // namespace
 
-void Shell::on_bridge_message(WebWindow& window, BridgeMessage message,
-                              std::shared_ptr<BridgeReply> reply) {
+void BridgeRouter::route(WebWindow& window, BridgeMessage message,
+                         std::shared_ptr<BridgeReply> reply) {
     // Only the app's own pages are answered: a document of any other origin that ended up in a
     // view (the navigation policy should never let one in) gets nothing.
-    if (!uri_has_origin(window.page_address(), origin_)) {
+    if (!uri_has_origin(window.page_address(), parts_.origin)) {
         reply->reject("The native bridge answers only the app's own pages.");
         return;
     }
     // A driven run keeps every call a page made, so a test can prove that a page's content made
     // none.
-    if (options_.automation && message.kind != "automation")
-        recorded_bridge_calls_.push_back(
+    if (parts_.automation && message.kind != "automation")
+        parts_.record.bridge_calls.push_back(
             Json{{"window", window.label()}, {"kind", message.kind}, {"name", message.name}});
     if (message.kind == "invoke") {
         invoke(window, std::move(message), std::move(reply));
@@ -47,17 +47,18 @@ void Shell::on_bridge_message(WebWindow& window, BridgeMessage message,
             reply->reject(not_permitted_text("event.emit", window.label()));
             return;
         }
-        events_.emit(message.name, message.args);
+        parts_.events.emit(message.name, message.args);
         reply->resolve(nullptr);
-    } else if (message.kind == "automation" && options_.automation) {
+    } else if (message.kind == "automation" && parts_.automation) {
         automation_call(window, message, std::move(reply));
     } else {
         reply->reject("Unknown bridge message " + message.kind);
     }
 }
 
-void Shell::invoke(WebWindow& window, BridgeMessage message, std::shared_ptr<BridgeReply> reply) {
-    const CommandSpec* row = table_.find(message.name);
+void BridgeRouter::invoke(WebWindow& window, BridgeMessage message,
+                          std::shared_ptr<BridgeReply> reply) {
+    const CommandSpec* row = parts_.commands.find(message.name);
     if (row == nullptr) {
         reply->reject(command_not_found_text(message.name));
         return;
@@ -66,7 +67,7 @@ void Shell::invoke(WebWindow& window, BridgeMessage message, std::shared_ptr<Bri
     call.name = std::move(message.name);
     call.args = std::move(message.args);
     call.caller = CallerWindow{window.label(), window.page_address()};
-    if (answers_before_return(*row, &queues_)) {
+    if (answers_before_return(*row, &parts_.queues)) {
         // Answered here, on the main thread, while the calling window certainly exists: straight
         // to the page.
         call.completion = std::make_shared<Completion>(
@@ -77,28 +78,21 @@ void Shell::invoke(WebWindow& window, BridgeMessage message, std::shared_ptr<Bri
         // (or replaced by a new one of the same label) gets nothing: its page is gone. The reply
         // is held by the completion only, so it lives until answered.
         const std::string label = window.label();
-        const unsigned long serial = serials_[&window];
+        const unsigned long serial = parts_.windows.serial_of(window);
         call.completion = window_completion({
-            .window_open = [this, label, serial] { return window_is_current(label, serial); },
+            .window_open = [&windows = parts_.windows, label,
+                            serial] { return windows.is_current(label, serial); },
             .answer = [reply](const Result<Json>& outcome) { reply->answer(outcome); },
             .drop = [reply] { reply->discard(); },
             .on_main = [] { return on_main_thread(); },
             .post_to_main = [](std::function<void()> work) { run_on_main(std::move(work)); },
         });
     }
-    dispatch_command(*row, std::move(call), events_, &queues_);
+    dispatch_command(*row, std::move(call), parts_.events, &parts_.queues);
 }
 
-bool Shell::window_is_current(const std::string& label, unsigned long serial) const {
-    const WebWindow* window = find(label);
-    if (window == nullptr)
-        return false;
-    auto it = serials_.find(window);
-    return it != serials_.end() && it->second == serial;
-}
-
-void Shell::facility(WebWindow& window, const BridgeMessage& message,
-                     std::shared_ptr<BridgeReply> reply) {
+void BridgeRouter::facility(WebWindow& window, const BridgeMessage& message,
+                            std::shared_ptr<BridgeReply> reply) {
     const std::string& op = message.name;
     const Json& args = message.args;
     if (!window_label_has_facilities(window.label())) {
@@ -137,9 +131,9 @@ void Shell::facility(WebWindow& window, const BridgeMessage& message,
                                            : 0);
         reply->resolve(nullptr);
     } else if (op == "dialog.openFolder") {
-        if (options_.automation && preset_folder_) {
-            const std::optional<std::string> answer = *preset_folder_;
-            preset_folder_.reset();
+        if (parts_.automation && parts_.record.preset_folder) {
+            const std::optional<std::string> answer = *parts_.record.preset_folder;
+            parts_.record.preset_folder.reset();
             reply->resolve(answer ? Json(*answer) : Json(nullptr));
             return;
         }
@@ -148,18 +142,18 @@ void Shell::facility(WebWindow& window, const BridgeMessage& message,
                           reply->resolve(chosen ? Json(*chosen) : Json(nullptr));
                       });
     } else if (op == "notification.isPermissionGranted") {
-        reply->resolve(options_.automation || notifier_.available());
+        reply->resolve(parts_.automation || parts_.notifier.available());
     } else if (op == "notification.requestPermission") {
-        reply->resolve(options_.automation || notifier_.available() ? "granted" : "denied");
+        reply->resolve(parts_.automation || parts_.notifier.available() ? "granted" : "denied");
     } else if (op == "notification.notify") {
         const std::string title = text_arg(args, "title");
         const std::string body = text_arg(args, "body");
-        if (options_.automation) {
-            recorded_notifications_.push_back(Json{{"title", title}, {"body", body}});
+        if (parts_.automation) {
+            parts_.record.notifications.push_back(Json{{"title", title}, {"body", body}});
             reply->resolve(nullptr);
             return;
         }
-        notifier_.notify(title, body, [reply](Status done) {
+        parts_.notifier.notify(title, body, [reply](Status done) {
             if (done)
                 reply->resolve(nullptr);
             else
@@ -168,11 +162,11 @@ void Shell::facility(WebWindow& window, const BridgeMessage& message,
     } else if (op == "opener.openUrl") {
         open_external(text_arg(args, "url"), reply);
     } else if (op == "process.restart") {
-        restart_after_closing_windows(window, std::move(reply));
+        parts_.updates.restart_after_closing_windows(window, std::move(reply));
     } else if (op == "updater.check" || op == "updater.downloadAndInstall") {
-        updater_facility(window, op, std::move(reply));
+        parts_.updates.facility(window, op, std::move(reply));
     } else if (op == "window.closeCancelled") {
-        close_cancelled(window);
+        parts_.updates.close_cancelled(window);
         reply->resolve(nullptr);
     } else if (op == "clipboard.writeText") {
         set_clipboard_text(text_arg(args, "text"));
@@ -183,11 +177,12 @@ void Shell::facility(WebWindow& window, const BridgeMessage& message,
                 ? args["code"].get<int>()
                 : 0;
         reply->resolve(nullptr);
-        app_.quit(code);
+        parts_.app.quit(code);
     } else if (op == "deepLink.getCurrent") {
-        reply->resolve(links_.current() ? Json::array({*links_.current()}) : Json(nullptr));
+        reply->resolve(parts_.links.current() ? Json::array({*parts_.links.current()})
+                                              : Json(nullptr));
     } else if (op == "app.getVersion") {
-        reply->resolve(std::string(version()));
+        reply->resolve(std::string(kAppVersion));
     } else if (op == "app.getName") {
         reply->resolve("Verdalune Docs");
     } else {
@@ -195,7 +190,8 @@ void Shell::facility(WebWindow& window, const BridgeMessage& message,
     }
 }
 
-void Shell::open_external(const std::string& uri, const std::shared_ptr<BridgeReply>& reply) {
+void BridgeRouter::open_external(const std::string& uri,
+                                 const std::shared_ptr<BridgeReply>& reply) {
     if (!opener_target_allowed(uri)) {
         if (reply)
             reply->reject("Not allowed to open " + uri +
@@ -204,8 +200,8 @@ void Shell::open_external(const std::string& uri, const std::shared_ptr<BridgeRe
         return;
     }
     Status opened = ok_status();
-    if (options_.automation)
-        recorded_opened_.push_back(uri);
+    if (parts_.automation)
+        parts_.record.opened.push_back(uri);
     else
         opened = open_with_default_handler(uri);
     if (!reply)
@@ -216,31 +212,28 @@ void Shell::open_external(const std::string& uri, const std::shared_ptr<BridgeRe
         reply->reject(opened.error().text);
 }
 
-void Shell::automation_call(WebWindow& window, const BridgeMessage& message,
-                            std::shared_ptr<BridgeReply> reply) {
+void BridgeRouter::automation_call(WebWindow& window, const BridgeMessage& message,
+                                   std::shared_ptr<BridgeReply> reply) {
     if (message.name == "presetFolderDialog") {
         const Json& answer = message.args.is_object() && message.args.contains("answer")
                                  ? message.args["answer"]
                                  : Json(nullptr);
-        preset_folder_ = answer.is_string() ? std::optional<std::string>(answer.get<std::string>())
-                                            : std::nullopt;
+        std::optional<std::string>& next = parts_.record.preset_folder.emplace();
+        if (answer.is_string())
+            next = answer.get<std::string>();
         reply->resolve(nullptr);
     } else if (message.name == "recorded") {
-        reply->resolve(Json{{"opened", recorded_opened_},
-                            {"notifications", recorded_notifications_},
-                            {"revealed", recorded_revealed_},
-                            {"bridge_calls", recorded_bridge_calls_}});
+        const AutomationRecord& record = parts_.record;
+        reply->resolve(Json{{"opened", record.opened},
+                            {"notifications", record.notifications},
+                            {"revealed", record.revealed},
+                            {"bridge_calls", record.bridge_calls}});
     } else if (message.name == "isVisible") {
         reply->resolve(window.visible());
     } else if (message.name == "menuItems") {
-        reply->resolve(shown_menu_items(*this));
+        reply->resolve(parts_.menu.shown_items());
     } else if (message.name == "activateMenuItem") {
-        std::shared_ptr<MenuBar> menu;
-        {
-            std::lock_guard lock(menu_state_.mutex);
-            menu = menu_state_.menu;
-        }
-        reply->resolve(menu != nullptr && menu->activate_item(text_arg(message.args, "id")));
+        reply->resolve(parts_.menu.activate_item(text_arg(message.args, "id")));
     } else {
         reply->reject("Unknown automation call " + message.name);
     }

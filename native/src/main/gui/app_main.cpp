@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "common/settings.hpp"
+#include "dispatch/bridge_contract.hpp"
 #include "fs_commands/doc_files.hpp"
 #include "fs_commands/recent_entry.hpp"
 #include "git/git_error.hpp"
-#include "main/bridge_contract.hpp"
-#include "main/shell_app.hpp"
+#include "main/gui/shell_app.hpp"
 #include "platform/crash_report.hpp"
 #include "platform/gui/asset_table.hpp"
 #include "platform/gui/web_process_environment.hpp"

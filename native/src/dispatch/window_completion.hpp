@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "main/command_types.hpp"
+#include "dispatch/command_types.hpp"
 
 namespace vd {
 

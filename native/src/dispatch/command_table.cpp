@@ -1,4 +1,4 @@
-#include "main/command_table.hpp"
+#include "dispatch/command_table.hpp"
 
 #include "cli/cli_commands.hpp"
 #include "fs_commands/docs_commands.hpp"

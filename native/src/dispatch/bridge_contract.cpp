@@ -1,4 +1,4 @@
-#include "main/bridge_contract.hpp"
+#include "dispatch/bridge_contract.hpp"
 
 #include "common/event_names.hpp"
 

@@ -1,4 +1,4 @@
-#include "main/shell_events.hpp"
+#include "main/gui/shell_events.hpp"
 
 #include "platform/gui/main_loop.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/json.hpp"
-#include "main/command_types.hpp"
+#include "dispatch/command_types.hpp"
 
 namespace vd {
 

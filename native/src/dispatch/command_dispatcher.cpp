@@ -1,8 +1,8 @@
-#include "main/command_dispatcher.hpp"
+#include "dispatch/command_dispatcher.hpp"
 
 #include <exception>
 
-#include "main/command_args.hpp"
+#include "dispatch/command_args.hpp"
 
 namespace vd {
 

@@ -1,4 +1,4 @@
-#include "main/shell_app.hpp"
+#include "main/gui/shell_app.hpp"
 
 #include <cstdio>
 
@@ -7,10 +7,10 @@
 #include "common/settings.hpp"
 #include "common/utf8.hpp"
 #include "common/web_rules.hpp"
+#include "dispatch/command_dispatcher.hpp"
+#include "dispatch/command_table.hpp"
 #include "fs_commands/watch_registry.hpp"
 #include "git/git_actions.hpp"
-#include "main/command_dispatcher.hpp"
-#include "main/command_table.hpp"
 #include "main/startup_args.hpp"
 #include "main/window_label.hpp"
 #include "platform/gui/main_loop.hpp"
@@ -34,10 +34,6 @@ Json window_info(const std::string& label, const Json& project_path, const Json&
                 {"was_existing", was_existing}};
 }
 
-// Linux has no counterpart of the Windows dark title bar and Mica attributes; the dark window
-// and web-view background set at creation stands in for the backdrop.
-void apply_window_backdrop(WebWindow&) {}
-
 }  // namespace
 
 std::string_view Shell::version() {
@@ -49,12 +45,26 @@ Shell::Shell(ShellOptions options)
       origin_(kOrigin),
       app_(settings().identifier),
       events_([this](const std::string& name, const Json& payload) {
-          for (auto& [label, window] : windows_) {
+          for (auto& [label, window] : windows_.all()) {
               if (window_label_has_facilities(label))
                   window->deliver_event(name, payload);
           }
       }),
-      notifier_(std::string(kProductName)) {
+      notifier_(std::string(kProductName)),
+      windows_(app_),
+      updates_({options_.program_path, options_.automation}, windows_, app_),
+      router_({.origin = origin_,
+               .automation = options_.automation,
+               .commands = table_,
+               .queues = queues_,
+               .events = events_,
+               .windows = windows_,
+               .menu = menu_,
+               .updates = updates_,
+               .notifier = notifier_,
+               .links = links_,
+               .app = app_,
+               .record = record_}) {
     table_ = build_core_command_table();
     register_window_commands(table_, *this);
     register_opener_commands(table_, *this);
@@ -62,7 +72,7 @@ Shell::Shell(ShellOptions options)
 
 int Shell::run() {
     const int code = app_.run([this] { setup(); });
-    write_window_states();
+    windows_.save_states();
     // Files a sync set aside go back before the process ends, not into a stash left behind.
     finish_git_actions_at_exit();
     return code;
@@ -70,9 +80,7 @@ int Shell::run() {
 
 void Shell::setup() {
     create_watcher_registry();
-    window_state_file_ = window_state_path(settings().identifier);
-    if (window_state_file_)
-        window_states_ = load_window_states(*window_state_file_);
+    windows_.load_states(settings().identifier);
     install_default_window_icon();
     WebContextOptions web;
     web.identifier = settings().identifier;
@@ -86,11 +94,11 @@ void Shell::setup() {
                          {"nodeDownload", settings().node_download_page_url}};
     web.automation_view = [this]() -> WebKitWebView* {
         // A WebDriver session starts on the picker, or on the window start-up opened.
-        WebWindow* window = find("picker");
-        if (window == nullptr && !windows_.empty())
-            window = windows_.begin()->second;
+        WebWindow* window = windows_.find("picker");
+        if (window == nullptr && !windows_.all().empty())
+            window = windows_.all().begin()->second;
         if (window == nullptr && open_picker())
-            window = find("picker");
+            window = windows_.find("picker");
         return window != nullptr ? window->web_view() : nullptr;
     };
     context_ = std::make_unique<WebContext>(std::move(web));
@@ -99,7 +107,9 @@ void Shell::setup() {
         std::fprintf(stderr, "Failed to setup app: %s\n", text.c_str());
         app_.quit(1);
     };
-    if (auto menu = build_app_menu(*this); !menu)
+    if (auto menu = menu_.install(app_.gtk(), events_, *this,
+                                  [this](PredefinedItem which) { run_predefined_item(which); });
+        !menu)
         return failed(menu.error().text);
     // A test session's own switch is no argument of the user's: a link given to a driven run
     // still counts as the only argument.
@@ -133,36 +143,8 @@ void Shell::accept_later_launches() {
     }
 }
 
-void Shell::remember_window_state(const WebWindow& window) {
-    WindowState state = window.geometry();
-    if (state.width > 0 && state.height > 0)
-        window_states_[window.label()] = state;
-}
-
-void Shell::write_window_states() {
-    if (!window_state_file_)
-        return;
-    for (const auto& [label, window] : windows_)
-        remember_window_state(*window);
-    if (auto saved = save_window_states(*window_state_file_, window_states_); !saved)
-        std::fprintf(stderr, "verdalune-docs: saving the window state failed: %s\n",
-                     saved.error().text.c_str());
-}
-
 void Shell::run_predefined_item(PredefinedItem which) {
-    WebWindow* target = nullptr;
-    for (const auto& [label, window] : windows_) {
-        if (window->has_focus())
-            target = window;
-    }
-    if (target == nullptr) {
-        GtkWindow* active = app_.active_window();
-        for (const auto& [label, window] : windows_) {
-            if (window->gtk_window() == active)
-                target = window;
-        }
-    }
-    if (target != nullptr)
+    if (WebWindow* target = windows_.focused())
         target->run_predefined(which);
 }
 
@@ -170,51 +152,21 @@ std::string Shell::page_url(const std::string& relative) const {
     return origin_ + "/" + relative;
 }
 
-WebWindow* Shell::find(std::string_view label) const {
-    auto it = windows_.find(label);
-    return it != windows_.end() ? it->second : nullptr;
-}
-
 Result<WebWindow*> Shell::create_window(const std::string& label, const std::string& address,
-                                        const WindowKind& kind) {
-    WebWindowSpec spec;
-    spec.label = label;
-    spec.url = page_url(address);
-    spec.title = kind.title;
-    spec.width = kind.width;
-    spec.height = kind.height;
-    spec.min_width = kind.min_width;
-    spec.min_height = kind.min_height;
-    WebWindow* window = WebWindow::create(app_.gtk(), *context_, *this, spec);
-    if (window == nullptr)
-        return fail(std::string("create ") + kind.what + " window: the toolkit refused");
-    windows_[label] = window;
-    if (auto saved = window_states_.find(label); saved != window_states_.end()) {
-        window->restore_geometry(saved->second,
-                                 position_is_on_screen(saved->second, monitor_work_areas()));
-    }
-    const unsigned long serial = next_serial_++;
-    serials_[window] = serial;
-    apply_window_backdrop(*window);
-    // The reveal fallback: a window whose page has not shown it within 3 seconds is shown
-    // anyway. A main-loop timer; the serial keeps it off a later window of the same label.
-    run_on_main_after(3000, [this, label, serial] {
-        WebWindow* w = find(label);
-        if (w != nullptr && serials_[w] == serial && !w->visible())
-            w->show_and_focus();
-    });
-    if (kind.menu_hook)
-        attach_window_menu_state(*this, *window, label);
-    return window;
+                                        const WindowKind& kind, bool follows_menu) {
+    auto created = windows_.create(label, page_url(address), kind, *context_, *this);
+    if (created && follows_menu)
+        menu_.follow_window(label);
+    return created;
 }
 
 Result<Json> Shell::open_picker_window() {
-    if (WebWindow* existing = find("picker")) {
+    if (WebWindow* existing = windows_.find("picker")) {
         existing->raise();
         return window_info("picker", nullptr, nullptr, true);
     }
     auto created = create_window("picker", "index.html",
-                                 {"picker", std::string(kProductName), 1100, 720, 720, 480, true});
+                                 {"picker", std::string(kProductName), 1100, 720, 720, 480}, true);
     if (!created)
         return std::move(created).error();
     return window_info("picker", nullptr, nullptr, false);
@@ -227,32 +179,32 @@ Result<Json> Shell::open_project_window(const std::string& path) {
     const std::string folder = lossy_utf8(*canonical);
     const std::string label = project_window_label(folder);
     const std::string name = project_display_name(folder);
-    if (WebWindow* existing = find(label)) {
+    if (WebWindow* existing = windows_.find(label)) {
         existing->raise();
         return window_info(label, folder, name, true);
     }
     auto created = create_window(label, "index.html?path=" + escape_query_value(folder),
-                                 {"project", name, 1100, 720, 720, 480, true});
+                                 {"project", name, 1100, 720, 720, 480}, true);
     if (!created)
         return std::move(created).error();
     return window_info(label, folder, name, false);
 }
 
 Status Shell::open_updater_window() {
-    if (WebWindow* existing = find("updater")) {
+    if (WebWindow* existing = windows_.find("updater")) {
         existing->raise();
         return ok_status();
     }
     auto created =
         create_window("updater", "index.html?route=updater",
-                      {"updater", "Verdalune Docs \u2014 Updater", 620, 620, 460, 420, false});
+                      {"updater", "Verdalune Docs \u2014 Updater", 620, 620, 460, 420}, false);
     if (!created)
         return std::move(created).error();
     return ok_status();
 }
 
 Status Shell::show_current_window(const std::string& label) {
-    WebWindow* window = find(label);
+    WebWindow* window = windows_.find(label);
     if (window == nullptr)
         return fail("no webview window with label " + label);
     window->show_and_focus();
@@ -264,7 +216,7 @@ Status Shell::show_current_window(const std::string& label) {
 
 Json Shell::list_app_windows() {
     Json list = Json::array();
-    for (const auto& [label, window] : windows_) {
+    for (const auto& [label, window] : windows_.all()) {
         if (label == "picker") {
             list.push_back(window_info("picker", nullptr, "Welcome", true));
             continue;
@@ -297,24 +249,13 @@ Status Shell::open_project_window_for_path(const std::string& path) {
     return ok_status();
 }
 
-std::vector<std::string> Shell::window_labels() {
-    std::vector<std::string> labels;
-    for (GtkWindow* toolkit_window : app_.windows()) {
-        for (const auto& [label, window] : windows_) {
-            if (window->gtk_window() == toolkit_window)
-                labels.push_back(label);
-        }
-    }
-    return labels;
-}
-
 bool Shell::window_has_focus(std::string_view label) {
-    WebWindow* window = find(label);
+    WebWindow* window = windows_.find(label);
     return window != nullptr && window->has_focus();
 }
 
 void Shell::present_window(std::string_view label) {
-    if (WebWindow* window = find(label))
+    if (WebWindow* window = windows_.find(label))
         window->raise();
 }
 
@@ -323,7 +264,7 @@ void Shell::emit_app_event(std::string_view name, const Json& payload) {
 }
 
 void Shell::emit_to_window(std::string_view label, std::string_view name, const Json& payload) {
-    WebWindow* window = find(label);
+    WebWindow* window = windows_.find(label);
     if (window != nullptr && window_label_has_facilities(label))
         window->deliver_event(name, payload);
 }
@@ -355,27 +296,23 @@ void Shell::clear_unpinned_recents() {
 
 // WebWindowHost
 
+void Shell::on_bridge_message(WebWindow& window, BridgeMessage message,
+                              std::shared_ptr<BridgeReply> reply) {
+    router_.route(window, std::move(message), std::move(reply));
+}
+
 void Shell::on_external_link(WebWindow&, const std::string& uri) {
-    open_external(uri, nullptr);
+    router_.open_external(uri, nullptr);
 }
 
 void Shell::on_window_focused(WebWindow& window) {
-    if (menu_focus_labels_.contains(window.label()))
-        update_project_menu_items(*this, window.label());
+    menu_.window_focused(window.label());
 }
 
 void Shell::on_window_destroyed(WebWindow& window) {
-    remember_window_state(window);
-    offers_.erase(window.label());
-    // Nobody is left to restart into an update whose window went away.
-    if (window.label() == update_installer_)
-        cancel_update_download();
-    restart_window_gone(window.label());
-    menu_focus_labels_.erase(window.label());
-    serials_.erase(&window);
-    auto it = windows_.find(window.label());
-    if (it != windows_.end() && it->second == &window)
-        windows_.erase(it);
+    updates_.window_gone(window.label());
+    menu_.window_gone(window.label());
+    windows_.forget(window);
 }
 
 }  // namespace vd

@@ -1,10 +1,8 @@
-// The updater facility: checking the release manifest, installing an update on a worker thread
-// with its progress sent to the installing window, and the restart that waits for every window
-// to close through its own close request.
+#include "main/gui/update_handoff.hpp"
+
 #include <thread>
 
 #include "common/settings.hpp"
-#include "main/shell_app.hpp"
 #include "platform/gui/bridge_script.hpp"
 #include "platform/gui/main_loop.hpp"
 #include "updater/updater.hpp"
@@ -30,12 +28,12 @@ Json progress_json(const UpdateProgress& p) {
 
 }  // namespace
 
-void Shell::updater_facility(WebWindow& window, const std::string& op,
+void UpdateHandoff::facility(WebWindow& window, const std::string& op,
                              std::shared_ptr<BridgeReply> reply) {
     UpdaterConfig config;
     config.endpoint = settings().update_endpoint;
     config.public_key = settings().update_pubkey;
-    config.current_version = std::string(version());
+    config.current_version = kAppVersion;
     config.program_path = options_.program_path;
     config.allow_loopback_http = options_.automation;
     config.min_bytes_per_second = settings().download_min_bytes_per_second;
@@ -68,7 +66,7 @@ void Shell::updater_facility(WebWindow& window, const std::string& op,
         reply->reject("No update to install: check for one first.");
         return;
     }
-    if (installing_update_) {
+    if (installing_) {
         reply->reject("An update is being installed already.");
         return;
     }
@@ -76,16 +74,16 @@ void Shell::updater_facility(WebWindow& window, const std::string& op,
         reply->reject("Cannot install the update: the program's own file is unknown.");
         return;
     }
-    installing_update_ = true;
-    update_cancel_ = std::make_shared<std::atomic<bool>>(false);
-    update_installer_ = label;
-    config.cancel = update_cancel_;
+    installing_ = true;
+    cancel_ = std::make_shared<std::atomic<bool>>(false);
+    installer_ = label;
+    config.cancel = cancel_;
     std::thread([this, alive, config, label, reply, release = offer->second] {
         auto send = [this, alive, label](const Json& payload) {
             run_on_main([this, alive, label, payload] {
                 if (alive.expired())
                     return;
-                if (WebWindow* w = find(label))
+                if (WebWindow* w = windows_.find(label))
                     w->deliver_event(update_progress_event, payload);
             });
         };
@@ -94,9 +92,9 @@ void Shell::updater_facility(WebWindow& window, const std::string& op,
         run_on_main([this, alive, reply, done = std::move(done)] {
             if (alive.expired())
                 return;
-            installing_update_ = false;
-            update_cancel_.reset();
-            update_installer_.clear();
+            installing_ = false;
+            cancel_.reset();
+            installer_.clear();
             if (done)
                 reply->resolve(nullptr);
             else
@@ -105,22 +103,23 @@ void Shell::updater_facility(WebWindow& window, const std::string& op,
     }).detach();
 }
 
-void Shell::cancel_update_download() {
-    if (update_cancel_)
-        update_cancel_->store(true);
+void UpdateHandoff::cancel_download() {
+    if (cancel_)
+        cancel_->store(true);
 }
 
 // Windows whose pages may put a close off (a prompt for unsaved work) are asked one at a time;
 // the restart goes on once each has closed, and stops when one of them stays.
-void Shell::restart_after_closing_windows(WebWindow& caller, std::shared_ptr<BridgeReply> reply) {
+void UpdateHandoff::restart_after_closing_windows(WebWindow& caller,
+                                                  std::shared_ptr<BridgeReply> reply) {
     if (restart_plan_) {
         reply->reject("A restart is under way already.");
         return;
     }
     RestartPlan plan;
     plan.reply = std::move(reply);
-    for (const std::string& label : window_labels()) {
-        WebWindow* w = find(label);
+    for (const std::string& label : windows_.labels()) {
+        WebWindow* w = windows_.find(label);
         if (w != nullptr && label != caller.label() && w->close_handler_count() > 0)
             plan.guarded.push_back(label);
     }
@@ -128,14 +127,14 @@ void Shell::restart_after_closing_windows(WebWindow& caller, std::shared_ptr<Bri
     advance_restart();
 }
 
-void Shell::advance_restart() {
+void UpdateHandoff::advance_restart() {
     if (!restart_plan_ || !restart_plan_->closing.empty())
         return;
     RestartPlan& plan = *restart_plan_;
     while (!plan.guarded.empty()) {
         const std::string label = plan.guarded.front();
         plan.guarded.erase(plan.guarded.begin());
-        if (WebWindow* w = find(label)) {
+        if (WebWindow* w = windows_.find(label)) {
             plan.closing = label;
             w->request_close();
             return;  // its destruction or its cancelled prompt moves on
@@ -148,7 +147,11 @@ void Shell::advance_restart() {
     app_.request_restart();
 }
 
-void Shell::restart_window_gone(const std::string& label) {
+void UpdateHandoff::window_gone(const std::string& label) {
+    offers_.erase(label);
+    // Nobody is left to restart into an update whose window went away.
+    if (label == installer_)
+        cancel_download();
     if (!restart_plan_ || restart_plan_->closing != label)
         return;
     restart_plan_->closing.clear();
@@ -160,7 +163,7 @@ void Shell::restart_window_gone(const std::string& label) {
     });
 }
 
-void Shell::close_cancelled(WebWindow& window) {
+void UpdateHandoff::close_cancelled(WebWindow& window) {
     if (!restart_plan_ || restart_plan_->closing != window.label())
         return;
     std::shared_ptr<BridgeReply> reply = std::move(restart_plan_->reply);

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "main/command_types.hpp"
+#include "dispatch/command_types.hpp"
 
 namespace vd {
 

@@ -1,4 +1,4 @@
-#include "main/command_queues.hpp"
+#include "dispatch/command_queues.hpp"
 
 #include <cstdio>
 #include <exception>

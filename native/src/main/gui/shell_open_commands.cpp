@@ -2,8 +2,8 @@
 #include <thread>
 
 #include "fs_commands/reveal.hpp"
+#include "main/gui/shell_app.hpp"
 #include "main/local_file_open.hpp"
-#include "main/shell_app.hpp"
 #include "platform/gui/opener.hpp"
 
 namespace vd {
@@ -16,7 +16,7 @@ void Shell::open_local_file(const std::string& path, std::shared_ptr<Completion>
     }
     if (plan->action == LocalFileAction::Reveal) {
         if (options_.automation) {
-            recorded_revealed_.push_back(plan->path);
+            record_.revealed.push_back(plan->path);
             done->resolve(nullptr);
             return;
         }
@@ -28,7 +28,7 @@ void Shell::open_local_file(const std::string& path, std::shared_ptr<Completion>
     }
     const std::string uri = file_uri(plan->path);
     if (options_.automation) {
-        recorded_opened_.push_back(uri);
+        record_.opened.push_back(uri);
         done->resolve(nullptr);
         return;
     }

@@ -1,13 +1,11 @@
-#include "main/shell_menu.hpp"
+#include "main/gui/app_menu.hpp"
 
-#include <cstdio>
 #include <vector>
 
 #include "common/settings.hpp"
 #include "fs_commands/recent_store.hpp"
 #include "main/menu_events.hpp"
 #include "main/menu_model.hpp"
-#include "main/shell_app.hpp"
 
 namespace vd {
 namespace {
@@ -19,44 +17,41 @@ std::vector<RecentMenuEntry> recent_menu_entries() {
     return entries;
 }
 
-std::shared_ptr<MenuBar> current_menu(Shell& shell) {
-    AppMenuState& state = shell.menu_state();
-    std::lock_guard lock(state.mutex);
-    return state.menu;
-}
-
 }  // namespace
 
-Status build_app_menu(Shell& shell) {
+Status AppMenu::install(GtkApplication* app, EventHub& events, WindowActions& actions,
+                        std::function<void(PredefinedItem)> run_predefined) {
     const std::vector<MenuNode> tree =
         build_app_menu_tree(recent_menu_entries(), host_of_address(settings().website_url));
     auto menu = std::make_shared<MenuBar>(
-        shell.gtk_application(), [&shell](const std::string& id) { handle_menu_event(shell, id); },
-        [&shell](PredefinedItem which) { shell.run_predefined_item(which); });
+        app, [&actions](const std::string& id) { handle_menu_event(actions, id); },
+        std::move(run_predefined));
     if (auto installed = menu->install(tree); !installed)
         return installed;
     {
-        AppMenuState& state = shell.menu_state();
-        std::lock_guard lock(state.mutex);
-        state.menu = std::move(menu);
+        std::lock_guard lock(mutex_);
+        menu_ = std::move(menu);
     }
-    shell.events().add_native_listener("recents-changed",
-                                       [&shell](const Json&) { rebuild_recent_menu(shell); });
+    events.add_native_listener("recents-changed", [this](const Json&) { rebuild_recent(); });
     return ok_status();
 }
 
-void rebuild_recent_menu(Shell& shell) {
-    AppMenuState& state = shell.menu_state();
-    std::lock_guard lock(state.mutex);
-    if (!state.menu)
+std::shared_ptr<MenuBar> AppMenu::current() {
+    std::lock_guard lock(mutex_);
+    return menu_;
+}
+
+void AppMenu::rebuild_recent() {
+    std::lock_guard lock(mutex_);
+    if (!menu_)
         return;
     // Reading the recents cannot fail (a damaged file reads as none), so the rebuild always has a
     // submenu to put in place.
-    (void)state.menu->replace_submenu(build_recent_submenu(recent_menu_entries()));
+    (void)menu_->replace_submenu(build_recent_submenu(recent_menu_entries()));
 }
 
-void update_project_menu_items(Shell& shell, std::string_view window_label) {
-    const std::shared_ptr<MenuBar> menu = current_menu(shell);
+void AppMenu::update_project_items(std::string_view window_label) {
+    const std::shared_ptr<MenuBar> menu = current();
     if (!menu)
         return;
     const bool enabled = project_menu_items_enabled(window_label);
@@ -64,14 +59,23 @@ void update_project_menu_items(Shell& shell, std::string_view window_label) {
         menu->set_item_enabled(id, enabled);
 }
 
-void attach_window_menu_state(Shell& shell, WebWindow&, const std::string& label) {
-    update_project_menu_items(shell, label);
-    shell.track_menu_focus(label);
+void AppMenu::follow_window(const std::string& label) {
+    update_project_items(label);
+    focus_labels_.insert(label);
 }
 
-Json shown_menu_items(Shell& shell) {
+void AppMenu::window_focused(const std::string& label) {
+    if (focus_labels_.contains(label))
+        update_project_items(label);
+}
+
+void AppMenu::window_gone(const std::string& label) {
+    focus_labels_.erase(label);
+}
+
+Json AppMenu::shown_items() {
     Json list = Json::array();
-    const std::shared_ptr<MenuBar> menu = current_menu(shell);
+    const std::shared_ptr<MenuBar> menu = current();
     if (!menu)
         return list;
     for (const MenuBar::ShownItem& item : menu->shown_items()) {
@@ -83,6 +87,11 @@ Json shown_menu_items(Shell& shell) {
                             {"submenu", item.submenu}});
     }
     return list;
+}
+
+bool AppMenu::activate_item(const std::string& id) {
+    const std::shared_ptr<MenuBar> menu = current();
+    return menu != nullptr && menu->activate_item(id);
 }
 
 }  // namespace vd

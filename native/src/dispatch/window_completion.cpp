@@ -1,4 +1,4 @@
-#include "main/window_completion.hpp"
+#include "dispatch/window_completion.hpp"
 
 namespace vd {
 
