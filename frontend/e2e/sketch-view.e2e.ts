@@ -1,5 +1,6 @@
 // Sketches in the real web view: every element type drawn through <fendra-view>, a sketch
 // loaded from a file, a broken sketch beside a good one, and the renderer's speed.
+import { execFileSync } from "node:child_process";
 import { mkdtempSync, readdirSync, realpathSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -63,7 +64,9 @@ let project: string;
 beforeAll(async () => {
   work = realpathSync(mkdtempSync(join(tmpdir(), "vd-e2e-sketch-")));
   project = makeProject(work, "sketches");
-  // A window loads the sketch elements when a page first shows a sketch: the first page has one.
+  // A window loads the sketch elements when a page first shows a sketch: the project (a git
+  // clone, as every project is) opens on a page that has one.
+  execFileSync("git", ["init", "-q", project]);
   writeFileSync(join(project, ".project/docs/index.md"), '# Sketches\n\n```fendra\nelement badge 10 10 40 20 "1"\n```\n');
   writeFileSync(join(project, ".project/docs/_assets/login.fendra"), 'element primary-button 20 20 200 60 "Loaded from a file"\n');
   app = await startApp();

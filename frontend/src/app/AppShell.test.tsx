@@ -9,6 +9,7 @@ import { stubSystemScheme } from "../test/matchMedia";
 import { resetThemeStoreForTests } from "../theme/themeStore";
 import { preloadWorkspace } from "./lazyWorkspace";
 import { SKIP_VERSION_KEY } from "../shell/updates";
+import { windowToasts } from "../ui/toastRecord";
 
 // The workspace loads on demand; on a machine busy with the rest of the suite that takes seconds.
 configure({ asyncUtilTimeout: 10_000 });
@@ -44,6 +45,8 @@ afterEach(() => {
   cleanup();
   vi.useRealTimers();
   setBridgeForTests(undefined);
+  // The window's toasts outlive a render (errors stay until dismissed); each case starts with none.
+  windowToasts.clear();
 });
 
 describe("a picker page", () => {

@@ -60,8 +60,28 @@ const attribute = (name: string, value: string | null | undefined) =>
   value ? ` ${name}="${escapeKeepingEntities(value)}"` : "";
 
 /** The text an inline run shows, as a heading identifier is made from. */
-function shownText(parser: Parser, tokens: Token[]): string {
-  return decodeEntities(parser.parseInline(tokens, parser.textRenderer));
+/**
+ * A heading's text as readers see it, which its identifier is made from: HTML tags and pictures
+ * contribute nothing, entities and escapes are decoded (the tree and "On this page" read
+ * headings the same way).
+ */
+function shownText(tokens: readonly Token[]): string {
+  let text = "";
+  for (const token of tokens) {
+    switch (token.type) {
+      case "html":
+      case "image":
+      case "br":
+        break;
+      case "escape":
+      case "codespan":
+        text += token.text;
+        break;
+      default:
+        text += "tokens" in token && token.tokens ? shownText(token.tokens) : decodeEntities(token.raw);
+    }
+  }
+  return text;
 }
 
 class PageRenderer extends Renderer {
@@ -78,7 +98,7 @@ class PageRenderer extends Renderer {
   }
 
   override heading({ tokens, depth }: Tokens.Heading): string {
-    const id = this.headingId(shownText(this.parser, tokens));
+    const id = this.headingId(shownText(tokens));
     return `<h${depth} id="${escapeHtml(id)}">${this.parser.parseInline(tokens)}</h${depth}>\n`;
   }
 

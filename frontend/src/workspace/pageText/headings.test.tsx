@@ -44,6 +44,7 @@ describe("extractHeadings", () => {
       "#### Usage",
       "### Usage",
       "## Café — crème",
+      "## `a&amp;b` \\*",
       "## [Guide][g] and https://example.org",
       "",
       "[g]: guide.md",
