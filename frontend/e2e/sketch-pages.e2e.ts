@@ -185,6 +185,8 @@ describe("the right panel", () => {
     await open("04-long.md", "read");
     const active = () => js<string | null>("const b = document.querySelector('nav[aria-label=\"On this page\"] [aria-current]'); return b ? b.textContent : null;");
     await waitFor(async () => (await active()) === "Alpha", "Alpha to be emphasised");
+    // The page's body arrives in slices: the heading may come a moment after the first screen.
+    await waitFor(() => js<boolean>("return !!document.getElementById('gamma')"), "the Gamma heading");
     await js("const main = document.querySelector('main'); const g = document.getElementById('gamma'); main.scrollTop = g.offsetTop - 10;");
     await waitFor(async () => (await active()) === "Gamma", "Gamma to be emphasised after scrolling");
   });

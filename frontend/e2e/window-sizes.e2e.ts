@@ -197,7 +197,8 @@ describe.each([
       await screenshot(app.driver, `window-${width}x${height}-rich-${theme}`);
     }
     await editMode(false);
-    await store("store.dismissToast();");
+    await app.driver.executeScript('document.querySelectorAll(\'[role=status] button[aria-label="Dismiss"]\').forEach((b) => b.click());');
+    await waitFor(async () => (await app.driver.executeScript<number>("return document.querySelectorAll('[role=status][aria-live=polite]').length")) === 0, "the toast to go");
   });
 });
 

@@ -13,6 +13,8 @@ export function loadSketchElements(): Promise<SketchDom> {
     ([, dom]) => {
       dom.defineFendraView();
       dom.onActiveEditorChange((editor) => setActiveSketchEditor(editor?.id || null));
+      // An editor made from the same modules before this load finished may be active already.
+      setActiveSketchEditor(dom.getActiveEditor()?.id || null);
       return dom;
     },
     (error: unknown) => {
