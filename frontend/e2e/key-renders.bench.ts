@@ -65,7 +65,10 @@ async function openInEditor(path: string, flavour: "rich" | "markdown"): Promise
   await waitFor(() => inPageAsync<boolean>(app.driver, "return document.hasFocus();"), "the window to have the focus");
   if (flavour === "rich") {
     await waitFor(() => inPageAsync<boolean>(app.driver, "return !!document.querySelector('.ProseMirror h2:nth-of-type(20)');"), "the rich editor");
-    await app.driver.findElement(By.css(".ProseMirror h2:nth-of-type(20)")).click();
+    // In the middle of the column, clear of the format bar floating at its foot.
+    const heading = await app.driver.findElement(By.css(".ProseMirror h2:nth-of-type(20)"));
+    await app.driver.executeScript("arguments[0].scrollIntoView({ block: 'center' });", heading);
+    await heading.click();
   } else {
     await waitFor(() => inPageAsync<boolean>(app.driver, "return !!document.querySelector('.cm-line:nth-child(30)');"), "the Markdown editor");
     // In the body: a key at the very start would break the front matter, and the panel shows it.

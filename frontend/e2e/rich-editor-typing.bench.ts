@@ -48,9 +48,6 @@ afterAll(async () => {
 
 const KEYS = 120;
 
-
-
-
 async function focusWindow(): Promise<void> {
   await invokeOk(app.driver, "open_project_window", { path: root });
   await waitFor(() => inPageAsync<boolean>(app.driver, "return document.hasFocus();"), "the window to have the focus");
@@ -64,7 +61,10 @@ it("types into a 1,500-line page and loads it, against a text box and marked alo
   await inPageAsync(app.driver, "const store = window.__workspaceStore; store.setFlavour('rich'); if (!store.getSnapshot().editMode) store.toggleEdit();");
   await waitFor(() => inPageAsync<boolean>(app.driver, "return !!window.__richEditorProbe;"), "the rich editor");
   await focusWindow();
-  await app.driver.findElement(By.css(".ProseMirror h2:nth-of-type(20)")).click();
+  // In the middle of the column, clear of the format bar floating at its foot.
+  const heading = await app.driver.findElement(By.css(".ProseMirror h2:nth-of-type(20)"));
+  await app.driver.executeScript("arguments[0].scrollIntoView({ block: 'center' });", heading);
+  await heading.click();
   spawnSync("xdotool", ["key", "End"], { env: process.env });
   await startRecording(app.driver);
   const editing = await typeKeys(app.driver, KEYS);

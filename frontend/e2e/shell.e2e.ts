@@ -280,7 +280,10 @@ describe("windows", () => {
     const info = await invokeOk<WindowInfo>(d, "open_project_window", { path: project });
     await switchToLabel(d, info.label);
     const visible = () => inPage<boolean>(d, "window.__bridgeAutomation.isVisible().then(done);");
-    if (Date.now() - opened < 2_500) expect(await visible()).toBe(false);
+    // The clock is read once the answer is in: a window seen shown before 2.5 s since the open
+    // began was shown early, however long the question took.
+    const shownEarly = await visible();
+    if (Date.now() - opened < 2_500) expect(shownEarly).toBe(false);
     await waitFor(visible, "the reveal fallback to show the window", 8_000);
     expect(Date.now() - opened).toBeGreaterThanOrEqual(2_900);
   });

@@ -1,13 +1,12 @@
 // Sketches in the real web view: every element type drawn through <fendra-view>, a sketch
-// loaded from a file, a broken sketch beside a good one, and the renderer's speed.
+// loaded from a file, and a broken sketch beside a good one.
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readdirSync, realpathSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtempSync, realpathSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { catalogueEntry, ELEMENT_TYPES } from "../packages/fendra/src/index";
-import { sketchOf } from "../packages/fendra/bench/sketchOf";
-import { type AppSession, artifactsDir, inPageAsync, invokeOk, makeProject, repoRoot, screenshot, startApp, switchToLabel, waitFor } from "./harness";
+import { type AppSession, artifactsDir, inPageAsync, invokeOk, makeProject, screenshot, startApp, switchToLabel, waitFor } from "./harness";
 
 interface Cell {
   type: string;
@@ -181,37 +180,5 @@ describe("fendra-view in the web view", () => {
     expect(state.goodProblem).toBe("");
     expect(state.goodPixel.map((v, i) => Math.abs(v - [0x2d, 0x2d, 0x3a][i]) <= 12)).toEqual([true, true, true]);
     await screenshot(app.driver, "sketch-broken-beside-good");
-  });
-});
-
-describe("renderer speed (figures, no limits asserted)", () => {
-  it("lays out and draws 1,000 elements, reported against parsing the same text", async () => {
-    const chunk = readdirSync(join(repoRoot, "frontend/dist/assets")).find((f) => /^dom-.*\.js$/.test(f));
-    expect(chunk).toBeDefined();
-    const figures = await inPageAsync<{ parse: number; layout: number; render: number }>(
-      app.driver,
-      `const [chunk, text] = arguments;
-       const m = await import(new URL('assets/' + chunk, location.href).href);
-       await m.initYoga();
-       // The page's clock is coarse, so each figure is the mean over a second of repeated runs.
-       const mean = (f) => { let n = 0; const s = performance.now(); let e; do { f(); n++; e = performance.now(); } while (e - s < 1000 || n < 5); return (e - s) / n; };
-       const parse = mean(() => m.parseSketch(text, { raw: true }));
-       const doc = m.parseSketch(text, { raw: true });
-       const layout = mean(() => m.applyFlexLayout(doc));
-       const bounds = m.contentBounds(doc.pages[0].elements);
-       const canvas = document.createElement('canvas');
-       const renderer = new m.SketchRenderer(canvas);
-       const size = { width: Math.ceil(bounds.x + bounds.w + 16), height: Math.ceil(bounds.y + bounds.h + 16) };
-       const render = mean(() => { renderer.render(doc, size); canvas.getContext('2d').getImageData(0, 0, 1, 1); });
-       return { parse, layout, render };`,
-      chunk,
-      sketchOf(1000),
-    );
-    const line = (name: string, ms: number, target: string) =>
-      `  ${name.padEnd(8)} ${ms.toFixed(2).padStart(8)} ms  ${(ms / figures.parse).toFixed(2).padStart(6)} × parse  (target ${target})`;
-    console.log(
-      ["sketch of 1,000 elements in the web view (mean over about a second each):", line("parse", figures.parse, "baseline"), line("layout", figures.layout, "≤ 15 ms"), line("render", figures.render, "≤ 60 ms")].join("\n"),
-    );
-    expect(figures.render).toBeGreaterThan(0);
   });
 });

@@ -1,25 +1,24 @@
 import { describe, expect, it, vi } from "vitest";
 import { create, disk, open, settle, start, store, unmount, setUpStoreHarness } from "../../test/storeHarness";
 import { ROOT } from "../../test/fakeProject";
-import { heldStashShown } from "./gitSection";
+import { heldStashShown, SYNC_INTERVAL_MS } from "./gitSection";
 
 setUpStoreHarness();
 
 describe("the refresh schedule", () => {
-  it("refreshes git on its schedule and stops when unmounted", async () => {
+  it("reads the status, then the sync state without fetching, then fetches once per interval until unmounted", async () => {
     await open({ "index.md": "Home" });
-    const syncCalls = () => disk.bridge.callsOf("git_sync_status").map((a) => a.fetch);
-    expect(disk.bridge.callsOf("git_status")).toHaveLength(1);
-    expect(syncCalls()).toEqual([]);
-    await settle(50);
-    expect(syncCalls()).toEqual([false]);
-    await settle(350);
-    expect(syncCalls()).toEqual([false, true]);
-    await settle(900_000);
-    expect(syncCalls()).toEqual([false, true, true]);
+    const reads = () =>
+      disk.bridge.calls
+        .filter((c) => c.command === "git_status" || c.command === "git_sync_status")
+        .map((c) => (c.command === "git_status" ? "status" : c.args.fetch ? "fetch" : "sync"));
+    await settle(SYNC_INTERVAL_MS);
+    expect(reads()).toEqual(["status", "sync", "fetch"]);
+    await settle(2 * SYNC_INTERVAL_MS);
+    expect(reads()).toEqual(["status", "sync", "fetch", "fetch", "fetch"]);
     unmount();
-    await settle(2 * 900_000);
-    expect(syncCalls()).toHaveLength(3);
+    await settle(2 * SYNC_INTERVAL_MS);
+    expect(reads()).toHaveLength(5);
     expect(disk.bridge.callsOf("unwatch_project")).toEqual([{ projectRoot: ROOT }]);
     expect(disk.bridge.listenerCount("docs:changed")).toBe(0);
   });

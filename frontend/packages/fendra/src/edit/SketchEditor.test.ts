@@ -1,8 +1,9 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { parseSketch } from "../parse/parseSketch";
 import type { ComponentInstance, SketchDoc, SketchElement } from "../model/types";
 import { SketchEditor, type SketchEditorOptions } from "./SketchEditor";
 import { ComponentMutationError } from "./componentErrors";
+import { EditSession } from "./editSession";
 import type { SketchEditorEvent, SketchEditorEvents } from "./events";
 
 /** An editor with every event it raised recorded in order. */
@@ -93,19 +94,17 @@ describe("undo history", () => {
 
   it("serialises once per gesture, not on every pointer move", () => {
     const { editor } = editorOf(TWO_BOXES);
-    let reads = 0;
-    const real = Object.getOwnPropertyDescriptor(SketchEditor.prototype, "code")!;
-    Object.defineProperty(editor, "code", {
-      get() {
-        reads++;
-        return real.get!.call(editor);
-      },
-    });
-    editor.beginTransaction();
-    for (let i = 0; i < 50; i++) editor.move(["a"], 1, 1, { commit: false });
-    const duringDrag = reads;
-    editor.commitTransaction();
-    expect(duringDrag).toBe(1);
+    // The text is written where the editor's session gives it out, whichever part asks.
+    const reads = vi.spyOn(EditSession.prototype, "code", "get");
+    try {
+      editor.beginTransaction();
+      for (let i = 0; i < 50; i++) editor.move(["a"], 1, 1, { commit: false });
+      const duringDrag = reads.mock.calls.length;
+      editor.commitTransaction();
+      expect(duringDrag).toBe(1);
+    } finally {
+      reads.mockRestore();
+    }
   });
 
   it("keeps only as many steps as the limit", () => {

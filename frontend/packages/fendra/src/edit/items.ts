@@ -122,3 +122,18 @@ export function cloneItem<T extends SketchItem>(item: T): T {
   for (const inner of walkDeep([copy])) if (inner.kind !== "slot") delete inner.computed;
   return copy;
 }
+
+/** A position or size as the text keeps it: a whole number, never negative. */
+export const coord = (v: number): number => Math.max(0, Math.round(Number.isFinite(v) ? v : 0));
+
+/** An item found at any depth except inside a call's expansion, which the next read expands anew. */
+export function findOutsideExpansions(items: readonly SketchItem[], id: string): PlacedItem | undefined {
+  for (const item of items) {
+    if (!isPlaced(item)) continue;
+    if (item.id === id) return item;
+    if (item.kind === "component-instance") continue;
+    const inner = findOutsideExpansions(innerItems(item), id);
+    if (inner) return inner;
+  }
+  return undefined;
+}

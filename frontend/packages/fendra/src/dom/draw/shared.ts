@@ -69,9 +69,6 @@ export function chevron(d: DrawArgs, cx: number, cy: number, direction: "down" |
   else d.c.poly([[cx - s / 2, cy - s], [cx + s / 2, cy], [cx - s / 2, cy + s]], false, { stroke: color, width: 1.5 });
 }
 
-/** Bottom-justified drawing stops at the box's bottom edge. */
-export const fitsBelow = (d: DrawArgs, top: number, height: number): boolean => top + height <= d.y + d.h;
-
 /** SVG path data of a closed polygon. */
 export function polygonPath(points: readonly (readonly [number, number])[]): string {
   return points.map(([px, py], i) => `${i === 0 ? "M" : "L"}${round1(px)} ${round1(py)}`).join(" ") + " Z";

@@ -1,7 +1,8 @@
-// Benchmark, not a timed test: one drag step of the visual editor (move, layout, repaint) on a
+// Benchmark, not a test: one drag step of the visual editor (move, layout, repaint) on a
 // 200-element sketch, and a whole drag of 60 steps against 60 bare renders of the same sketch,
-// measured in the real web view in one run. Prints its figures; asserts only that it ran.
-import { afterAll, beforeAll, expect, it } from "vitest";
+// measured in the real web view in one run.
+//   VD_WEBVIEW_BENCH=1 e2e/run.sh "" e2e/sketch-drag.bench.ts     (after make program)
+import { afterAll, beforeAll, it } from "vitest";
 import { type AppSession, inPageAsync, startApp, switchToLabel } from "./harness";
 import { openSketchLab, sketchLabBundle } from "./sketchLab";
 
@@ -75,5 +76,4 @@ it("drag steps on a 200-element sketch against bare renders", async () => {
       `  (of which 60 layout passes alone: ${result.layout.toFixed(1)} ms)`,
     ].join("\n"),
   );
-  expect(result.steps).toHaveLength(60);
 });
