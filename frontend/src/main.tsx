@@ -1,8 +1,8 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { App } from "./App";
-import { routeFromLocation } from "./route";
-import { preloadWorkspace } from "./shell/lazyWorkspace";
+import { App } from "./app/App";
+import { routeFromLocation } from "./app/route";
+import { preloadWorkspace } from "./app/lazyWorkspace";
 import "./index.css";
 
 // A project window needs the workspace for its first paint: its chunk loads beside React's start.

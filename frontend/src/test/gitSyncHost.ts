@@ -2,7 +2,7 @@
 // other step a spy.
 import { vi } from "vitest";
 import type { HeldStash } from "../native/types";
-import type { GitMergeFields, GitSyncHost } from "../workspace/store/gitSync";
+import type { GitMergeFields, GitSyncHost } from "../workspace/store";
 
 export type MemoryGitHost = GitSyncHost & { state: GitMergeFields; held: HeldStash | null } & {
   [K in

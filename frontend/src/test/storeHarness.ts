@@ -4,7 +4,7 @@
 import { afterEach, beforeEach, vi } from "vitest";
 import { setBridgeForTests } from "../native/bridge";
 import { windowToasts, type ToastRecord } from "../ui/toastRecord";
-import { ProjectStore } from "../workspace/store/projectStore";
+import { ProjectStore } from "../workspace/store";
 import { fakeProject, ROOT, type FakeProject } from "./fakeProject";
 
 export const project = { root: ROOT, display_name: "handbook", has_docs: true };
@@ -48,7 +48,7 @@ export function lastToast(): ToastRecord | null {
 }
 
 /** Fake timers around each test of the file, and the store stopped after it. */
-export function useStoreHarness(): void {
+export function setUpStoreHarness(): void {
   beforeEach(() => {
     vi.useFakeTimers();
   });

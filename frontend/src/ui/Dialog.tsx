@@ -157,7 +157,7 @@ export function Dialog({
       if (typeof element.close === "function" && element.open) element.close();
       if (opener?.isConnected) opener.focus();
     };
-    // Opened once per mount; later props reach it through the refs above.
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- opened once per mount; later props reach it through the refs above
   }, []);
 
   return (

@@ -1,14 +1,18 @@
 import { Suspense, useCallback, useEffect, useRef } from "react";
 import { afterTwoFrames } from "../shell/afterFrames";
 import { restoreScroll, type ScrollRestore } from "./scrollRestore";
-import { countConflictRegions } from "./git/conflictMarkers";
-import { MergeBanner } from "./git/MergeBanner";
+import { countConflictRegions, MergeBanner } from "./git";
 import { PageDrawn } from "./PageDrawn";
 import { PageView } from "./PageView";
-import { currentEntry, displayedText, savedTextOfSelected } from "./store/derived";
-import type { ProjectStore } from "./store/projectStore";
-import { shallowEqual, useWorkspaceSlice } from "./store/useWorkspaceSlice";
-import type { WorkspaceState } from "./store/workspaceState";
+import {
+  currentEntry,
+  displayedText,
+  type ProjectStore,
+  savedTextOfSelected,
+  shallowEqual,
+  useWorkspaceSlice,
+  type WorkspaceState,
+} from "./store";
 
 interface Props {
   store: ProjectStore;

@@ -24,7 +24,7 @@ export function PageDrawn({ container, onDrawn }: { container: () => Element | n
     });
     observer.observe(element, { childList: true, subtree: true, characterData: true });
     return () => observer.disconnect();
-    // Once per page view: the report is about its first drawing.
+    // eslint-disable-next-line react-hooks/exhaustive-deps -- once per page view: the report is about its first drawing
   }, []);
   return null;
 }

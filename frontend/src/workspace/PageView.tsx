@@ -3,11 +3,18 @@
 // more of the window.
 import { useCallback, useMemo } from "react";
 import { LazyDocViewer, LazyMarkdownEditor, LazyRichEditor } from "./lazyViews";
-import { parseFrontMatter } from "./pageText/frontMatter";
-import { currentEntry, displayedText, hasDraft, isEditable, pagerNeighbours } from "./store/derived";
-import type { ProjectStore } from "./store/projectStore";
-import { shallowEqual, useWorkspaceSlice } from "./store/useWorkspaceSlice";
-import type { WorkspaceState } from "./store/workspaceState";
+import { parseFrontMatter } from "./pageText";
+import {
+  currentEntry,
+  displayedText,
+  hasDraft,
+  isEditable,
+  pagerNeighbours,
+  type ProjectStore,
+  shallowEqual,
+  useWorkspaceSlice,
+  type WorkspaceState,
+} from "./store";
 
 type Mode = "markdown" | "rich" | "reading";
 

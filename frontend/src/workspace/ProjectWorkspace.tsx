@@ -5,7 +5,7 @@ import { createFirstPaintGate } from "./firstPaint";
 import { MiddleColumn } from "./MiddleColumn";
 import { RightPanel } from "./RightPanel";
 import { Sidebar } from "./Sidebar";
-import { ProjectStore } from "./store/projectStore";
+import { ProjectStore } from "./store";
 import { useFileDropGuard } from "./useFileDropGuard";
 import { useWorkspaceKeys } from "./useWorkspaceKeys";
 import { FirstPaintSignal, PageTitleSignal } from "./windowSignals";

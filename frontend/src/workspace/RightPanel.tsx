@@ -1,11 +1,19 @@
-import { OnThisPage } from "./panels/OnThisPage";
+import { OnThisPage } from "./panels";
 import { Suspense, useCallback } from "react";
 import { LazyPropertiesPanel, LazySketchRail } from "./lazyViews";
-import { parseFrontMatter, type FrontMatterFields } from "./pageText/frontMatter";
-import { displayedText, isEditable, rightPanelPlacement, rightPanelWidth, savedHeadings, showsSketchRail } from "./store/derived";
-import type { ProjectStore } from "./store/projectStore";
-import { shallowEqual, useWorkspaceSlice } from "./store/useWorkspaceSlice";
-import type { WorkspaceState } from "./store/workspaceState";
+import { parseFrontMatter, type FrontMatterFields } from "./pageText";
+import {
+  displayedText,
+  isEditable,
+  type ProjectStore,
+  rightPanelPlacement,
+  rightPanelWidth,
+  savedHeadings,
+  shallowEqual,
+  showsSketchRail,
+  useWorkspaceSlice,
+  type WorkspaceState,
+} from "./store";
 
 interface Props {
   store: ProjectStore;

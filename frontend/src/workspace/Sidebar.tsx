@@ -1,8 +1,5 @@
 import { useEffect, useRef, type ReactNode } from "react";
-import { sidebarPlacement } from "./store/derived";
-import type { ProjectStore } from "./store/projectStore";
-import { shallowEqual, useWorkspaceSlice } from "./store/useWorkspaceSlice";
-import type { WorkspaceState } from "./store/workspaceState";
+import { type ProjectStore, shallowEqual, sidebarPlacement, useWorkspaceSlice, type WorkspaceState } from "./store";
 
 interface Props {
   store: ProjectStore;

@@ -1,11 +1,6 @@
 import { useMemo } from "react";
-import { ConflictListDialog } from "./git/ConflictListDialog";
-import { HeldStashDialog } from "./git/HeldStashDialog";
-import { PullDialog } from "./git/PullDialog";
-import { heldStashShown } from "./store/gitSection";
-import type { ProjectStore } from "./store/projectStore";
-import { shallowEqual, useWorkspaceSlice } from "./store/useWorkspaceSlice";
-import type { WorkspaceState } from "./store/workspaceState";
+import { ConflictListDialog, HeldStashDialog, PullDialog } from "./git";
+import { heldStashShown, type ProjectStore, shallowEqual, useWorkspaceSlice, type WorkspaceState } from "./store";
 
 function pullSlice(s: WorkspaceState) {
   const open = s.merge.pullDialogOpen;

@@ -1,10 +1,16 @@
 import { ArrowLeft, Eye, PanelLeft, PanelRight, Pencil } from "lucide-react";
 import { startWindowDrag } from "../shell/dragRegion";
 import { ThemeToggle } from "../theme/ThemeToggle";
-import { currentEntry, rightPanelPlacement, savedHeadings, sidebarPlacement } from "./store/derived";
-import type { ProjectStore } from "./store/projectStore";
-import { shallowEqual, useWorkspaceSlice } from "./store/useWorkspaceSlice";
-import type { WorkspaceState } from "./store/workspaceState";
+import {
+  currentEntry,
+  type ProjectStore,
+  rightPanelPlacement,
+  savedHeadings,
+  shallowEqual,
+  sidebarPlacement,
+  useWorkspaceSlice,
+  type WorkspaceState,
+} from "./store";
 import { keyHint } from "../shared/keyHints";
 
 interface Props {

@@ -1,9 +1,6 @@
 import { ToastStack } from "../ui/Toast";
-import { ChangedOnDiskDialog } from "./dialogs/ChangedOnDiskDialog";
-import { UnsavedChangesDialog } from "./dialogs/UnsavedChangesDialog";
-import type { ProjectStore } from "./store/projectStore";
-import { useWorkspaceSlice } from "./store/useWorkspaceSlice";
-import type { WorkspaceState } from "./store/workspaceState";
+import { ChangedOnDiskDialog, UnsavedChangesDialog } from "./dialogs";
+import { type ProjectStore, useWorkspaceSlice, type WorkspaceState } from "./store";
 
 const unsavedPromptOf = (s: WorkspaceState) => s.unsavedPrompt;
 const diskConflictOf = (s: WorkspaceState) => s.diskConflict;

@@ -1,10 +1,15 @@
 import { useMemo } from "react";
-import { GitStatusBar } from "./git/GitStatusBar";
-import { currentEntry, hasDraft } from "./store/derived";
-import { anyDialogOpen } from "./store/gitSection";
-import type { ProjectStore } from "./store/projectStore";
-import { sameMembers, shallowEqual, useWorkspaceSlice } from "./store/useWorkspaceSlice";
-import type { WorkspaceState } from "./store/workspaceState";
+import { GitStatusBar } from "./git";
+import {
+  anyDialogOpen,
+  currentEntry,
+  hasDraft,
+  type ProjectStore,
+  sameMembers,
+  shallowEqual,
+  useWorkspaceSlice,
+  type WorkspaceState,
+} from "./store";
 
 function statusBarSlice(s: WorkspaceState) {
   const entry = currentEntry(s);

@@ -1,10 +1,14 @@
 import { useMemo } from "react";
 import type { DocEntry } from "../native/types";
-import { draftsRemovedBy } from "./store/drafts";
-import type { NewPageTarget, ProjectStore } from "./store/projectStore";
-import { sameMembers, useWorkspaceSlice } from "./store/useWorkspaceSlice";
-import type { WorkspaceState } from "./store/workspaceState";
-import { DocTree } from "./tree/DocTree";
+import {
+  draftsRemovedBy,
+  type NewPageTarget,
+  type ProjectStore,
+  sameMembers,
+  useWorkspaceSlice,
+  type WorkspaceState,
+} from "./store";
+import { DocTree } from "./tree";
 
 const docsOf = (s: WorkspaceState) => s.docs;
 const selectedOf = (s: WorkspaceState) => s.selected;

@@ -1,4 +1,4 @@
-import type { ProjectStore } from "./store/projectStore";
+import type { ProjectStore } from "./store";
 
 declare global {
   interface Window {

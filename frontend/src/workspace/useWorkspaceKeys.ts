@@ -1,5 +1,5 @@
 import { useEffect } from "react";
-import type { ProjectStore } from "./store/projectStore";
+import type { ProjectStore } from "./store";
 
 /**
  * Cmd/Ctrl with S, E, B and J anywhere in the window. The page sees a key before the menu's

@@ -2,10 +2,7 @@
 // first has something to show. Neither draws anything.
 import { useEffect } from "react";
 import type { FirstPaintGate } from "./firstPaint";
-import { currentEntry, pageTitle } from "./store/derived";
-import type { ProjectStore } from "./store/projectStore";
-import { useWorkspaceSlice } from "./store/useWorkspaceSlice";
-import type { WorkspaceState } from "./store/workspaceState";
+import { currentEntry, pageTitle, type ProjectStore, useWorkspaceSlice, type WorkspaceState } from "./store";
 
 export function PageTitleSignal({ store, onPageTitle }: { store: ProjectStore; onPageTitle: (title: string | null) => void }) {
   const title = useWorkspaceSlice(store, pageTitle);

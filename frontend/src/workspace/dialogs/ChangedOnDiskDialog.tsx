@@ -1,5 +1,5 @@
 import { useEffect, useRef } from "react";
-import type { DiskConflictPrompt } from "../store/workspaceState";
+import type { DiskConflictPrompt } from "../store";
 import { BUTTON_DANGER, BUTTON_PLAIN, Modal } from "./Modal";
 
 interface Props {

@@ -1,5 +1,5 @@
 import { useEffect, useRef } from "react";
-import type { UnsavedPrompt } from "../store/workspaceState";
+import type { UnsavedPrompt } from "../store";
 import { BUTTON_PLAIN, BUTTON_PRIMARY, KeyHint, Modal } from "./Modal";
 import { keyHint } from "../../shared/keyHints";
 

@@ -1,7 +1,7 @@
 // Conflict regions and marker lines as git writes them into a page. The merge banner counts the
 // regions of the text on screen, whichever view shows it, so the count never lags behind an
 // editor that has not reported yet; a page is only staged once no marker line is left.
-import { findConflictRegions } from "../editor/rich/conflictRegions";
+import { findConflictRegions } from "../conflicts";
 import { shortList } from "./listText";
 
 const OPENING = "<<<<<<<";

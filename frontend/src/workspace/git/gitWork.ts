@@ -2,25 +2,14 @@
 // pull runs) waits for the first to finish instead of racing it on the same working tree.
 
 let tail: Promise<unknown> = Promise.resolve();
-let pending = 0;
 
 export function runGitWork<T>(work: () => Promise<T>): Promise<T> {
-  pending += 1;
   const run = tail.then(work);
-  const settled = run.then(
+  tail = run.then(
     () => undefined,
     () => undefined,
   );
-  tail = settled;
-  void settled.then(() => {
-    pending -= 1;
-  });
   return run;
-}
-
-/** True while an action runs or waits. */
-export function gitWorkPending(): boolean {
-  return pending > 0;
 }
 
 let tickets = 0;

@@ -2,7 +2,7 @@
 import { ImagePlus, X } from "lucide-react";
 import { useRef, useState, type DragEvent, type MouseEvent } from "react";
 import { errorText } from "../../shared/errorText";
-import { ImageLibraryDialog } from "../editor/rich/ImageLibraryDialog";
+import { ImageLibraryDialog } from "../dialogs";
 import { docAssetAddress, isImageFile, uploadImage } from "../pageText";
 import { DEFAULT_BANNER_POSITION, focalPointAt, markerOf } from "./bannerFocus";
 

@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from "vitest";
-import { create, disk, open, settle, start, store, useStoreHarness, lastToast } from "../../test/storeHarness";
+import { create, disk, open, settle, start, store, setUpStoreHarness, lastToast } from "../../test/storeHarness";
 
-useStoreHarness();
+setUpStoreHarness();
 
 describe("the unsaved-changes guard", () => {
   async function twoDrafts(): Promise<() => void> {

@@ -1,6 +1,6 @@
 // Values the views derive from the workspace state; none of them is stored.
 import type { DocEntry } from "../../native/types";
-import { extractHeadings, type Heading } from "../pageText/headings";
+import { extractHeadings, type Heading } from "../pageText";
 import { rightPlacement, treePlacement, type FoldInput, type Placement } from "./panelFolding";
 import type { WorkspaceState } from "./workspaceState";
 

@@ -1,9 +1,9 @@
 import { describe, expect, it } from "vitest";
-import { disk, open, settle, store, useStoreHarness } from "../../test/storeHarness";
+import { disk, open, settle, store, setUpStoreHarness } from "../../test/storeHarness";
 import { ROOT } from "../../test/fakeProject";
 import { displayedText } from "./derived";
 
-useStoreHarness();
+setUpStoreHarness();
 
 describe("changes on disk", () => {
   it("gathers a burst into a few reloads and never drops the last one", async () => {

@@ -1,9 +1,9 @@
 import { describe, expect, it, vi } from "vitest";
-import { create, disk, open, settle, start, store, unmount, useStoreHarness } from "../../test/storeHarness";
+import { create, disk, open, settle, start, store, unmount, setUpStoreHarness } from "../../test/storeHarness";
 import { ROOT } from "../../test/fakeProject";
 import { heldStashShown, SYNC_INTERVAL_MS } from "./gitSection";
 
-useStoreHarness();
+setUpStoreHarness();
 
 describe("the refresh schedule", () => {
   it("reads the status, then the sync state without fetching, then fetches once per interval until unmounted", async () => {

@@ -18,13 +18,17 @@ import {
 import type { GitStatusEntry, HeldStash, SyncStatus } from "../../native/types";
 import { errorText } from "../../shared/errorText";
 import type { ToastKind, ToastOptions } from "../../ui/toastRecord";
-import { autoCommitMessage } from "../git/autoCommitMessage";
-import { unresolvedMarkersText } from "../git/conflictMarkers";
-import { gitErrorNotice, isGitError } from "../git/gitError";
-import { runGitWork } from "../git/gitWork";
-import { plural, shortList } from "../git/listText";
-import type { PullIntent } from "../git/pullFlow";
-import { ReportedError } from "../git/reportedError";
+import {
+  autoCommitMessage,
+  gitErrorNotice,
+  isGitError,
+  plural,
+  type PullIntent,
+  ReportedError,
+  runGitWork,
+  shortList,
+  unresolvedMarkersText,
+} from "../git";
 
 /** The stash message of files set aside for a sync, which the native side gives itself. */
 export const STASH_MESSAGE = "Docs app: held while syncing";

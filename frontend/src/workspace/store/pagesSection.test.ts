@@ -1,9 +1,9 @@
 import { describe, expect, it } from "vitest";
 import { pages } from "../../test/docEntries";
-import { create, disk, open, settle, start, store, useStoreHarness } from "../../test/storeHarness";
+import { create, disk, open, settle, start, store, setUpStoreHarness } from "../../test/storeHarness";
 import { displayedText, pageTitle } from "./derived";
 
-useStoreHarness();
+setUpStoreHarness();
 
 describe("reading and editing", () => {
   it("shows nothing of the first page until its text has arrived", async () => {

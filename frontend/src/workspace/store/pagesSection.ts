@@ -4,7 +4,7 @@
 // the user dropping it.
 import { read_doc } from "../../native/commands";
 import { errorText } from "../../shared/errorText";
-import { parseFrontMatter, serializeFrontMatter, type FrontMatterFields } from "../pageText/frontMatter";
+import { parseFrontMatter, serializeFrontMatter, type FrontMatterFields } from "../pageText";
 import { displayedText, isEditable } from "./derived";
 import { applyEdit, dropRemovedDrafts, rekeyDrafts, type Drafts } from "./drafts";
 import type { SectionCell } from "./stateCell";

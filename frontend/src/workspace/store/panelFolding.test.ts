@@ -3,7 +3,7 @@ import { beforeEach, describe, expect, it } from "vitest";
 import { rightPanelPlacement, sidebarPlacement } from "./derived";
 import { LAYOUT_KEYS } from "./layoutPrefs";
 import { rightPlacement, treePlacement, type FoldInput } from "./panelFolding";
-import { open, settle, store, useStoreHarness } from "../../test/storeHarness";
+import { open, settle, store, setUpStoreHarness } from "../../test/storeHarness";
 
 const wide: FoldInput = {
   windowWidth: 1280,
@@ -41,7 +41,7 @@ describe("which panels a window has room for", () => {
 });
 
 describe("toggling a panel in a narrow window", () => {
-  useStoreHarness();
+  setUpStoreHarness();
   beforeEach(() => localStorage.clear());
   const files = { "index.md": "# Home\n\n## Part one\n\nText.\n" };
   const placements = () => [sidebarPlacement(store.getSnapshot()), rightPanelPlacement(store.getSnapshot())];

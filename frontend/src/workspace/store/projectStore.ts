@@ -8,10 +8,8 @@ import type { ProjectInfo, SyncStatus } from "../../native/types";
 import { errorText } from "../../shared/errorText";
 import type { ToastKind, ToastOptions } from "../../ui/toastRecord";
 import { notifyIfBackground } from "../../shell/notify";
-import { docsFolderPath } from "../pageText/docPaths";
-import type { FrontMatterFields } from "../pageText/frontMatter";
-import type { WorkspaceImportResolver } from "../sketchImports";
-import { createSketchImportResolver } from "../sketch/importResolver";
+import { docsFolderPath, type FrontMatterFields } from "../pageText";
+import { createSketchImportResolver, type SketchImportResolver } from "../sketch";
 import { CloseGuardSection, initialCloseGuardSlice, type LeaveDestination } from "./closeGuardSection";
 import { DiskSection } from "./diskSection";
 import type { Drafts } from "./drafts";
@@ -42,7 +40,7 @@ export class ProjectStore implements WorkspaceSource {
   private readonly closeGuard: CloseGuardSection;
   private readonly gitState: GitSection;
   private readonly disk: DiskSection;
-  private importResolver: WorkspaceImportResolver | null;
+  private importResolver: SketchImportResolver | null;
   /** The git operations of the window (publishing with a pull, merges). */
   readonly git: GitSync;
 
@@ -248,11 +246,11 @@ export class ProjectStore implements WorkspaceSource {
   }
 
   /** The sketch import resolver of this root. */
-  setImportResolver(resolver: WorkspaceImportResolver | null): void {
+  setImportResolver(resolver: SketchImportResolver | null): void {
     this.importResolver = resolver;
   }
 
-  getImportResolver(): WorkspaceImportResolver | null {
+  getImportResolver(): SketchImportResolver | null {
     return this.importResolver;
   }
 

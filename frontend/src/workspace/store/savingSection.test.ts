@@ -1,7 +1,7 @@
 import { describe, expect, it } from "vitest";
-import { disk, open, settle, store, useStoreHarness, lastToast } from "../../test/storeHarness";
+import { disk, open, settle, store, setUpStoreHarness, lastToast } from "../../test/storeHarness";
 
-useStoreHarness();
+setUpStoreHarness();
 
 describe("saving", () => {
   it("writes nothing and shows nothing without a draft", async () => {

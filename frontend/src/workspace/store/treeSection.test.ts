@@ -1,9 +1,9 @@
 import { describe, expect, it, vi } from "vitest";
 import { pages } from "../../test/docEntries";
-import { disk, open, settle, store, useStoreHarness, lastToast } from "../../test/storeHarness";
+import { disk, open, settle, store, setUpStoreHarness, lastToast } from "../../test/storeHarness";
 import { displayedText } from "./derived";
 
-useStoreHarness();
+setUpStoreHarness();
 
 describe("opening a project", () => {
   it.each([

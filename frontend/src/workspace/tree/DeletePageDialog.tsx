@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState } from "react";
 import { errorText } from "../../shared/errorText";
-import { BUTTON_DANGER, BUTTON_PLAIN, Modal } from "../dialogs/Modal";
+import { BUTTON_DANGER, BUTTON_PLAIN, Modal } from "../dialogs";
 
 interface Props {
   title: string;

@@ -2,7 +2,7 @@ import { Plus } from "lucide-react";
 import { useEffect, useMemo, useRef, useState, type DragEvent, type MouseEvent } from "react";
 import type { DocEntry } from "../../native/types";
 import { displayTitle } from "../pageText";
-import type { NewPageTarget } from "../store/projectStore";
+import type { NewPageTarget } from "../store";
 import { DeletePageDialog } from "./DeletePageDialog";
 import { DocTreeNode, ROW_HEIGHT, type RowHandlers } from "./DocTreeNode";
 import { NewPageDialog } from "./NewPageDialog";

@@ -1,10 +1,8 @@
 import { ChevronDown, ChevronRight, Pencil, Plus } from "lucide-react";
 import { memo, type DragEvent, type MouseEvent } from "react";
 import type { DocEntry } from "../../native/types";
-import { fileStatusBadge } from "../git/fileStatusBadge";
-import { displayTitle } from "../pageText";
-import { PageIcon } from "../pageText/PageIcon";
-import { resolvePageIcon } from "../pageText/pageIcon";
+import { fileStatusBadge } from "../git";
+import { displayTitle, PageIcon, resolvePageIcon } from "../pageText";
 import type { DropZone } from "./treeModel";
 
 export interface RowHandlers {

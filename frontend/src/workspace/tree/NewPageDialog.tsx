@@ -1,6 +1,6 @@
 import { useEffect, useRef, useState } from "react";
 import { errorText } from "../../shared/errorText";
-import { BUTTON_PLAIN, BUTTON_PRIMARY, Modal } from "../dialogs/Modal";
+import { BUTTON_PLAIN, BUTTON_PRIMARY, Modal } from "../dialogs";
 import { previewSlug } from "./slugPreview";
 
 interface Props {

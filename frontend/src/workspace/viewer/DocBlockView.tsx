@@ -1,6 +1,6 @@
 // The blocks of a page body that are drawn by components rather than as HTML: diagrams, sketches
 // and git conflict regions.
-import { ConflictSides } from "../editor/rich/ConflictSides";
+import { ConflictSides } from "../../ui/ConflictSides";
 import { BpmnDiagram } from "./diagrams/BpmnDiagram";
 import { MermaidDiagram } from "./diagrams/MermaidDiagram";
 import type { DocBlock } from "./render/protocol";

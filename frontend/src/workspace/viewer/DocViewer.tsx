@@ -8,7 +8,7 @@ import { DocPager } from "./DocPager";
 import type { SketchImportResolver } from "./sketchImports";
 import { requestHeadingScroll, scrollToPendingHeading } from "./scrollToHeading";
 import { useSketchImports } from "./useSketchImports";
-import "./prose.css";
+import "../../theme/prose.css";
 import { keyHint } from "../../shared/keyHints";
 
 export interface DocViewerProps {

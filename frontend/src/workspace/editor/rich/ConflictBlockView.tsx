@@ -1,8 +1,15 @@
 import { NodeViewWrapper, type NodeViewProps } from "@tiptap/react";
 import { Pencil } from "lucide-react";
 import { useState } from "react";
-import { replaceConflictBlock, type KeptText } from "./conflictBlock";
-import { CONFLICT_FRAME, ConflictHead, conflictButton as button, SIDE_NAME, SidePane, type Side } from "./ConflictSides";
+import {
+  CONFLICT_FRAME,
+  ConflictHead,
+  conflictButton as button,
+  SIDE_NAME,
+  SidePane,
+  type Side,
+} from "../../../ui/ConflictSides";
+import { replaceConflictBlock, type KeptText } from "./settleConflictBlock";
 
 /** Rows of the hand-merge box: the draft's lines and one more, between 3 and 12. */
 export function draftRows(draft: string): number {

@@ -1,7 +1,7 @@
 import { FileText } from "lucide-react";
 import { useRef, useState } from "react";
 import type { DocEntry } from "../../../native/types";
-import { EditorDialogFrame } from "./dialogParts";
+import { EditorDialogFrame } from "../../dialogs";
 import { initialLinkTab, matchingPages } from "./linkTargets";
 
 export interface LinkDialogProps {

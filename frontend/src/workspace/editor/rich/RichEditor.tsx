@@ -2,16 +2,16 @@ import type { Editor } from "@tiptap/core";
 import { EditorContent, useEditor, type UseEditorOptions } from "@tiptap/react";
 import { useEffect, useMemo, useRef, useState } from "react";
 import type { DocEntry } from "../../../native/types";
+import { ImageLibraryDialog } from "../../dialogs";
 import { docAssetAddress, uploadImage } from "../../pageText";
 import { EditorToolbar } from "./EditorToolbar";
 import { exposeRichEditorForAutomation } from "./automationProbe";
-import { ImageLibraryDialog } from "./ImageLibraryDialog";
 import { LinkDialog } from "./LinkDialog";
 import { editorExtensions } from "./editorExtensions";
 import { insertLink, linkAtSelection, removeLink, type LinkSelection } from "./linkTargets";
 import { pageContext } from "./pagePaths";
 import { pageWriter, showBody, writtenBody } from "./sourceKeeping";
-import "../../viewer/prose.css";
+import "../../../theme/prose.css";
 import "./richEditor.css";
 
 // Pixels kept between the caret and the column's bottom: the format bar's height (two rows when

@@ -3,9 +3,10 @@
 // what an unresolved block writes back, and what the keep actions leave in the page.
 import type { Editor } from "@tiptap/core";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
-import { countConflictBlocks, replaceConflictBlock, type KeptText } from "./conflictBlock";
-import { findConflictRegions } from "./conflictRegions";
+import { findConflictRegions } from "../../conflicts";
+import { countConflictBlocks } from "./conflictBlock";
 import { createTestEditor, openBody, savedBody, tripThrough } from "./roundTripHarness";
+import { replaceConflictBlock, type KeptText } from "./settleConflictBlock";
 
 const region = (ours: string, theirs: string, open = "<<<<<<< HEAD", close = ">>>>>>> origin/main") =>
   `${open}\n${ours}\n=======\n${theirs}\n${close}`;

@@ -1,7 +1,6 @@
 // Paths as a page in the docs tree writes them. The editors write links and images relative to
 // the page's own folder, the way the reading view (and any other Markdown reader) resolves them,
 // so a page in a sub-folder points at "../_assets/a.png" and not at a missing "guide/_assets".
-import { ASSET_URL_PREFIX } from "../../../native/bridge";
 import { docAssetAddress, docFolderOf, docsFolderPath, resolveDocLink } from "../../pageText";
 import type { PageContext } from "./pageContext";
 
@@ -44,9 +43,4 @@ export function pageContext(projectRoot: string, pagePath: string): PageContext 
     },
     fromDocsPath,
   };
-}
-
-/** Whether `address` is one the web view serves from a local file. */
-export function isAssetAddress(address: string): boolean {
-  return address.startsWith(ASSET_URL_PREFIX) || ASSET_ADDRESS.test(address);
 }

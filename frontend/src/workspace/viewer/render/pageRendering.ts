@@ -6,7 +6,7 @@
 import GithubSlugger from "github-slugger";
 import { definitionLines } from "../../../markdown/markdownHtml";
 import { pieces, type PieceSizes } from "../../../markdown/markdownPieces";
-import { findConflictRegions } from "../../editor/rich/conflictRegions";
+import { findConflictRegions } from "../../conflicts";
 import { PieceHtml, withHeadingIds } from "./pieceHtml";
 import type { FromRenderer, PageCode, RenderedPiece, RenderRequest, ToRenderer } from "./protocol";
 

@@ -1,7 +1,7 @@
 import { useId, type ReactNode, type RefObject } from "react";
-import { Dialog, DialogHeader } from "../../../ui/Dialog";
+import { Dialog, DialogHeader } from "../../ui/Dialog";
 
-/** The frame both editor dialogs share: the program's dialog near the top, under its head. */
+/** The frame of the link and image library dialogs: the program's dialog near the top, under its head. */
 export function EditorDialogFrame({
   title,
   panel,

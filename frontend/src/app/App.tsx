@@ -1,10 +1,10 @@
 import { lazy, Suspense } from "react";
 import { routeFromLocation } from "./route";
-import { AppShell } from "./shell/AppShell";
+import { AppShell } from "./AppShell";
 
 // The updater renders release notes with the Markdown renderer, which the start screen never
 // needs; only the updater window loads that chunk.
-const UpdaterScreen = lazy(() => import("./updater/UpdaterScreen").then((module) => ({ default: module.UpdaterScreen })));
+const UpdaterScreen = lazy(() => import("../updater/UpdaterScreen").then((module) => ({ default: module.UpdaterScreen })));
 
 /** Every window runs this page; its address says which screen it shows. */
 export function App() {

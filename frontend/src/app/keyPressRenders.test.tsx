@@ -9,8 +9,8 @@ import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { setBridgeForTests } from "../native/bridge";
 import { fakeProject, ROOT, type FakeProject } from "../test/fakeProject";
 import { rendered, resetRenders } from "../test/renderCounts";
-import { AppShell } from "../shell/AppShell";
-import { preloadWorkspace } from "../shell/lazyWorkspace";
+import { AppShell } from "./AppShell";
+import { preloadWorkspace } from "./lazyWorkspace";
 
 // Each mocked module is the real one with one export counted.
 const { countExport } = vi.hoisted(() => ({
@@ -23,18 +23,18 @@ const { countExport } = vi.hoisted(() => ({
     },
 }));
 
-vi.mock("./WorkspaceHeader", countExport("WorkspaceHeader", "header"));
-vi.mock("./Sidebar", countExport("Sidebar", "sidebar"));
-vi.mock("./tree/DocTree", countExport("DocTree", "tree"));
-vi.mock("./tree/DocTreeNode", countExport("DocTreeNode", "tree row", true));
-vi.mock("./MiddleColumn", countExport("MiddleColumn", "middle column"));
-vi.mock("./RightPanel", countExport("RightPanel", "right panel"));
-vi.mock("./panels/OnThisPage", countExport("OnThisPage", "headings"));
-vi.mock("./git/GitStatusBar", countExport("GitStatusBar", "status bar"));
-vi.mock("./git/PullDialog", countExport("PullDialog", "pull dialog"));
-vi.mock("./git/ConflictListDialog", countExport("ConflictListDialog", "conflict list"));
+vi.mock("../workspace/WorkspaceHeader", countExport("WorkspaceHeader", "header"));
+vi.mock("../workspace/Sidebar", countExport("Sidebar", "sidebar"));
+vi.mock("../workspace/tree/DocTree", countExport("DocTree", "tree"));
+vi.mock("../workspace/tree/DocTreeNode", countExport("DocTreeNode", "tree row", true));
+vi.mock("../workspace/MiddleColumn", countExport("MiddleColumn", "middle column"));
+vi.mock("../workspace/RightPanel", countExport("RightPanel", "right panel"));
+vi.mock("../workspace/panels/OnThisPage", countExport("OnThisPage", "headings"));
+vi.mock("../workspace/git/GitStatusBar", countExport("GitStatusBar", "status bar"));
+vi.mock("../workspace/git/PullDialog", countExport("PullDialog", "pull dialog"));
+vi.mock("../workspace/git/ConflictListDialog", countExport("ConflictListDialog", "conflict list"));
 vi.mock("../ui/Toast", countExport("ToastStack", "toasts"));
-vi.mock("./lazyViews", async () => {
+vi.mock("../workspace/lazyViews", async () => {
   const { counted } = await import("../test/renderCounts");
   const box = (value: string, onChange: (next: string) => void) =>
     createElement("textarea", {

@@ -1,14 +1,14 @@
 // @vitest-environment jsdom
 import { act, cleanup, configure, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
-import { App } from "../App";
+import { App } from "./App";
 import { setBridgeForTests } from "../native/bridge";
 import type { ProjectInfo } from "../native/types";
 import { createFakeBridge, type FakeBridge } from "../test/fakeBridge";
 import { stubSystemScheme } from "../test/matchMedia";
 import { resetThemeStoreForTests } from "../theme/themeStore";
 import { preloadWorkspace } from "./lazyWorkspace";
-import { SKIP_VERSION_KEY } from "./updates";
+import { SKIP_VERSION_KEY } from "../shell/updates";
 import { windowToasts } from "../ui/toastRecord";
 
 // The workspace loads on demand; on a machine busy with the rest of the suite that takes seconds.

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useState } from "react";
 import { cli_version } from "../native/commands";
-import { compareCliVersion, REQUIRED_CLI_VERSION } from "./cliVersion";
+import { compareCliVersion, REQUIRED_CLI_VERSION } from "../shell/cliVersion";
 
 export interface ToolVersionWarning {
   /** undefined until `cli_version` answers; null when the tool is missing or the call failed. */

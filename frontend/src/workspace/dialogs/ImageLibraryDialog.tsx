@@ -1,8 +1,8 @@
 import { Upload } from "lucide-react";
 import { useEffect, useRef, useState, type DragEvent } from "react";
-import { list_assets } from "../../../native/commands";
-import { errorText } from "../../../shared/errorText";
-import { assetDisplayName, docAssetAddress, isImageFile, uploadImage } from "../../pageText";
+import { list_assets } from "../../native/commands";
+import { errorText } from "../../shared/errorText";
+import { assetDisplayName, docAssetAddress, isImageFile, uploadImage } from "../pageText";
 import { EditorDialogFrame } from "./dialogParts";
 
 export interface ImageLibraryDialogProps {

@@ -1,0 +1,3 @@
+// Sketch components a page imports from other pages of its project, resolved once per project.
+export { createSketchImportResolver } from "./importResolver";
+export type { SketchImportResolver, SketchImportResult } from "./importResolver";
