@@ -256,7 +256,8 @@ describe("a block wider than its column", () => {
       "return { zoom: ed.getZoom(), width: ed.getBoundingClientRect().width, column: ed.closest('.fendra-block').clientWidth };",
     );
     expect(fitted.zoom).toBeLessThan(1);
-    expect(fitted.width).toBeLessThanOrEqual(fitted.column);
+    // clientWidth is rounded to a whole pixel; the editor's box is not.
+    expect(fitted.width).toBeLessThanOrEqual(fitted.column + 1);
     await pressItem(id, 1300, 350, "right");
     await pressItem(id, 120, 70, "left");
     expect(await selection(id)).toEqual(["left"]);
@@ -318,7 +319,8 @@ describe("sketches in the reading view", () => {
       30_000,
     );
     expect(drawn.frame).toBeLessThan(1400);
-    expect(drawn.canvas).toBeLessThanOrEqual(drawn.frame);
+    // clientWidth is rounded to a whole pixel; the canvas's box is not.
+    expect(drawn.canvas).toBeLessThanOrEqual(drawn.frame + 1);
     expect(drawn.scroll).toBe(0);
     expect(drawn.zoomed).toBe(true);
     const font = await js<{ loaded: boolean; hand: number; fallback: number }>(`

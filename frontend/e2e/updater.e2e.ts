@@ -118,7 +118,11 @@ describe("the updater window", () => {
     await switchToLabel(d, "picker");
     await waitFor(async () => !(await labels(d)).includes("updater"), "the updater window to close");
     await switchToLabel(d, "picker");
-    expect(await d.executeScript("return localStorage.getItem('fendra-docs-skip-version')")).toBe("0.3.9");
+    // The updater's window wrote it; another window's storage sees it a moment later.
+    await waitFor(
+      async () => (await d.executeScript("return localStorage.getItem('fendra-docs-skip-version')")) === "0.3.9",
+      "the skipped version in the picker's storage",
+    );
   });
 
   it("a tampered package is refused with the updater's text, and the program stays as it was", async () => {

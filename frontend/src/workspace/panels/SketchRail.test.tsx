@@ -39,7 +39,8 @@ describe("the sketch rail", () => {
   it("draws the selected item's fields, the palette and the components of its editor inside its own tabs", async () => {
     const [first] = await twoEditors();
     render(<SketchRail editorId="block-1" onClose={() => {}} />);
-    await waitFor(() => expect(panelText("inspector", "block-1")).toBe("Nothing selected."));
+    // The panels load on demand; on a machine busy with the rest of the suite that takes a while.
+    await waitFor(() => expect(panelText("inspector", "block-1")).toBe("Nothing selected."), { timeout: 10_000 });
     act(() => first.editor.select(["first"]));
     expect(panelText("inspector", "block-1")).toContain("first");
     expect(area("palette", "block-1")!.querySelectorAll("[data-element-type]")).toHaveLength(83);
@@ -52,10 +53,11 @@ describe("the sketch rail", () => {
   it("follows another block once that one is edited, and leaves no frame behind", async () => {
     const [first, second] = await twoEditors();
     const rail = render(<SketchRail editorId="block-1" onClose={() => {}} />);
-    await waitFor(() => expect(panelText("inspector", "block-1")).toBe("Nothing selected."));
+    // The panels load on demand; on a machine busy with the rest of the suite that takes a while.
+    await waitFor(() => expect(panelText("inspector", "block-1")).toBe("Nothing selected."), { timeout: 10_000 });
     act(() => second.editor.select(["second"]));
     rail.rerender(<SketchRail editorId="block-2" onClose={() => {}} />);
-    await waitFor(() => expect(panelText("inspector", "block-2")).toContain("second"));
+    await waitFor(() => expect(panelText("inspector", "block-2")).toContain("second"), { timeout: 10_000 });
     expect(panelText("components", "block-2")).toContain("tile");
     expect(document.querySelectorAll("[data-fendra-panel=root]")).toHaveLength(3);
     // The first block's selection no longer reaches the rail.
@@ -66,7 +68,7 @@ describe("the sketch rail", () => {
   it("stays with the editor it names while another becomes the active editor", async () => {
     const [, second] = await twoEditors();
     render(<SketchRail editorId="block-1" onClose={() => {}} />);
-    await waitFor(() => expect(panelText("components", "block-1")).toContain("No components yet."));
+    await waitFor(() => expect(panelText("components", "block-1")).toContain("No components yet."), { timeout: 10_000 });
     act(() => setActiveEditor(second));
     expect(panelText("components", "block-1")).toContain("No components yet.");
     expect(panelText("components", "block-1")).not.toContain("tile");
