@@ -2,6 +2,8 @@ import { FileText } from "lucide-react";
 import { useRef, useState } from "react";
 import type { DocEntry } from "../../../native/types";
 import { EditorDialogFrame } from "../../dialogs";
+import { addressScheme } from "../../../markdown/linkSchemes";
+import { isSafeLinkAddress } from "./link";
 import { initialLinkTab, matchingPages } from "./linkTargets";
 
 export interface LinkDialogProps {
@@ -28,6 +30,9 @@ export function LinkDialog({ href, label, docs, onInsertPage, onInsertUrl, onRem
   const [address, setAddress] = useState(href);
   const [text, setText] = useState(label);
   const pages = matchingPages(docs, search);
+  // An address the editor would not keep as a link is refused here, not saved without its address.
+  const typed = address.trim();
+  const refused = typed !== "" && !isSafeLinkAddress(typed) ? (addressScheme(typed) ?? typed) : null;
 
   const tabButton = (which: "page" | "url", name: string) => (
     <button
@@ -84,13 +89,18 @@ export function LinkDialog({ href, label, docs, onInsertPage, onInsertUrl, onRem
           className="flex flex-col gap-3 p-4"
           onSubmit={(event) => {
             event.preventDefault();
-            if (address.trim()) onInsertUrl(address.trim(), text);
+            if (address.trim() && refused === null) onInsertUrl(address.trim(), text);
           }}
         >
           <label className="flex flex-col gap-1 text-xs text-zinc-600 dark:text-zinc-400">
             URL
             <input autoFocus className={field} placeholder="https://…" value={address} onChange={(event) => setAddress(event.target.value)} />
           </label>
+          {refused !== null && (
+            <p role="alert" className="text-xs text-red-600 dark:text-red-400">
+              Links starting with "{refused}:" cannot be inserted.
+            </p>
+          )}
           <label className="flex flex-col gap-1 text-xs text-zinc-600 dark:text-zinc-400">
             Label (optional)
             <input className={field} placeholder="Falls back to selection / URL" value={text} onChange={(event) => setText(event.target.value)} />
@@ -103,7 +113,7 @@ export function LinkDialog({ href, label, docs, onInsertPage, onInsertUrl, onRem
             ) : null}
             <button
               type="submit"
-              disabled={!address.trim()}
+              disabled={!address.trim() || refused !== null}
               className="ml-auto rounded-md bg-sky-600 px-3 py-1.5 text-xs font-medium text-white hover:bg-sky-700 disabled:opacity-40"
             >
               Insert
