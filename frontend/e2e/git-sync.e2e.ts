@@ -166,7 +166,10 @@ describe("setting files aside for a pull", () => {
 
       // Another window keeps the program running; this one goes.
       await invokeOk(driver, "open_picker_window");
-      await driver.executeScript("window.__bridge.window.destroy();");
+      // Destroyed after the script has answered: a window gone before its answer fails the call.
+      const closing = await driver.getWindowHandle();
+      await driver.executeScript("setTimeout(() => window.__bridge.window.destroy(), 50);");
+      await waitFor(async () => !(await driver.getAllWindowHandles()).includes(closing), "the project window to go");
       await switchToLabel(driver, "picker");
       gate.open();
       await waitFor(() => stashes() === "" && p.read(p.root, "src/app.ts").includes("an experiment"), "the files to come back", 30_000);
