@@ -1,4 +1,4 @@
-// A loopback release server for the updater specs: a manifest, and a package that can be held
+// A loopback release server for the updater checks: a manifest, and a package that can be held
 // back part-way so a test sees the download's progress. Keys and signatures come from Debian's
 // `minisign`, made per run.
 import { execFileSync } from "node:child_process";

@@ -5,7 +5,7 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 results=${1:-$PWD/../build/test-results}
-shift || true  # further arguments go to vitest (a spec file, -t "name")
+shift || true  # further arguments go to vitest (a test file, -t "name")
 mkdir -p "$results" ../build/test-artifacts
 counts="$results/e2e.counts"
 echo "0 1" >"$counts"
@@ -22,7 +22,7 @@ for tool in Xvfb WebKitWebDriver; do
 done
 
 # Every temporary home, project and folder of the run lives below one folder, removed at the end
-# whatever a spec left behind.
+# whatever a test file left behind.
 run_tmp=$(mktemp -d "${TMPDIR:-/tmp}/vd-e2e-run.XXXXXX")
 export TMPDIR=$run_tmp
 
@@ -42,7 +42,7 @@ npx vitest run -c vitest.e2e.config.ts --reporter=default --reporter=json --outp
 rc=$?
 node -e '
   const fs = require("fs");
-  // A spec that failed with no failed test (its set-up broke) counts as one failure.
+  // A test file that failed with no failed test (its set-up broke) counts as one failure.
   let r;
   try { r = JSON.parse(fs.readFileSync(process.argv[1], "utf8")); } catch { console.log("0 1"); process.exit(0); }
   const broken = (r.testResults || []).filter((s) => s.status === "failed" && !(s.assertionResults || []).some((a) => a.status === "failed")).length;

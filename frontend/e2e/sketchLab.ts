@@ -1,4 +1,4 @@
-// Puts the sketch elements into a blank page of the real program's web view. The specs bundle
+// Puts the sketch elements into a blank page of the real program's web view. The end-to-end checks bundle
 // them once per run; the page is about:blank, which the program admits and which has no bridge.
 import { join } from "node:path";
 import { build, type Rolldown } from "vite";

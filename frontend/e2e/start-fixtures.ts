@@ -1,4 +1,4 @@
-// Real git working trees for the start-screen specs: an up-to-date project, one with unpushed
+// Real git working trees for the start-screen checks: an up-to-date project, one with unpushed
 // commits, one in the middle of a merge, a working tree without docs and a folder outside git.
 import { mkdirSync, realpathSync, writeFileSync } from "node:fs";
 import { join } from "node:path";

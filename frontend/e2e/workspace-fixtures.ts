@@ -1,4 +1,4 @@
-// A real git project for the workspace specs: pages with order prefixes, icons in both spellings,
+// A real git project for the workspace checks: pages with order prefixes, icons in both spellings,
 // sub-pages, a commit pushed to a local bare remote, and then a change and a new file on disk so
 // the tree has status dots to show.
 import { execFileSync } from "node:child_process";

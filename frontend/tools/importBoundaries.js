@@ -33,11 +33,11 @@ function isFeatureIndex(root, feature, target) {
   return bare === folder || bare === path.join(folder, "index");
 }
 
-/** The reason `file` may not import `spec`, or null when it may. */
-export function boundaryViolation(root, file, spec) {
-  if (!spec.startsWith(".")) return null;
+/** The reason `file` may not import `specifier`, or null when it may. */
+export function boundaryViolation(root, file, specifier) {
+  if (!specifier.startsWith(".")) return null;
   const from = placeOf(root, file);
-  const target = path.resolve(path.dirname(file), spec);
+  const target = path.resolve(path.dirname(file), specifier);
   const to = placeOf(root, target);
   if (!from || !to) return null;
   if (to.top === "app" && from.top !== "app" && from.top !== "")

@@ -42,8 +42,8 @@ describe("the folders' import boundaries", () => {
     ["workspace/git/GitStatusBar.tsx", "react", true],
     ["workspace/git/GitStatusBar.tsx", "../../native/commands", true],
   ];
-  it.each(cases)("%s imports %s: %s", (file, spec, allowed) => {
-    expect(boundaryViolation(src, at(file), spec) === null).toBe(allowed);
+  it.each(cases)("%s imports %s: %s", (file, specifier, allowed) => {
+    expect(boundaryViolation(src, at(file), specifier) === null).toBe(allowed);
   });
 
   it("checks static imports, re-exports and on-demand imports alike", () => {

@@ -82,14 +82,14 @@ count() {
 
 # The four runs at once: each is one valgrind process and a web process.
 declare -A total
-for spec in "bare 1000" "bare 3000" "program 1000" "program 3000"; do
-  set -- $spec
+for pass in "bare 1000" "bare 3000" "program 1000" "program 3000"; do
+  set -- $pass
   if [[ $1 == bare ]]; then count "$bare" "$2" 1 >"$work/$1.$2" & else count "$program" "$2" >"$work/$1.$2" & fi
 done
 wait
-for spec in bare.1000 bare.3000 program.1000 program.3000; do
-  total[$spec]=$(cat "$work/$spec")
-  [[ -n ${total[$spec]} ]] || { echo "the $spec run gave no count" >&2; exit 1; }
+for pass in bare.1000 bare.3000 program.1000 program.3000; do
+  total[$pass]=$(cat "$work/$pass")
+  [[ -n ${total[$pass]} ]] || { echo "the $pass run gave no count" >&2; exit 1; }
 done
 per_trip() { echo $(( (total[$1.3000] - total[$1.1000]) / 2000 )); }
 bare_trip=$(per_trip bare)
