@@ -73,7 +73,9 @@ interface Run {
 }
 
 // Watches the main thread while `body` runs: the Long Tasks API where the engine has it, and in
-// any case the longest gap between two turns of a heartbeat of tasks (what input waits at most).
+// any case the longest gap between two turns of a heartbeat of timer tasks (what input waits at
+// most). Not a message port: in this engine a port's message travels through another process,
+// and its delay under load would count as the page's own.
 const WATCH = `
   const watch = { longest: 0, api: typeof PerformanceObserver !== "undefined" && (PerformanceObserver.supportedEntryTypes || []).includes("longtask") };
   let observer = null;
@@ -81,10 +83,9 @@ const WATCH = `
     observer = new PerformanceObserver((list) => { for (const e of list.getEntries()) watch.longest = Math.max(watch.longest, e.duration); });
     observer.observe({ type: "longtask" });
   }
-  const beat = new MessageChannel();
   let last = performance.now(), beating = true, gap = 0;
-  beat.port1.onmessage = () => { const now = performance.now(); gap = Math.max(gap, now - last); last = now; if (beating) setTimeout(() => beat.port2.postMessage(null), 1); };
-  beat.port2.postMessage(null);
+  const beat = () => { const now = performance.now(); gap = Math.max(gap, now - last); last = now; if (beating) setTimeout(beat, 1); };
+  setTimeout(beat, 1);
   const stopWatching = () => { beating = false; observer?.disconnect(); return watch.api ? watch.longest : gap; };
 `;
 

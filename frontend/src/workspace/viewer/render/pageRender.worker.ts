@@ -31,17 +31,24 @@ function runHelper(): void {
   };
 }
 
+/** How long the renderer renders on before it lets its queued messages in. */
+const WORK_STRETCH_MS = 8;
+
 function runRenderer(): void {
-  // A message to itself is the quickest way to let queued messages (a newer page, a cancel) in
-  // between two pieces: timers would add their minimum delay to every piece.
-  const channel = new MessageChannel();
-  const waiting: (() => void)[] = [];
-  channel.port1.onmessage = () => waiting.shift()?.();
-  const pause = () =>
-    new Promise<void>((resolve) => {
-      waiting.push(resolve);
-      channel.port2.postMessage(null);
-    });
+  // Queued messages (a newer page, a cancel, a helper's piece) get in once the renderer has
+  // worked for a few milliseconds. A message port would be a quicker way out, but in this engine
+  // every port message is a trip through another process, which under load costs tens of
+  // milliseconds a piece; a timer costs at most its minimum delay, paid once per stretch.
+  let worked = performance.now();
+  const pause = () => {
+    if (performance.now() - worked < WORK_STRETCH_MS) return Promise.resolve();
+    return new Promise<void>((resolve) =>
+      setTimeout(() => {
+        worked = performance.now();
+        resolve();
+      }, 0),
+    );
+  };
   const helpers = helperPool(scope.location.href, scope.navigator.hardwareConcurrency ?? 2);
   const rendering = new PageRendering((message) => scope.postMessage(message), pause, helpers);
   scope.onmessage = (event: MessageEvent<ToRenderer>) => rendering.receive(event.data);

@@ -2,6 +2,7 @@
 // thread runs long: each turn takes in slices for a few milliseconds, then lets input and
 // painting through. Every slice is a wrapper the engine may skip laying out while it is far off
 // screen (content-visibility), with a guess at its height until it has been laid out once.
+import { nextTask } from "./nextTask";
 import { CODE_ATTRIBUTE, type Slice } from "./protocol";
 
 /** How long one turn may take in slices before it lets the page go on. */
@@ -19,25 +20,6 @@ export interface SliceHooks {
 }
 
 type Work = { kind: "slice"; slice: Slice } | { kind: "done"; slices: number } | { kind: "code"; id: string; html: string | null };
-
-/** Runs `turn` soon, in a task of its own, without the minimum delay of timers. */
-function soon(turn: () => void): () => void {
-  if (typeof MessageChannel === "undefined") {
-    const timer = setTimeout(turn, 0);
-    return () => clearTimeout(timer);
-  }
-  const channel = new MessageChannel();
-  let live = true;
-  channel.port1.onmessage = () => {
-    channel.port1.close();
-    if (live) turn();
-  };
-  channel.port2.postMessage(null);
-  return () => {
-    live = false;
-    channel.port1.close();
-  };
-}
 
 export class SliceWriter {
   private readonly wrappers: HTMLElement[] = [];
@@ -83,20 +65,19 @@ export class SliceWriter {
 
   private enqueue(work: Work): void {
     this.queue.push(work);
-    this.cancelTurn ??= soon(() => this.turn());
+    this.cancelTurn ??= nextTask(() => this.turn());
   }
 
   private turn(): void {
     this.cancelTurn = null;
     const start = performance.now();
     while (this.queue.length > 0) {
+      // No forced layout here: laid out before the engine's next frame has decided which
+      // wrappers are far off screen, every new wrapper's content would be laid out.
       this.run(this.queue.shift()!);
-      // The engine styles and lays out what came in now rather than in the next frame, so that
-      // cost counts against this turn's budget too.
-      void this.container.offsetHeight;
       if (performance.now() - start >= TURN_BUDGET_MS) break;
     }
-    if (this.queue.length > 0) this.cancelTurn = soon(() => this.turn());
+    if (this.queue.length > 0) this.cancelTurn = nextTask(() => this.turn());
   }
 
   private run(work: Work): void {
