@@ -39,6 +39,11 @@ export async function typeIntoPlainTextBox(driver: WebDriver, count: number): Pr
      document.body.appendChild(box);
      box.focus();`,
   );
+  // The window's very first key press waits on the engine's own first-key set-up; that wait is
+  // nobody's typing cost, so a few keys go first, unrecorded.
+  spawnSync("xdotool", ["type", "--delay", "40", "xxxxx"], { env: process.env });
+  await new Promise((settle) => setTimeout(settle, 1000));
+  await inPageAsync(driver, "document.getElementById('bench-box').value = '';");
   await startRecording(driver);
   const times = await typeKeys(driver, count);
   await inPageAsync(driver, "document.getElementById('bench-box').remove();");

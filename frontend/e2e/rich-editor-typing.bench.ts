@@ -2,7 +2,8 @@
 //   VD_WEBVIEW_BENCH=1 e2e/run.sh          (after make program)
 // Prints, for real key presses, the time from each key press to the next animation frame (median
 // and 95th percentile) in the editor and in a plain text box of the same window, and the time to
-// load the page into the editor against parsing the same Markdown with marked alone.
+// load the page into the editor against parsing the same Markdown with marked alone. Typing starts
+// once the opened editor's frames are steady; the opening's own longest gap is printed apart.
 import { execFileSync, spawnSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, realpathSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -58,8 +59,22 @@ it("types into a 1,500-line page and loads it, against a text box and marked alo
   await focusWindow();
   const baseline = await typeIntoPlainTextBox(app.driver, KEYS);
 
-  await inPageAsync(app.driver, "const store = window.__workspaceStore; store.setFlavour('rich'); if (!store.getSnapshot().editMode) store.toggleEdit();");
-  await waitFor(() => inPageAsync<boolean>(app.driver, "return !!window.__richEditorProbe;"), "the rich editor");
+  // Opening: the longest the window goes without a frame, until frames have flowed for a second.
+  const opening = await inPageAsync<{ longestGap: number; settled: number }>(
+    app.driver,
+    `const start = performance.now();
+     const store = window.__workspaceStore; store.setFlavour('rich'); if (!store.getSnapshot().editMode) store.toggleEdit();
+     let last = start, longestGap = 0, calmSince = start;
+     for (;;) {
+       await new Promise((r) => requestAnimationFrame(r));
+       const now = performance.now();
+       longestGap = Math.max(longestGap, now - last);
+       if (now - last > 50) calmSince = now;
+       last = now;
+       if (window.__richEditorProbe && now - calmSince > 1000) return { longestGap, settled: calmSince - start };
+       if (now - start > 60000) throw new Error('the rich editor did not open');
+     }`,
+  );
   await focusWindow();
   // In the middle of the column, clear of the format bar floating at its foot.
   const heading = await app.driver.findElement(By.css(".ProseMirror h2:nth-of-type(20)"));
@@ -94,6 +109,7 @@ it("types into a 1,500-line page and loads it, against a text box and marked alo
       row("  plain text box (baseline)", baseline),
       row("  rich editor, 1,500 lines", editing),
       `  ratio median ${(percentile(editing, 50) / percentile(baseline, 50)).toFixed(2)}x, p95 ${(percentile(editing, 95) / percentile(baseline, 95)).toFixed(2)}x`,
+      `Opening the rich editor: longest time without a frame ${opening.longestGap.toFixed(0)} ms, frames steady after ${opening.settled.toFixed(0)} ms`,
       "Loading the page (median of 5):",
       `  marked alone (baseline)     ${load.marked.toFixed(1)} ms`,
       `  into the rich editor        ${load.editor.toFixed(1)} ms   ratio ${(load.editor / load.marked).toFixed(1)}x`,

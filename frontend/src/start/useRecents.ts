@@ -1,7 +1,7 @@
 import { useEffect, useRef, useState } from "react";
-import { list_recent } from "../native/commands";
 import type { RecentEntry } from "../native/types";
 import { readProjectStatus, type StatusEntry } from "./projectStatus";
+import { recentProjects } from "./recentsRequest";
 
 /**
  * The recent projects as the last recents command answered, with the git status of each entry,
@@ -14,7 +14,7 @@ export function useRecents() {
 
   useEffect(() => {
     let live = true;
-    list_recent().then(
+    recentProjects().then(
       (list) => live && setRecents(list),
       () => {},
     );

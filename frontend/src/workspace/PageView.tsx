@@ -61,12 +61,16 @@ function richSlice(s: WorkspaceState) {
 
 function RichEditorSlot({ store }: { store: ProjectStore }) {
   const page = useWorkspaceSlice(store, richSlice, shallowEqual);
+  const draft = useWorkspaceSlice(store, hasDraft);
   const actions = useEditorActions(store);
+  const lendFlush = useCallback((flush: (() => void) | null) => store.setPendingEdits(flush), [store]);
   if (page === null) return null;
   return (
     <LazyRichEditor
       projectRoot={store.root}
       {...page}
+      hasDraft={draft}
+      onFlushReady={lendFlush}
       onChange={actions.changeBody}
       onSave={actions.save}
       onConflictCount={actions.conflictCount}

@@ -127,6 +127,24 @@ describe("RichEditor", { timeout: 30_000 }, () => {
     expect(props.onChange).toHaveBeenCalledTimes(1);
   });
 
+  it("holds later keys of a page with a draft until typing pauses, the workspace asks, or the editor goes", () => {
+    let flush: (() => void) | null = null;
+    const { props, editor, view, rerender } = mount({ body: "text", hasDraft: true, onFlushReady: (lent) => (flush = lent) });
+    act(() => void editor().chain().focus("end").insertContent("!").run());
+    expect(props.onChange).not.toHaveBeenCalled();
+    act(() => flush!());
+    expect(props.onChange).toHaveBeenLastCalledWith("text!");
+    // A text from the workspace while keys wait is older than they are: the keys win.
+    act(() => void editor().chain().focus("end").insertContent("?").run());
+    rerender({ body: "from disk" });
+    expect(props.onChange).toHaveBeenLastCalledWith("text!?");
+    expect(editor().getText()).toBe("text!?");
+    act(() => void editor().chain().focus("end").insertContent(".").run());
+    view.unmount();
+    expect(props.onChange).toHaveBeenLastCalledWith("text!?.");
+    expect(flush).toBeNull();
+  });
+
   it("saves once on Ctrl+S and keeps the key from the window", () => {
     const { props, dom } = mount({ body: "text" });
     const press = new KeyboardEvent("keydown", { key: "s", ctrlKey: true, bubbles: true, cancelable: true });

@@ -4,6 +4,7 @@ import { useEffect, useMemo, useRef, useState } from "react";
 import type { DocEntry } from "../../../native/types";
 import { ImageLibraryDialog } from "../../dialogs";
 import { docAssetAddress, uploadImage } from "../../pageText";
+import { TextReporter } from "../markdown/textReporter";
 import { EditorToolbar } from "./EditorToolbar";
 import { exposeRichEditorForAutomation } from "./automationProbe";
 import { LinkDialog } from "./LinkDialog";
@@ -27,8 +28,12 @@ export interface RichEditorProps {
   banner: string | null;
   bannerPosition: string | null;
   docs: DocEntry[];
-  /** Every edit, as the new Markdown body. */
+  /** Whether the page has a draft: its first change is then reported at once, for the mark. */
+  hasDraft?: boolean;
+  /** Edits as the new Markdown body: the first at once, later ones once typing pauses. */
   onChange: (body: string) => void;
+  /** Receives the flush of the edits not reported yet (null when the editor goes). */
+  onFlushReady?: (flush: (() => void) | null) => void;
   onSave: () => void;
   /** The number of merge-conflict blocks still open in the content. */
   onConflictCount?: (count: number) => void;
@@ -46,6 +51,19 @@ export function RichEditor(props: RichEditorProps) {
   // The text the workspace and the editor last agreed on. Until the user changes something the
   // editor writes the body back byte for byte, so an untouched page never becomes a draft.
   const reported = useRef(body);
+  // The body as the editor last wrote it; reported to the workspace by `reporter`.
+  const written = useRef(body);
+  const [reporter] = useState(
+    () =>
+      new TextReporter(
+        () => written.current,
+        (markdown) => {
+          if (markdown === reported.current) return;
+          reported.current = markdown;
+          latest.current.onChange(markdown);
+        },
+      ),
+  );
   const [link, setLink] = useState<LinkSelection | null>(null);
   const [library, setLibrary] = useState(false);
   const editorRef = useRef<Editor | null>(null);
@@ -54,6 +72,7 @@ export function RichEditor(props: RichEditorProps) {
   const fill = (editor: Editor, markdown: string) => {
     showBody(editor, markdown, pageRef.current);
     reported.current = markdown;
+    written.current = markdown;
     latest.current.onConflictCount?.(writtenBody(editor).conflicts);
   };
 
@@ -64,7 +83,10 @@ export function RichEditor(props: RichEditorProps) {
       page: () => pageRef.current,
       uploads,
       openLinkDialog: () => editorRef.current && setLink(linkAtSelection(editorRef.current)),
-      save: () => latest.current.onSave(),
+      save: () => {
+        reporter.flush();
+        latest.current.onSave();
+      },
       imageDrop: {
         upload: async (file) => {
           const stored = await uploadImage(latest.current.projectRoot, file);
@@ -77,6 +99,10 @@ export function RichEditor(props: RichEditorProps) {
         error: (message) => latest.current.onError(message),
       },
     }),
+    // Made in an effect, after the first commit: made during the render, the editor library
+    // throws away an editor whose component has not mounted a millisecond later, and on a long
+    // page the first commit takes longer, so the page was read into an editor twice.
+    immediatelyRender: false,
     // The first content is the body as the page's writer reads it, block by block.
     onBeforeCreate: ({ editor: created }) => {
       created.options.content = pageWriter(created).load(latest.current.body, pageRef.current).toJSON();
@@ -89,12 +115,13 @@ export function RichEditor(props: RichEditorProps) {
     },
     onUpdate: ({ editor: changed }) => {
       // Only the blocks that changed are written again; the rest are the page's own text.
-      const written = writtenBody(changed);
-      latest.current.onConflictCount?.(written.conflicts);
-      if (written.markdown === reported.current) return;
-      reported.current = written.markdown;
-      latest.current.onChange(written.markdown);
+      const page = writtenBody(changed);
+      latest.current.onConflictCount?.(page.conflicts);
+      written.current = page.markdown;
+      if (page.markdown !== reported.current) reporter.changed(latest.current.hasDraft ?? false);
     },
+    // Whatever was typed reaches the draft when the editor loses the keyboard.
+    onBlur: () => reporter.flush(),
   }));
   const editor = useEditor(options, []);
 
@@ -111,12 +138,17 @@ export function RichEditor(props: RichEditorProps) {
     const pageChanged = pageRef.current !== page;
     pageRef.current = page;
     if (!pageChanged && body === reported.current) return;
+    if (!pageChanged && reporter.pending) {
+      // Keys not yet reported are the newest text: they go first, and this text is outdated.
+      reporter.flush();
+      return;
+    }
     if (!pageChanged && writtenBody(editor).markdown === body) {
       reported.current = body;
       return;
     }
     fill(editor, body);
-  }, [editor, body, page]);
+  }, [editor, body, page, reporter]);
 
   useEffect(
     () => () => {
@@ -124,6 +156,17 @@ export function RichEditor(props: RichEditorProps) {
     },
     [uploads],
   );
+
+  // The workspace takes the keys not reported yet before it reads the drafts; whatever was typed
+  // last reaches the draft before the editor goes.
+  useEffect(() => {
+    const lend = latest.current.onFlushReady;
+    lend?.(() => reporter.flush());
+    return () => {
+      lend?.(null);
+      reporter.dispose();
+    };
+  }, [reporter]);
 
   useEffect(() => {
     if (!editor || editor.isDestroyed) return;

@@ -6,6 +6,7 @@ import { ImageDrop, type ImageDropOptions } from "./imageDrop";
 import { LinkBehaviour } from "./link";
 import type { PageContext } from "./pageContext";
 import { SourceKeeping } from "./sourceKeeping";
+import { TypedText } from "./typedText";
 
 export interface EditorHooks {
   /** Where the page being edited sits. */
@@ -25,6 +26,7 @@ export function editorExtensions(hooks: EditorHooks): AnyExtension[] {
     SourceKeeping.configure({ page: hooks.page, uploads: hooks.uploads ?? new Map() }),
     LinkBehaviour.configure({ openLinkDialog: hooks.openLinkDialog ?? (() => {}) }),
     EditorKeys.configure({ save: hooks.save ?? (() => {}) }),
+    TypedText,
     ...(hooks.imageDrop ? [ImageDrop.configure(hooks.imageDrop)] : []),
   ];
 }
