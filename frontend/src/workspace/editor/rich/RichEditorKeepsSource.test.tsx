@@ -171,3 +171,54 @@ describe("the rich editor changes only what the user changes", { timeout: 30_000
     expect(saved()).toBe("Before\r\n\r\n* run the setup\r\n* download it\r\n\r\nAfter\r\n");
   });
 });
+
+// Typed letters go in as transactions instead of through the engine's own editing: the page gets
+// what it would have got had the editor read the letter back.
+describe("typed letters", () => {
+  function typeLetters(editor: Editor, letters: string, init: InputEventInit = {}): boolean[] {
+    return [...letters].map((data, index) => {
+      // In the web view the editor places the page's selection after its own step; jsdom's
+      // editor has no focus to do so.
+      if (index > 0) select(editor, editor.state.selection.from, editor.state.selection.to);
+      const event = new InputEvent("beforeinput", { inputType: "insertText", data, bubbles: true, cancelable: true, ...init });
+      editor.view.dom.dispatchEvent(event);
+      return event.defaultPrevented;
+    });
+  }
+
+  /** The editor's selection, and the page's as the engine would have placed it (or `elsewhere`). */
+  function select(editor: Editor, from: number, to: number, elsewhere?: number): void {
+    editor.commands.setTextSelection({ from, to });
+    const start = editor.view.domAtPos(elsewhere ?? from);
+    const end = editor.view.domAtPos(elsewhere ?? to);
+    document.getSelection()!.setBaseAndExtent(start.node, start.offset, end.node, end.offset);
+  }
+
+  // [case, page, the cursor after, the selected text before it, letters, the page then]
+  const typing: [string, string, string, string, string, string][] = [
+    ["in a word", "Intro text.\r\n\r\nMore.\r\n", "Intro", "", "x", "Introx text.\r\n\r\nMore.\r\n"],
+    ["over a selection", "Intro text.\n", "Intro text", "text", "y", "Intro y.\n"],
+    ["inside bold: bold", "A **bold** word.\n", "bol", "", "d", "A **boldd** word.\n"],
+    ["a Markdown shortcut still applies", "Title\n", "", "", "# ", "# Title\n"],
+  ];
+
+  it.each(typing)("%s", (_, body, cursor, selected, letters, expected) => {
+    const { editor, saved } = open(body);
+    const end = cursor ? after(editor, cursor) : 1;
+    select(editor, end - selected.length, end);
+    expect(typeLetters(editor, letters)).toEqual([...letters].map(() => true));
+    expect(saved()).toBe(expected);
+  });
+
+  it("leaves composition, a selection the editor has not caught up with and a read-only editor to the engine", () => {
+    const { editor, saved } = open("Intro text.\n");
+    const end = after(editor, "Intro");
+    select(editor, end, end, 1);
+    expect(typeLetters(editor, "x")).toEqual([false]);
+    select(editor, end, end);
+    expect(typeLetters(editor, "x", { isComposing: true })).toEqual([false]);
+    editor.setEditable(false);
+    expect(typeLetters(editor, "x")).toEqual([false]);
+    expect(saved()).toBeUndefined();
+  });
+});
