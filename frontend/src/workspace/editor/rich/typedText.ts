@@ -32,7 +32,7 @@ export function insertTypedText(view: EditorView, event: InputEvent): boolean {
   const { from, to } = view.state.selection;
   const text = event.data;
   const typed = () => view.state.tr.insertText(text, from, to);
-  // Input rules (Markdown shortcuts) and the link behaviour see the letters as they would have.
+  // Input rules (Markdown shortcuts) see the letters as they would have when read back.
   if (!view.someProp("handleTextInput", (handle) => handle(view, from, to, text, typed))) view.dispatch(typed().scrollIntoView());
   event.preventDefault();
   return true;
