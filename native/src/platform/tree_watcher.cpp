@@ -213,9 +213,11 @@ bool TreeWatcher::handle_event(int wd, uint32_t mask, uint32_t cookie, const std
     const bool is_folder = (mask & IN_ISDIR) != 0;
 
     if (wd == root_wd_ && (mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT | IN_IGNORED))) {
+        // Lost before it is told: a handler that asks right away must not hear that the folder,
+        // now elsewhere, is still watched.
+        lost_ = true;
         deliver(TreeChange{(mask & IN_MOVE_SELF) ? TreeChangeKind::Modify : TreeChangeKind::Remove,
                            root_});
-        lost_ = true;
         return false;
     }
     if (mask & IN_IGNORED) {
