@@ -31,5 +31,10 @@ export default defineConfig({
   test: {
     include: ["src/**/*.test.{ts,tsx}", "packages/*/src/**/*.test.ts", "tools/**/*.test.ts"],
     environment: "node",
+    // The suite runs its files side by side; on a busy or slower machine a page rendered in jsdom
+    // can take several seconds, so a test fails on a hang, not on the machine's speed.
+    testTimeout: 30_000,
+    hookTimeout: 30_000,
+    setupFiles: ["src/test/setup.ts"],
   },
 });

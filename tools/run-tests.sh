@@ -69,5 +69,6 @@ for f in "$results"/*.counts; do
   passed=$((passed + p))
   failed=$((failed + fl))
 done
+node tools/failed-tests.mjs "$results" || true
 echo "$passed passed, $failed failed"
 if ((failed > 0 || status != 0)); then exit 1; fi

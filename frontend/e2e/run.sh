@@ -48,4 +48,5 @@ node -e '
   const broken = (r.testResults || []).filter((s) => s.status === "failed" && !(s.assertionResults || []).some((a) => a.status === "failed")).length;
   console.log(`${r.numPassedTests} ${r.numFailedTests + broken + (r.numTotalTestSuites === 0 ? 1 : 0)}`);
 ' "$report" >"$counts"
+cp "$report" "$results/e2e.json" 2>/dev/null || true
 exit $rc

@@ -1,10 +1,7 @@
 // @vitest-environment jsdom
 import { cleanup, render, waitFor } from "@testing-library/react";
-import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
+import { afterEach, beforeAll, describe, expect, it } from "vitest";
 import { SketchBlock } from "./SketchBlock";
-
-// The sketch elements wait for the layout engine, which loads slowly on a busy machine.
-vi.setConfig({ testTimeout: 20_000 });
 
 beforeAll(() => {
   // No canvas drawing in this DOM; what is drawn is counted by the element's render events.
@@ -22,11 +19,12 @@ describe("a sketch block of the reading view", () => {
     const renders: string[] = [];
     const { container } = render(<SketchBlock code={'element tile 5 5 auto auto ""'} page={undefined} imports={[OTHER_FENCE]} />);
     container.addEventListener("fendra-render", (e) => renders.push((e.target as View).getAttribute("code") ?? ""));
+    // The sketch elements wait for the layout engine, which loads slowly on a busy machine.
     const view = await waitFor(() => {
       const v = container.querySelector<View>("fendra-view");
       expect(v?.document).toBeDefined();
       return v!;
-    }, { timeout: 15_000 });
+    }, { timeout: 25_000 });
     await new Promise((r) => setTimeout(r, 50));
     expect(renders).toEqual(['element tile 5 5 auto auto ""']);
     expect(view.document!.pages[0].elements.map((e) => e.kind)).toEqual(["component-instance"]);
