@@ -6,7 +6,7 @@
 // of the whole page on every key (see TextReporter).
 import { closeBrackets, closeBracketsKeymap } from "@codemirror/autocomplete";
 import { defaultKeymap, history, historyKeymap, indentWithTab } from "@codemirror/commands";
-import { bracketMatching, indentOnInput, indentUnit, syntaxHighlighting } from "@codemirror/language";
+import { bracketMatching, indentOnInput, indentUnit } from "@codemirror/language";
 import { lintKeymap } from "@codemirror/lint";
 import { highlightSelectionMatches, searchKeymap } from "@codemirror/search";
 import { Annotation, Compartment, EditorState, Transaction } from "@codemirror/state";
@@ -22,6 +22,7 @@ import { markdownWithSketches } from "./sketchLanguage";
 import { SOURCE_HIGHLIGHT } from "./sourceHighlight";
 import { lineChanges } from "./textChanges";
 import { TextReporter } from "./textReporter";
+import { viewportHighlighting } from "./viewportHighlight";
 
 export interface MarkdownEditorProps {
   /** The page's whole text, front matter included. */
@@ -54,7 +55,7 @@ interface EditorSetup {
 }
 
 function themeExtensions(dark: boolean) {
-  return [sourceEditorTheme(dark), syntaxHighlighting(SOURCE_HIGHLIGHT[dark ? "dark" : "light"])];
+  return [sourceEditorTheme(dark), viewportHighlighting(SOURCE_HIGHLIGHT[dark ? "dark" : "light"])];
 }
 
 function createState(text: string, setup: EditorSetup): EditorState {
