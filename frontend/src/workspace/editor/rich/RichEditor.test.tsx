@@ -145,19 +145,6 @@ describe("RichEditor", { timeout: 30_000 }, () => {
     expect(flush).toBeNull();
   });
 
-  it("puts the cursor at the end for a press in the column below the text, and only there", async () => {
-    const { dom, editor } = mount({ body: "# Title\n\nLast words\n" });
-    const column = dom.parentElement!;
-    dom.getBoundingClientRect = () => new DOMRect(100, 0, 600, 300);
-    act(() => void editor().commands.setTextSelection(2));
-    // Beside the text, in a margin of the column: nothing moves.
-    expect(fireEvent.mouseDown(column, { clientX: 20, clientY: 150 })).toBe(true);
-    expect(editor().state.selection.from).toBe(2);
-    expect(fireEvent.mouseDown(column, { clientX: 200, clientY: 400 })).toBe(false);
-    expect(editor().state.selection.from).toBe(editor().state.doc.content.size - 1);
-    await waitFor(() => expect(document.activeElement).toBe(dom));
-  });
-
   it("saves once on Ctrl+S and keeps the key from the window", () => {
     const { props, dom } = mount({ body: "text" });
     const press = new KeyboardEvent("keydown", { key: "s", ctrlKey: true, bubbles: true, cancelable: true });

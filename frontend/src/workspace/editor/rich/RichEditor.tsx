@@ -1,6 +1,6 @@
 import type { Editor } from "@tiptap/core";
 import { EditorContent, useEditor, type UseEditorOptions } from "@tiptap/react";
-import { useEffect, useMemo, useRef, useState, type MouseEvent } from "react";
+import { useEffect, useMemo, useRef, useState } from "react";
 import type { DocEntry } from "../../../native/types";
 import { ImageLibraryDialog } from "../../dialogs";
 import { docAssetAddress, uploadImage } from "../../pageText";
@@ -18,19 +18,6 @@ import "./richEditor.css";
 // Pixels kept between the caret and the column's bottom: the format bar's height (two rows when
 // it wraps in a narrow column) and its gap.
 const TOOLBAR_CLEARANCE = 96;
-
-/**
- * The text is only as tall as its lines: a height that follows the column's would have the engine
- * lay out the whole page again after every key. A press in the column below the text puts the
- * cursor at its end instead, as a press on the empty text would.
- */
-function focusEndBelowText(editor: Editor | null, event: MouseEvent<HTMLElement>): void {
-  const text = editor?.view.dom;
-  if (!editor?.isEditable || !text || event.target !== event.currentTarget) return;
-  if (event.clientY <= text.getBoundingClientRect().bottom) return;
-  event.preventDefault();
-  editor.commands.focus("end");
-}
 
 export interface RichEditorProps {
   projectRoot: string;
@@ -121,7 +108,7 @@ export function RichEditor(props: RichEditorProps) {
       created.options.content = pageWriter(created).load(latest.current.body, pageRef.current).toJSON();
     },
     editorProps: {
-      attributes: { class: "prose-doc rich-editor-text mx-auto max-w-[48rem] p-8 outline-none" },
+      attributes: { class: "prose-doc rich-editor-text mx-auto w-full max-w-[48rem] grow p-8 outline-none" },
       // The line being typed stays clear of the format bar floating over the column's bottom.
       scrollMargin: { top: 5, left: 5, right: 5, bottom: TOOLBAR_CLEARANCE },
       scrollThreshold: { top: 5, left: 5, right: 5, bottom: TOOLBAR_CLEARANCE },
@@ -215,7 +202,7 @@ export function RichEditor(props: RichEditorProps) {
           />
         </div>
       ) : null}
-      <EditorContent editor={editor} className="flex-1" onMouseDown={(event) => focusEndBelowText(editor, event)} />
+      <EditorContent editor={editor} className="flex flex-1 flex-col" />
       {editor ? (
         <EditorToolbar editor={editor} onLink={() => setLink(linkAtSelection(editor))} onImage={() => setLibrary(true)} />
       ) : null}
