@@ -1,6 +1,6 @@
 import { ensureSyntaxTree } from "@codemirror/language";
 import { EditorState } from "@codemirror/state";
-import type { Tree } from "@lezer/common";
+import { TreeFragment, type Parser, type Tree } from "@lezer/common";
 import fc from "fast-check";
 import { describe, expect, it } from "vitest";
 import { markdownWithSketches } from "./sketchLanguage";
@@ -44,7 +44,7 @@ describe("parsing a long page again after an edit", () => {
   it("gives the tree a parse of the whole new page gives", { timeout: 120_000 }, () => {
     const inserts = fc.constantFrom("x", "\n", "\n\n", "- ", "===", "\n```\n", "```fendra\n", "> ", "    ", "<div>", "|", "**");
     fc.assert(
-      fc.property(fc.array(fc.tuple(fc.double({ min: 0.3, max: 1, noNaN: true }), fc.nat(40), inserts), { minLength: 1, maxLength: 4 }), (edits) => {
+      fc.property(fc.array(fc.tuple(fc.double({ min: 0.02, max: 1, noNaN: true }), fc.nat(40), inserts), { minLength: 1, maxLength: 4 }), (edits) => {
         let state = EditorState.create({ doc: text, extensions: extension });
         fullTree(state);
         for (const [where, removed, insert] of edits) {
@@ -54,6 +54,30 @@ describe("parsing a long page again after an edit", () => {
         }
       }),
       { numRuns: 12 },
+    );
+  });
+
+  it("gives a page parsed only part of the way, as the editor does past the screen, the tree a fresh parse to there gives", { timeout: 120_000 }, () => {
+    const parser = (extension as unknown as { language: { parser: Parser } }).language.parser;
+    const parse = (doc: string, fragments: readonly TreeFragment[], upto: number) => {
+      const partial = parser.startParse(doc, fragments);
+      partial.stopAt(upto);
+      for (;;) {
+        const tree = partial.advance();
+        if (tree) return tree;
+      }
+    };
+    fc.assert(
+      fc.property(fc.double({ min: 0.02, max: 0.6, noNaN: true }), fc.nat(20_000), fc.constantFrom("x", "\n\n", "```\n", "- ", "==="), (where, ahead, insert) => {
+        const at = Math.floor(where * text.length);
+        const upto = Math.min(text.length - 1, at + 500 + ahead);
+        const before = parse(text, [], upto);
+        const doc = text.slice(0, at) + insert + text.slice(at);
+        const fragments = TreeFragment.applyChanges(TreeFragment.addTree(before, [], true), [{ fromA: at, toA: at, fromB: at, toB: at + insert.length }]);
+        const again = parse(doc, fragments, upto + insert.length);
+        expect(nodes(again)).toEqual(nodes(parse(doc, [], upto + insert.length)));
+      }),
+      { numRuns: 40 },
     );
   });
 

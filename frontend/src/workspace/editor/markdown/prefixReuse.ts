@@ -8,7 +8,8 @@
 // before it (a line that continues or underlines the previous paragraph, a list item's
 // continuation). The new parse starts at least two top-level pieces and LEAD characters before
 // the edit, at the start of a top-level block, where nothing is open.
-import { NodeType, Parser, Tree, type Input, type PartialParse, type TreeBuffer, type TreeFragment } from "@lezer/common";
+import { NodeType, Parser, Tree, TreeFragment, type Input, type PartialParse, type TreeBuffer } from "@lezer/common";
+import { lastBlock, sameBlock, suffixFor, type Suffix } from "./suffixReuse";
 
 /** Edits nearer the start of the page than this are parsed as usual: it is cheap there. */
 const NEAR_START = 32_768;
@@ -74,41 +75,77 @@ function prefixFor(fragments: readonly TreeFragment[], ranges: readonly { from: 
   return prefix && prefix.at > 0 ? prefix : null;
 }
 
-class PrefixParse implements PartialParse {
+/** The parse of the part around an edit, between what is kept of the previous tree before and after it. */
+class SplicedParse implements PartialParse {
+  private requested: number | null = null;
+  private inner: PartialParse;
+
   constructor(
-    private readonly prefix: Prefix,
-    private readonly inner: PartialParse,
-  ) {}
+    private readonly prefix: Prefix | null,
+    private suffix: Suffix | null,
+    /** A parse of the part after the prefix: up to the handover when there is one, else on. */
+    parse: (upToHandover: boolean) => PartialParse,
+    private readonly length: number,
+  ) {
+    this.restart = () => parse(false);
+    this.inner = parse(!!suffix);
+    // At the end of the last block before the handover: the parser reads the blank lines after a
+    // block together with the line after them, which starts the first block taken back.
+    if (suffix) this.inner.stopAt(suffix.last.to);
+  }
+
+  private readonly restart: () => PartialParse;
 
   get parsedPos(): number {
     return this.inner.parsedPos;
   }
 
   get stoppedAt(): number | null {
-    return this.inner.stoppedAt;
+    return this.suffix ? this.requested : this.inner.stoppedAt;
   }
 
   stopAt(pos: number): void {
-    this.inner.stopAt(pos);
+    this.requested = pos;
+    // A parse asked to stop before the handover, or before the end of the previous tree, parses
+    // as usual.
+    if (this.suffix && (pos < this.suffix.at || pos > this.suffix.end)) this.takeNoSuffix();
+    if (!this.suffix) this.inner.stopAt(pos);
   }
 
   advance(): Tree | null {
     const done = this.inner.advance();
     if (!done) return null;
-    const { pieces, positions, at } = this.prefix;
+    const start = this.prefix?.at ?? 0;
+    const suffix = this.suffix;
+    if (suffix) {
+      const wanted = this.requested ?? this.length;
+      if (suffix.end < wanted || !sameBlock(lastBlock(done, start), suffix.last)) {
+        // Not in step with the previous parse: parse on as usual from where this one started.
+        this.takeNoSuffix();
+        return null;
+      }
+    }
+    const pieces = [...(this.prefix?.pieces ?? []), ...done.children, ...(suffix?.pieces ?? [])];
+    const positions = [...(this.prefix?.positions ?? []), ...done.positions.map((position) => position + start), ...(suffix?.positions ?? [])];
     // The groups the parser makes to balance a block's children carry its context, which it
     // checks before taking a group back: the new groups carry the same.
     const group = done.children.find((child): child is Tree => child instanceof Tree && child.type.isAnonymous);
     const groupProps = group?.propValues ?? [];
-    // The new part's tree counts from where its parse started.
-    return new Tree(
-      done.type,
-      [...pieces, ...done.children],
-      [...positions, ...done.positions.map((position) => position + at)],
-      at + done.length,
-      done.propValues,
-    ).balance({ makeTree: (children, childPositions, length) => new Tree(NodeType.none, children, childPositions, length, groupProps) });
+    return new Tree(done.type, pieces, positions, suffix ? suffix.end : start + done.length, done.propValues).balance({
+      makeTree: (children, childPositions, length) => new Tree(NodeType.none, children, childPositions, length, groupProps),
+    });
   }
+
+  private takeNoSuffix(): void {
+    if (!this.suffix) return;
+    this.suffix = null;
+    this.inner = this.restart();
+    if (this.requested !== null) this.inner.stopAt(this.requested);
+  }
+}
+
+function cutBefore(fragment: TreeFragment, pos: number): TreeFragment {
+  return new TreeFragment(fragment.from, pos, fragment.tree, fragment.offset, fragment.openStart, true);
 }
 
 export class PrefixReuseParser extends Parser {
@@ -117,13 +154,21 @@ export class PrefixReuseParser extends Parser {
   }
 
   createParse(input: Input, fragments: readonly TreeFragment[], ranges: readonly { from: number; to: number }[]): PartialParse {
-    const prefix = prefixFor(fragments, ranges);
-    if (!prefix) return this.inner.createParse(input, fragments, ranges);
-    // The start of the line after the last kept piece.
-    let at = prefix.at;
-    while (at < ranges[0].to && input.read(at, at + 1) !== "\n") at++;
-    if (at >= ranges[0].to) return this.inner.createParse(input, fragments, ranges);
-    at++;
-    return new PrefixParse({ ...prefix, at }, this.inner.createParse(input, fragments, [{ from: at, to: ranges[0].to }]));
+    const suffix = ranges.length === 1 && ranges[0].from === 0 ? suffixFor(fragments) : null;
+    let prefix = prefixFor(fragments, ranges);
+    if (prefix) {
+      // The start of the line after the last kept piece.
+      let at = prefix.at;
+      while (at < ranges[0].to && input.read(at, at + 1) !== "\n") at++;
+      prefix = at + 1 < ranges[0].to ? { ...prefix, at: at + 1 } : null;
+    }
+    if (!prefix && !suffix) return this.inner.createParse(input, fragments, ranges);
+    const parsed = prefix ? [{ from: prefix.at, to: ranges[0].to }] : ranges;
+    // The handover must come after where the new parse starts.
+    const handover = suffix && suffix.last.from >= (prefix?.at ?? 0) ? suffix : null;
+    if (!prefix && !handover) return this.inner.createParse(input, fragments, ranges);
+    // Up to the handover, the parser may take back only what ends before it.
+    const upToHandover = handover ? [...fragments.slice(0, -1), cutBefore(fragments[fragments.length - 1], handover.at)] : fragments;
+    return new SplicedParse(prefix, handover, (cut) => this.inner.createParse(input, cut ? upToHandover : fragments, parsed), ranges[0].to);
   }
 }
