@@ -2,7 +2,8 @@
 // After an edit the editor parses the page again from its start, reusing the previous tree, and
 // the Markdown parser takes the unchanged blocks before the edit back one by one: far into a long
 // page that alone outlasts a frame. This parser takes the part of the previous tree that ends
-// well before the edit as it is (a few large subtrees) and parses from there on.
+// well before the edit as it is (a few large subtrees) and parses from there on, up to where the
+// previous tree can be taken back after the edit (see suffixReuse.ts).
 //
 // Markdown blocks are read top to bottom: an edit changes at most the block it is in and the one
 // before it (a line that continues or underlines the previous paragraph, a list item's
