@@ -107,8 +107,14 @@ async function typeInto(path: string, where: "top" | "middle"): Promise<number[]
      while (n < doc.lines && !/^(Text|Some)/.test(doc.line(n).text)) n++;
      view.focus();
      view.dispatch({ selection: { anchor: doc.line(n).to }, scrollIntoView: true });
-     // The parse of what scrolled into view settles first.
-     await new Promise((r) => setTimeout(r, 3000));`,
+     // The editor parses on in the background to 100,000 characters past the screen, a slice at
+     // a time and for a few seconds at most in any half-minute; typing starts once it is there.
+     const start = performance.now();
+     const ahead = () => Math.min(view.state.doc.length, view.viewport.to + 100000);
+     while (window.__markdownEditorParsedTo() < ahead() && performance.now() - start < 60000) {
+       await new Promise((r) => setTimeout(r, 250));
+     }
+     await new Promise((r) => setTimeout(r, 500));`,
     where,
   );
   await startRecording(app.driver);

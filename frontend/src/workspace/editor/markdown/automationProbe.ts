@@ -1,9 +1,12 @@
+import { syntaxTree } from "@codemirror/language";
 import type { EditorView } from "@codemirror/view";
 
 declare global {
   interface Window {
     /** The Markdown editor shown, in a driven run (the program started with --automation). */
     __markdownEditorView?: EditorView;
+    /** How far into its page the shown Markdown editor has parsed, in a driven run. */
+    __markdownEditorParsedTo?: () => number;
   }
 }
 
@@ -11,7 +14,10 @@ declare global {
 export function exposeMarkdownEditorForAutomation(view: EditorView): () => void {
   if (typeof window === "undefined" || !("__bridgeAutomation" in window)) return () => {};
   window.__markdownEditorView = view;
+  window.__markdownEditorParsedTo = () => syntaxTree(view.state).length;
   return () => {
-    if (window.__markdownEditorView === view) delete window.__markdownEditorView;
+    if (window.__markdownEditorView !== view) return;
+    delete window.__markdownEditorView;
+    delete window.__markdownEditorParsedTo;
   };
 }
