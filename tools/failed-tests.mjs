@@ -1,29 +1,30 @@
 // Names every failed test in a results folder (ctest's JUnit XML, vitest's JSON reports), one a
 // line, so the last lines of a long run say what broke and not only how many.
 import { existsSync, readFileSync, readdirSync } from "node:fs";
-import { join } from "node:path";
+import { basename, extname, join } from "node:path";
+import { junitCases } from "./junit.mjs";
 
 const dir = process.argv[2];
 const names = [];
+const suiteOf = (file) => basename(file, extname(file));
 
 for (const file of readdirSync(dir)) {
   const path = join(dir, file);
-  if (file.endsWith(".xml")) names.push(...junitFailures(readFileSync(path, "utf8"), file));
-  else if (file.endsWith(".json")) names.push(...vitestFailures(path, file));
+  if (file.endsWith(".xml")) names.push(...junitFailures(readFileSync(path, "utf8"), suiteOf(file)));
+  else if (file.endsWith(".json")) names.push(...vitestFailures(path, suiteOf(file)));
 }
 // A suite that failed without naming a test (lint, a build, a crash before its report) still shows.
 for (const file of readdirSync(dir).filter((f) => f.endsWith(".counts"))) {
-  const suite = file.replace(/\.counts$/, "");
+  const suite = suiteOf(file);
   const failed = Number(readFileSync(join(dir, file), "utf8").trim().split(/\s+/)[1] ?? 0);
-  if (failed > 0 && !names.some((n) => n.startsWith(`${suite}.`))) names.push(`${suite}: see its output above`);
+  if (failed > 0 && !names.some((n) => n.startsWith(`${suite}: `))) names.push(`${suite}: see its output above`);
 }
 for (const name of names) console.log(`FAILED ${name}`);
 
 function junitFailures(xml, suite) {
-  const cases = xml.match(/<testcase\b[\s\S]*?(?:\/>|<\/testcase>)/g) ?? [];
-  return cases
-    .filter((c) => !/status="notrun"|<skipped/.test(c) && (!/status="run"/.test(c) || /<failure|<error/.test(c)))
-    .map((c) => `${suite}: ${/name="([^"]*)"/.exec(c)?.[1] ?? "?"}`);
+  return junitCases(xml)
+    .filter((c) => c.outcome === "failed")
+    .map((c) => `${suite}: ${c.name}`);
 }
 
 function vitestFailures(path, suite) {

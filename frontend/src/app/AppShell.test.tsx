@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { act, cleanup, configure, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { act, cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from "vitest";
 import { App } from "./App";
 import { setBridgeForTests } from "../native/bridge";
@@ -10,10 +10,6 @@ import { resetThemeStoreForTests } from "../theme/themeStore";
 import { preloadWorkspace } from "./lazyWorkspace";
 import { SKIP_VERSION_KEY } from "../shell/updates";
 import { windowToasts } from "../ui/toastRecord";
-
-// The workspace loads on demand; on a machine busy with the rest of the suite that takes seconds.
-configure({ asyncUtilTimeout: 10_000 });
-vi.setConfig({ testTimeout: 30_000 });
 
 let fake: FakeBridge;
 const handbook: ProjectInfo = { root: "/work/handbook", display_name: "handbook", has_docs: true };

@@ -1,15 +1,10 @@
 // @vitest-environment jsdom
-import { cleanup, configure, fireEvent, render, screen, waitFor } from "@testing-library/react";
+import { cleanup, fireEvent, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { setBridgeForTests } from "../../native/bridge";
 import type { DocEntry } from "../../native/types";
 import { createFakeBridge, type FakeBridge } from "../../test/fakeBridge";
 import { DocViewer, type DocViewerProps } from "./DocViewer";
-
-// The body arrives in slices and the highlighter loads on demand; on a machine busy with the rest
-// of the suite both take a while.
-configure({ asyncUtilTimeout: 10_000 });
-vi.setConfig({ testTimeout: 30_000 });
 
 // Diagrams are drawn by their own tests; here they only have to appear in the right place.
 vi.mock("./diagrams/mermaidRenderer", () => ({

@@ -85,17 +85,14 @@ class SplicedParse implements PartialParse {
     private readonly prefix: Prefix | null,
     private suffix: Suffix | null,
     /** A parse of the part after the prefix: up to the handover when there is one, else on. */
-    parse: (upToHandover: boolean) => PartialParse,
+    private readonly parse: (upToHandover: boolean) => PartialParse,
     private readonly length: number,
   ) {
-    this.restart = () => parse(false);
     this.inner = parse(!!suffix);
     // At the end of the last block before the handover: the parser reads the blank lines after a
     // block together with the line after them, which starts the first block taken back.
     if (suffix) this.inner.stopAt(suffix.last.to);
   }
-
-  private readonly restart: () => PartialParse;
 
   get parsedPos(): number {
     return this.inner.parsedPos;
@@ -140,7 +137,7 @@ class SplicedParse implements PartialParse {
   private takeNoSuffix(): void {
     if (!this.suffix) return;
     this.suffix = null;
-    this.inner = this.restart();
+    this.inner = this.parse(false);
     if (this.requested !== null) this.inner.stopAt(this.requested);
   }
 }
@@ -163,11 +160,10 @@ export class PrefixReuseParser extends Parser {
       while (at < ranges[0].to && input.read(at, at + 1) !== "\n") at++;
       prefix = at + 1 < ranges[0].to ? { ...prefix, at: at + 1 } : null;
     }
-    if (!prefix && !suffix) return this.inner.createParse(input, fragments, ranges);
-    const parsed = prefix ? [{ from: prefix.at, to: ranges[0].to }] : ranges;
     // The handover must come after where the new parse starts.
     const handover = suffix && suffix.last.from >= (prefix?.at ?? 0) ? suffix : null;
     if (!prefix && !handover) return this.inner.createParse(input, fragments, ranges);
+    const parsed = prefix ? [{ from: prefix.at, to: ranges[0].to }] : ranges;
     // Up to the handover, the parser may take back only what ends before it.
     const upToHandover = handover ? [...fragments.slice(0, -1), cutBefore(fragments[fragments.length - 1], handover.at)] : fragments;
     return new SplicedParse(prefix, handover, (cut) => this.inner.createParse(input, cut ? upToHandover : fragments, parsed), ranges[0].to);
