@@ -5,6 +5,7 @@
 // Each check below only rules out what the pattern itself could never match, so what the reader
 // produces is the same.
 import { Tokenizer, type Links, type Tokens } from "marked";
+import { quickRules } from "./quickRules";
 
 /** The first character after at most three spaces of indentation. */
 function afterIndent(src: string): string {
@@ -27,6 +28,19 @@ const BLANK_LINE = /\n[ \t]*\n/;
 const UNDERLINE = /\n {0,3}(?:=+|-+)[ \t]*(?:\n|$)/;
 
 export class QuickTokenizer extends Tokenizer {
+  constructor() {
+    super();
+    // The lexer hands its tokenizer the rules after making it; they are taken with stand-ins for
+    // the patterns the web view runs slowly (see quickRules).
+    let rules = this.rules;
+    Object.defineProperty(this, "rules", {
+      get: () => rules,
+      set: (given: Tokenizer["rules"]) => {
+        rules = quickRules(given);
+      },
+    });
+  }
+
   override lheading(src: string): Tokens.Heading | undefined {
     // The underline must come before the paragraph's first empty line.
     const blank = src.search(BLANK_LINE);

@@ -1,0 +1,86 @@
+// Some of the reader's patterns the web view's regular-expression engine runs without its
+// compiler, and then a single call costs tens of microseconds: an inline link 65 µs (a fiftieth
+// of that elsewhere), a thematic break tried at every list item 50 µs, in proportion to the rest
+// of the text. These stand in for them where the reader calls `exec` or `test`: a cheap check
+// rules out what the pattern could never match, and the commonest links are matched by a simple
+// pattern that gives the same groups. Everything else still goes to the reader's own pattern.
+import type { Lexer } from "marked";
+
+type Rules = Lexer["tokenizer"]["rules"];
+
+/** What the reader asks of a pattern it only calls `exec` and `test` on. */
+interface Matcher {
+  exec(src: string): RegExpExecArray | null;
+  test(src: string): boolean;
+}
+
+function matcher(exec: (src: string) => RegExpExecArray | null): Matcher {
+  return { exec, test: (src) => exec(src) !== null };
+}
+
+/** `pattern`, tried only where `possible` says it could match. */
+function guarded(pattern: RegExp, possible: (src: string) => boolean): Matcher {
+  return matcher((src) => (possible(src) ? pattern.exec(src) : null));
+}
+
+/**
+ * A thematic break is its first line alone: up to three spaces, then three or more of one of
+ * `-`, `_`, `*`, with only spaces and tabs between and after them.
+ */
+export function couldBeBreak(src: string): boolean {
+  let at = 0;
+  while (at < 3 && src.charCodeAt(at) === 32) at++;
+  const mark = src.charAt(at);
+  if (mark !== "-" && mark !== "_" && mark !== "*") return false;
+  let marks = 0;
+  for (; at < src.length; at++) {
+    const c = src.charAt(at);
+    if (c === "\n") break;
+    if (c === mark) marks++;
+    else if (c !== " " && c !== "\t") return false;
+  }
+  return marks >= 3;
+}
+
+/** Every kind of address the extended autolink reads starts in one of these ways. */
+const ADDRESS_START = /^(?:(?:mailto|xmpp):|(?:[hH][tT][tT][pP][sS]?|[fF][tT][pP]):\/\/|www\.|[A-Za-z0-9._+-]+@)/;
+
+/**
+ * An inline link whose label has no brackets, backticks or backslashes and whose address has no
+ * spaces, parentheses, backslashes or angle bracket before it, with no title: the reader's link
+ * pattern matches it exactly so (groups: label, address, no title).
+ */
+// eslint-disable-next-line no-control-regex -- the reader's own address characters leave out the control characters
+const PLAIN_LINK = /^!?\[([^[\]\\`]*)\]\(((?!<)[^ \t\n\x00-\x1f\\()]*)\)/;
+
+function link(pattern: RegExp): Matcher {
+  return matcher((src) => {
+    const plain = PLAIN_LINK.exec(src);
+    if (!plain) return pattern.exec(src);
+    // The reader's pattern has a third group, the title, which this form never has.
+    plain.push(undefined as unknown as string);
+    return plain;
+  });
+}
+
+const quickBlock = new WeakMap<Rules["block"], Rules["block"]>();
+const quickInline = new WeakMap<Rules["inline"], Rules["inline"]>();
+
+/** The reader's rules with the stand-ins above; each set made once. */
+export function quickRules(rules: Rules): Rules {
+  let block = quickBlock.get(rules.block);
+  if (!block) {
+    block = { ...rules.block, hr: guarded(rules.block.hr, couldBeBreak) as unknown as RegExp };
+    quickBlock.set(rules.block, block);
+  }
+  let inline = quickInline.get(rules.inline);
+  if (!inline) {
+    inline = {
+      ...rules.inline,
+      url: guarded(rules.inline.url, (src) => ADDRESS_START.test(src)) as unknown as RegExp,
+      link: link(rules.inline.link) as unknown as RegExp,
+    };
+    quickInline.set(rules.inline, inline);
+  }
+  return { ...rules, block, inline };
+}
