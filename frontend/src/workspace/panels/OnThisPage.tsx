@@ -53,8 +53,6 @@ export function OnThisPage({ headings, scrollContainer }: OnThisPageProps) {
       },
       { root: scrollContainer, rootMargin: "0px 0px -70% 0px", threshold: 0 },
     );
-    // The reading view shows a long page in slices, after this runs: headings are watched as
-    // they arrive.
     const slugs = new Set(headings.map((heading) => heading.slug));
     const headingsIn = (node: Node): Element[] => {
       if (!(node instanceof Element)) return [];
@@ -62,16 +60,37 @@ export function OnThisPage({ headings, scrollContainer }: OnThisPageProps) {
       if (node.matches("h2[id], h3[id]")) found.push(node);
       return found.filter((element) => slugs.has(element.id));
     };
-    for (const element of headingsIn(scrollContainer)) observer.observe(element);
+    // A heading is watched only while the part of the page it stands in (its parent: a slice of
+    // the reading view) is near the view. Watching every heading of a long page had the engine
+    // place thousands of them on every frame, laying out the parts it would otherwise skip.
+    const partsOf = (node: Node) => new Set(headingsIn(node).map((heading) => heading.parentElement ?? heading));
+    const near = new IntersectionObserver(
+      (entries) => {
+        for (const entry of entries) {
+          for (const heading of headingsIn(entry.target)) {
+            if (entry.isIntersecting) observer.observe(heading);
+            else observer.unobserve(heading);
+          }
+        }
+      },
+      { root: scrollContainer, rootMargin: "100% 0px", threshold: 0 },
+    );
+    for (const part of partsOf(scrollContainer)) near.observe(part);
+    // The reading view shows a long page in slices, after this runs: parts are watched as they
+    // arrive.
     const arrivals = new MutationObserver((records) => {
       for (const record of records) {
-        for (const node of record.addedNodes) for (const element of headingsIn(node)) observer.observe(element);
-        for (const node of record.removedNodes) for (const element of headingsIn(node)) observer.unobserve(element);
+        for (const node of record.addedNodes) for (const part of partsOf(node)) near.observe(part);
+        for (const node of record.removedNodes) {
+          for (const part of partsOf(node)) near.unobserve(part);
+          for (const heading of headingsIn(node)) observer.unobserve(heading);
+        }
       }
     });
     arrivals.observe(scrollContainer, { childList: true, subtree: true });
     return () => {
       arrivals.disconnect();
+      near.disconnect();
       observer.disconnect();
     };
   }, [headings, scrollContainer]);

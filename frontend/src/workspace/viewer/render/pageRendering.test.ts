@@ -1,6 +1,5 @@
 import { describe, expect, it, vi } from "vitest";
-import { PageRendering, PIECE_SIZES, type PieceRenderer } from "./pageRendering";
-import { PieceHtml } from "./pieceHtml";
+import { PageRendering, PIECE_SIZES } from "./pageRendering";
 import type { FromRenderer, Slice } from "./protocol";
 
 /** A rendering whose pauses the test releases one at a time. */
@@ -102,38 +101,18 @@ describe("rendering a page", { timeout: 30_000 }, () => {
   });
 });
 
-/** A helper that renders on its own clock, answering pieces out of order; one may fail. */
-function fakeHelper(delays: number[], failing = false): PieceRenderer & { rendered: number[] } {
-  let html: PieceHtml | null = null;
-  let calls = 0;
-  return {
-    capacity: 2,
-    rendered: [],
-    start(_job, definitions) {
-      html = new PieceHtml(definitions);
-    },
-    async render(_job, index, text) {
-      await new Promise((resolve) => setTimeout(resolve, delays[calls++ % delays.length]));
-      if (failing) throw new Error("helper down");
-      this.rendered.push(index);
-      return html!.markdownPiece(index, text);
-    },
-  };
-}
-
-describe("rendering a long page with helpers", { timeout: 30_000 }, () => {
-  it("shares the pieces out and still sends them in order, headings numbered over the whole page", async () => {
-    const helpers = [fakeHelper([30, 1, 12]), fakeHelper([5, 25]), fakeHelper([1], true)];
+describe("rendering a long page", { timeout: 30_000 }, () => {
+  it("numbers the headings over the whole page and gives every piece the definitions at its end", async () => {
     const sent: FromRenderer[] = [];
-    const rendering = new PageRendering((m) => sent.push(m), () => new Promise((r) => setTimeout(r, 0)), () => helpers);
+    const rendering = new PageRendering((m) => sent.push(m), () => Promise.resolve());
     const body = Array.from({ length: 40 }, () => `## Setup\n\n[ref][] ${"words ".repeat(200)}\n`).join("\n") + "\n[ref]: /at-the-end\n";
     rendering.receive({ type: "render", job: 7, body, conflicts: false });
     await vi.waitFor(() => expect(sent.some((m) => m.type === "done")).toBe(true), { timeout: 20_000 });
     const slices = slicesOf(sent, 7);
+    expect(slices.length).toBeGreaterThan(1);
     expect(slices.map((s) => s.index)).toEqual(slices.map((_, i) => i));
-    expect(helpers[0].rendered.length + helpers[1].rendered.length).toBeGreaterThan(0);
     const ids = [...slices.map((s) => s.html).join("").matchAll(/<h2 id="([^"]*)"/g)].map((m) => m[1]);
     expect(ids).toEqual(["setup", ...Array.from({ length: 39 }, (_, n) => `setup-${n + 1}`)]);
-    expect(slices.map((s) => s.html).join("").match(/href="\/at-the-end"|data-href="\/at-the-end"/g)).toHaveLength(40);
+    expect(slices.map((s) => s.html).join("").match(/data-href="\/at-the-end"/g)).toHaveLength(40);
   });
 });

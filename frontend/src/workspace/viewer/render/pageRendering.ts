@@ -1,14 +1,17 @@
 // The renderer's side of the reading view: turns a page body into HTML slices, the first about a
 // screen long, and highlights code when the page asks for it. It runs in a worker; where none can
-// start, the page runs it itself, pausing between slices all the same. A long page's pieces are
-// shared out among helper workers; the slices still reach the page in order, and the headings
-// get their identifiers here, in order, as one slugger over the whole page gives them.
+// start, the page runs it itself, pausing between slices all the same. The headings get their
+// identifiers in order, as one slugger over the whole page gives them.
+//
+// One renderer alone: helper workers sharing a long page's pieces did not pay. In this engine
+// scripts running side by side on several threads each ran several times slower, and the
+// renderer alone now answers slices faster than the page can take them in.
 import GithubSlugger from "github-slugger";
 import { definitionLines } from "../../../markdown/markdownHtml";
 import { pieces, type PieceSizes } from "../../../markdown/markdownPieces";
 import { findConflictRegions } from "../../conflicts";
 import { PieceHtml, withHeadingIds } from "./pieceHtml";
-import type { FromRenderer, PageCode, RenderedPiece, RenderRequest, ToRenderer } from "./protocol";
+import type { FromRenderer, PageCode, RenderRequest, ToRenderer } from "./protocol";
 
 export const PIECE_SIZES: PieceSizes = { first: 4_000, rest: 6_000 };
 
@@ -47,53 +50,20 @@ function* piecesOf(parts: Part[]): Generator<Piece> {
   }
 }
 
-/** Renders Markdown pieces of a job: the renderer itself, or a helper worker. */
-export interface PieceRenderer {
-  /** Pieces this renderer may have in hand at once. */
-  readonly capacity: number;
-  start(job: number, definitions: string): void;
-  render(job: number, index: number, text: string): Promise<RenderedPiece>;
-}
-
-/** The renderer's own hand: one piece per turn, so the messages in between get through. */
-class OwnRenderer implements PieceRenderer {
-  readonly capacity = 1;
-  private html: PieceHtml | null = null;
-  private job = 0;
-
-  constructor(private readonly pause: () => Promise<void>) {}
-
-  start(job: number, definitions: string): void {
-    this.job = job;
-    this.html = new PieceHtml(definitions);
-  }
-
-  async render(job: number, index: number, text: string): Promise<RenderedPiece> {
-    await this.pause();
-    if (job !== this.job || !this.html) throw new Error("a newer page");
-    return this.html.markdownPiece(index, text);
-  }
-}
-
 type Highlight = (language: string, text: string) => string | null;
 
 export class PageRendering {
   private current = 0;
   private highlighter: Promise<Highlight> | null = null;
-  private readonly own: OwnRenderer;
 
   /**
    * `send` answers the page; `pause` lets the renderer take the page's next message (a newer
-   * page, a cancel, a highlight request) between two pieces; `helpers` answers the helpers for a
-   * page of that many characters (none for a short one).
+   * page, a cancel, a highlight request) between two pieces.
    */
   constructor(
     private readonly send: (message: FromRenderer) => void,
-    pause: () => Promise<void>,
-    private readonly helpers: (length: number) => readonly PieceRenderer[] = () => [],
-  ) {
-    this.own = new OwnRenderer(pause);
-  }
+    private readonly pause: () => Promise<void>,
+  ) {}
 
   receive(message: ToRenderer): void {
     if (message.type === "render") void this.run(message);
@@ -106,51 +76,23 @@ export class PageRendering {
     this.current = job;
     try {
       const parts = partsOf(body, conflicts);
-      const definitions = definitionLines(parts.map((part) => ("markdown" in part ? part.markdown : "")).join("\n"));
-      const renderers: PieceRenderer[] = [this.own, ...this.helpers(body.length)];
-      for (const renderer of renderers) renderer.start(job, definitions);
-      const own = new PieceHtml(definitions);
+      const html = new PieceHtml(definitionLines(parts.map((part) => ("markdown" in part ? part.markdown : "")).join("\n")));
       const slugger = new GithubSlugger();
-      const source = piecesOf(parts);
-      const inHand = new Map<number, { renderer: PieceRenderer; piece: Promise<RenderedPiece> }>();
-      const load = (renderer: PieceRenderer) => [...inHand.values()].filter((work) => work.renderer === renderer).length;
-      let exhausted = false;
-      let next = 0;
       let slices = 0;
-      for (;;) {
-        while (!exhausted) {
-          const renderer = renderers.find((candidate) => load(candidate) < candidate.capacity);
-          if (!renderer) break;
-          const taken = source.next();
-          if (taken.done) {
-            exhausted = true;
-            break;
-          }
-          const piece = taken.value;
-          const rendered =
-            "conflict" in piece
-              ? Promise.resolve(own.conflictPiece(piece.index, piece.conflict))
-              : // A helper that fails leaves its piece to the renderer's own hand.
-                renderer.render(job, piece.index, piece.text).catch(() => this.own.render(job, piece.index, piece.text));
-          // Work of a page left behind is never waited for; its failure is no news.
-          rendered.catch(() => {});
-          inHand.set(piece.index, { renderer, piece: rendered });
-        }
-        const work = inHand.get(next);
-        if (!work) break;
-        const piece = await work.piece;
-        inHand.delete(next++);
+      for (const piece of piecesOf(parts)) {
+        await this.pause();
         if (this.current !== job) return;
-        if (piece.html.trim() === "" && piece.blocks.length === 0) continue;
+        const rendered = "conflict" in piece ? html.conflictPiece(piece.index, piece.conflict) : html.markdownPiece(piece.index, piece.text);
+        if (rendered.html.trim() === "" && rendered.blocks.length === 0) continue;
         this.send({
           type: "slice",
           job,
           index: slices++,
-          html: withHeadingIds(piece, (text) => slugger.slug(text)),
-          blocks: piece.blocks,
-          code: piece.code,
-          opensWithGap: piece.opensWithGap,
-          estimatedHeight: piece.estimatedHeight,
+          html: withHeadingIds(rendered, (text) => slugger.slug(text)),
+          blocks: rendered.blocks,
+          code: rendered.code,
+          opensWithGap: rendered.opensWithGap,
+          estimatedHeight: rendered.estimatedHeight,
         });
       }
       this.send({ type: "done", job, slices });

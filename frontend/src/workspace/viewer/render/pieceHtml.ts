@@ -1,5 +1,4 @@
-// One piece of a page body as HTML, rendered on its own (in the renderer or in one of its
-// helpers): what the page draws itself (diagrams, sketches, conflict regions, code to highlight)
+// One piece of a page body as HTML, rendered on its own: what the page draws itself (diagrams, sketches, conflict regions, code to highlight)
 // is left as placeholders with ids unique in the page, and headings wait for their identifiers,
 // which only the whole page in order can give.
 import { escapeHtml } from "../../../markdown/htmlText";

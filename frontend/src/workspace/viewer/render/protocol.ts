@@ -1,6 +1,5 @@
 // The messages between the reading view and its renderer (a worker, or the page itself where no
-// worker can start), and between the renderer and the helpers it hands pieces of a long page to.
-// Every message names its job: one rendering of one page text; a newer job makes every older one
+// worker can start). Every message names its job: one rendering of one page text; a newer job makes every older one
 // void.
 
 /** A block the page draws with a component of its own, in place of a placeholder element. */
@@ -66,13 +65,6 @@ export interface RenderedPiece {
   opensWithGap: boolean;
   estimatedHeight: number;
 }
-
-export type ToHelper =
-  /** The link definitions of a job's whole page, before its pieces. */
-  | { type: "job"; job: number; definitions: string }
-  | { type: "piece"; job: number; index: number; text: string };
-
-export type FromHelper = { type: "piece"; job: number; piece: RenderedPiece } | { type: "failed"; job: number; message: string };
 
 // The attributes the renderer's HTML carries for the page to finish on its side.
 export const BLOCK_ATTRIBUTE = "data-doc-block";
