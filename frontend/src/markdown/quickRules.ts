@@ -3,7 +3,8 @@
 // of that elsewhere), a thematic break tried at every list item 50 µs, in proportion to the rest
 // of the text. These stand in for them where the reader calls `exec` or `test`: a cheap check
 // rules out what the pattern could never match, and the commonest links are matched by a simple
-// pattern that gives the same groups. Everything else still goes to the reader's own pattern.
+// pattern that gives the same groups; the patterns the reader searches a whole text with are
+// tried only where a match can start. Everything else still goes to the reader's own pattern.
 import type { Lexer } from "marked";
 
 type Rules = Lexer["tokenizer"]["rules"];
@@ -63,6 +64,63 @@ function link(pattern: RegExp): Matcher {
   });
 }
 
+/**
+ * A global pattern whose every match starts at one of the places `starts` finds: it is tried
+ * only there, sticky, so the engine does not walk each position of the text in between. The
+ * reader calls `exec` (moving `lastIndex` itself), `matchAll` and `replace` with a function.
+ */
+class CandidateScan {
+  lastIndex = 0;
+  private readonly sticky: RegExp;
+
+  constructor(
+    pattern: RegExp,
+    private readonly starts: RegExp,
+  ) {
+    this.sticky = new RegExp(pattern.source, `${pattern.flags.replace("g", "")}y`);
+  }
+
+  /** As a global pattern's `exec`: from `lastIndex`, which it leaves after the match (0 at the end). */
+  exec(src: string): RegExpExecArray | null {
+    const found = this.from(src, this.lastIndex);
+    this.lastIndex = found ? found.index + found[0].length : 0;
+    return found;
+  }
+
+  private from(src: string, at: number): RegExpExecArray | null {
+    const starts = new RegExp(this.starts);
+    starts.lastIndex = at;
+    for (let start = starts.exec(src); start; start = starts.exec(src)) {
+      this.sticky.lastIndex = start.index;
+      const found = this.sticky.exec(src);
+      if (found) return found;
+      starts.lastIndex = start.index + 1;
+    }
+    return null;
+  }
+
+  /** Every match, each search on its own (as `matchAll` works on a copy of the pattern). */
+  *[Symbol.matchAll](src: string): Generator<RegExpExecArray> {
+    for (let at = 0, found = this.from(src, 0); found; found = this.from(src, at)) {
+      yield found;
+      at = found.index + Math.max(1, found[0].length);
+    }
+  }
+
+  /** As `replace` with a global pattern and a function: every match is found before any call. */
+  [Symbol.replace](src: string, replacer: (...args: unknown[]) => string): string {
+    const matches = [...this[Symbol.matchAll](src)];
+    let out = "";
+    let at = 0;
+    for (const match of matches) {
+      const groups = match.groups === undefined ? [] : [match.groups];
+      out += src.slice(at, match.index) + String(replacer(...match, match.index, src, ...groups));
+      at = match.index + match[0].length;
+    }
+    return out + src.slice(at);
+  }
+}
+
 const quickBlock = new WeakMap<Rules["block"], Rules["block"]>();
 const quickInline = new WeakMap<Rules["inline"], Rules["inline"]>();
 
@@ -79,6 +137,11 @@ export function quickRules(rules: Rules): Rules {
       ...rules.inline,
       url: guarded(rules.inline.url, (src) => ADDRESS_START.test(src)) as unknown as RegExp,
       link: link(rules.inline.link) as unknown as RegExp,
+      // Skipped spans (links, code, tags) start at a bracket, an angle bracket or a backtick (or
+      // the character before one, where the engine has no look-behind); references at a bracket
+      // or the "!" of a picture.
+      blockSkip: new CandidateScan(rules.inline.blockSkip, /[[<`]|[^`](?=`)/g) as unknown as RegExp,
+      reflinkSearch: new CandidateScan(rules.inline.reflinkSearch, /[![]/g) as unknown as RegExp,
     };
     quickInline.set(rules.inline, inline);
   }

@@ -30,7 +30,11 @@ describe("the quick tokenizer", { timeout: 60_000 }, () => {
         "[a](b) [](b) [a]() ![i](p.png) [a](<b>) [a](b \"t\") [a]( b ) [a](b(c)) [a](b\\)c) [`c`](u) [a\\]b](u)",
         "[a [b]](u) [a\nb](u) [a](b\nc) [a](\u00a0x) [a](b)c [a] (b) ![a](b)(c) [<b>x</b>](u) [a](javascript:x)",
         "x ---", "- - -", "  * * *\t", "    ***", "***x", "_ _", "-\t-\t-\n\n", "* a\n* ***\n* b",
-        "mailto:a@b.c xmpp:a@b.c/r http://x.y HTTPS://x.y ftp://x www.x.y a+b@c.de @x.y http:/x www x@", 
+        "mailto:a@b.c xmpp:a@b.c/r http://x.y HTTPS://x.y ftp://x www.x.y a+b@c.de @x.y http:/x www x@",
+        "*x [a*b][r] y [c*d][r] z* _p `q_r` s_ *t <b*u> v* **w [x](y*z) x** ``a ` b*`` c*",
+        "*![[a](b)][r]* _![c_][r]_ [[d](e)][r]* ![*f][r]*",
+        "*[a ![b*][r] c*][r]* [g ![h][r] i_][r]_ j_",
+        "[r]: /u",
       ].join("\n\n"),
     ],
   ])("reads %s exactly as the reader alone does", (_what, text) => readsAlike(text));
