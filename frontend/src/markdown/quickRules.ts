@@ -28,7 +28,7 @@ function guarded(pattern: RegExp, possible: (src: string) => boolean): Matcher {
  * A thematic break is its first line alone: up to three spaces, then three or more of one of
  * `-`, `_`, `*`, with only spaces and tabs between and after them.
  */
-export function couldBeBreak(src: string): boolean {
+function couldBeBreak(src: string): boolean {
   let at = 0;
   while (at < 3 && src.charCodeAt(at) === 32) at++;
   const mark = src.charAt(at);

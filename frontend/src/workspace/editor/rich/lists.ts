@@ -66,13 +66,19 @@ export function markListTightness(root: ParentNode): void {
 }
 
 /**
+ * Text between the converter's elements that is only line breaks and indentation. Not `trim()`:
+ * a no-break space (`&nbsp;`) is text the page shows.
+ */
+const isLayoutSpace = (node: Node) => node.nodeType === 3 && /^[ \t\n\r\f]*$/.test(node.textContent ?? "");
+
+/**
  * An item that starts with a block other than a paragraph ("- ```", "- * * *") gets an empty
  * first paragraph: the editor's items always start with one, and without it the block would be
  * moved out of the item and the list split in two.
  */
 export function openItemsWithParagraph(root: ParentNode): void {
   for (const item of Array.from(root.querySelectorAll("li"))) {
-    const first = Array.from(item.childNodes).find((n) => !(n.nodeType === 3 && (n.textContent ?? "").trim() === ""));
+    const first = Array.from(item.childNodes).find((n) => !isLayoutSpace(n));
     if (first && first.nodeType === 1 && BLOCK_TAGS.has((first as Element).tagName) && (first as Element).tagName !== "P") {
       item.insertBefore(item.ownerDocument.createElement("p"), first);
     }
@@ -89,7 +95,7 @@ export type ElementToMarkdown = (element: HTMLElement) => string;
  * them in `content`).
  */
 export function itemBody(blocks: ParentNode, tight: boolean, content: string, convert: ElementToMarkdown): string {
-  const nodes = Array.from(blocks.childNodes).filter((n) => !(n.nodeType === 3 && (n.textContent ?? "").trim() === ""));
+  const nodes = Array.from(blocks.childNodes).filter((n) => !isLayoutSpace(n));
   const allBlocks = nodes.every((n) => n.nodeType === 1 && BLOCK_TAGS.has((n as Element).tagName));
   if (!tight || !allBlocks) return content.replace(/^\n+/, "").replace(/\n+$/, "");
   return nodes

@@ -108,6 +108,16 @@ const page = fc
   });
 
 describe("one character changed in one block of generated pages", { timeout: 300_000 }, () => {
+  // Found by the property below: an item's only text a no-break space, taken for layout space,
+  // gained an empty paragraph before its sub-list, which the written page could not hold.
+  it("a split beside an item of only a no-break space reads back as edited", () => {
+    const outcome = changeOneCharacter(editor, "* &nbsp;\n  - sub &nbsp;\n* alpha\n", "split", "last");
+    expect(outcome.untouchedDiffers ?? false).toBe(false);
+    expect(outcome.outsideDiffers).toBe(false);
+    expect(outcome.readsBackDifferently).toBe(false);
+  });
+
+
   it.each(["insert", "replace", "bold", "split"] as const)("%s: nothing outside the block changes, and the page reads back as edited", (change) => {
     fc.assert(
       fc.property(page, (markdown) => {
