@@ -117,7 +117,6 @@ describe("one character changed in one block of generated pages", { timeout: 300
     expect(outcome.readsBackDifferently).toBe(false);
   });
 
-
   it.each(["insert", "replace", "bold", "split"] as const)("%s: nothing outside the block changes, and the page reads back as edited", (change) => {
     fc.assert(
       fc.property(page, (markdown) => {

@@ -1,6 +1,6 @@
-// One piece of a page body as HTML, rendered on its own: what the page draws itself (diagrams, sketches, conflict regions, code to highlight)
-// is left as placeholders with ids unique in the page, and headings wait for their identifiers,
-// which only the whole page in order can give.
+// One piece of a page body as HTML, rendered on its own: what the page draws itself (diagrams,
+// sketches, conflict regions, code to highlight) is left as placeholders with ids unique in the
+// page, and headings wait for their identifiers, which only the whole page in order can give.
 import { escapeHtml } from "../../../markdown/htmlText";
 import { MarkdownHtml, type CodeBlock } from "../../../markdown/markdownHtml";
 import { specialBlockKind } from "../codeBlocks";
@@ -11,8 +11,19 @@ import {
   LINK_ATTRIBUTE,
   type DocBlock,
   type PageCode,
-  type RenderedPiece,
 } from "./protocol";
+
+/** A piece rendered on its own: headings without identifiers yet, and what they show. */
+export interface RenderedPiece {
+  index: number;
+  /** Every heading is `<hN id="">`, in the order of `headings`. */
+  html: string;
+  headings: string[];
+  blocks: { id: string; block: DocBlock }[];
+  code: PageCode[];
+  opensWithGap: boolean;
+  estimatedHeight: number;
+}
 
 const titleAttribute = (title: string | null) => (title ? ` title="${escapeHtml(title)}"` : "");
 

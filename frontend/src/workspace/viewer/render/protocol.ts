@@ -1,6 +1,6 @@
 // The messages between the reading view and its renderer (a worker, or the page itself where no
-// worker can start). Every message names its job: one rendering of one page text; a newer job makes every older one
-// void.
+// worker can start). Every message names its job: one rendering of one page text; a newer job
+// makes every older one void.
 
 /** A block the page draws with a component of its own, in place of a placeholder element. */
 export type DocBlock =
@@ -53,18 +53,6 @@ export type FromRenderer =
   /** Highlighted code (null: a language the highlighter does not know; the text stays plain). */
   | { type: "highlighted"; job: number; code: { id: string; html: string | null }[] }
   | { type: "failed"; job: number; message: string };
-
-/** A piece rendered on its own: headings without identifiers yet, and what they show. */
-export interface RenderedPiece {
-  index: number;
-  /** Every heading is `<hN id="">`, in the order of `headings`. */
-  html: string;
-  headings: string[];
-  blocks: { id: string; block: DocBlock }[];
-  code: PageCode[];
-  opensWithGap: boolean;
-  estimatedHeight: number;
-}
 
 // The attributes the renderer's HTML carries for the page to finish on its side.
 export const BLOCK_ATTRIBUTE = "data-doc-block";
