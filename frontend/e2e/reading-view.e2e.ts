@@ -47,6 +47,12 @@ async function pageTo(title: string) {
 
 async function clickLink(text: string) {
   const link = await app.driver.findElement({ xpath: `//div[contains(@class,'prose-doc')]//a[normalize-space()='${text}']` });
+  // A slice far off screen is not laid out (content-visibility): brought into view, it is drawn
+  // in the next frames, and only then can the driver click into it.
+  await app.driver.executeAsyncScript(
+    "const done = arguments[arguments.length - 1]; arguments[0].scrollIntoView({ block: 'center' }); requestAnimationFrame(() => requestAnimationFrame(() => done()));",
+    link,
+  );
   await link.click();
 }
 
