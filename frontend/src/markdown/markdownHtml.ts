@@ -59,13 +59,12 @@ const PLAIN_LANGUAGES = new Set(["mermaid", "bpmn", "fendra"]);
 const attribute = (name: string, value: string | null | undefined) =>
   value ? ` ${name}="${escapeKeepingEntities(value)}"` : "";
 
-/** The text an inline run shows, as a heading identifier is made from. */
 /**
  * A heading's text as readers see it, which its identifier is made from: HTML tags and pictures
  * contribute nothing, entities and escapes are decoded (the tree and "On this page" read
  * headings the same way).
  */
-function shownText(tokens: readonly Token[]): string {
+function shownText(tokens: readonly Token[], decode: (text: string) => string = decodeEntities): string {
   let text = "";
   for (const token of tokens) {
     switch (token.type) {
@@ -78,7 +77,7 @@ function shownText(tokens: readonly Token[]): string {
         text += token.text;
         break;
       default:
-        text += "tokens" in token && token.tokens ? shownText(token.tokens) : decodeEntities(token.raw);
+        text += "tokens" in token && token.tokens ? shownText(token.tokens, decode) : decode(token.raw);
     }
   }
   return text;
@@ -237,6 +236,15 @@ function estimateHeight(tokens: readonly Token[]): number {
     else height += lines * LINE_PX + 16;
   }
   return Math.round(height);
+}
+
+/**
+ * The text of each top-level heading of `markdown` (GitHub extensions on), as the reading view
+ * makes its identifier from it; `decode` turns the text's entities into what they stand for.
+ */
+export function headingTexts(markdown: string, decode?: (text: string) => string): string[] {
+  const tokens = new Lexer({ gfm: true, breaks: false, async: false, tokenizer: new QuickTokenizer() }).lex(markdown);
+  return tokens.flatMap((token) => (token.type === "heading" ? [shownText((token as Tokens.Heading).tokens, decode)] : []));
 }
 
 /** The whole text in one go, for short texts (release notes). */

@@ -1,36 +1,23 @@
-// The text of a heading as the reading view draws it: inline Markdown read by the same parser,
-// HTML tags left out, entities and escapes decoded, pictures contributing nothing. The reading
-// view makes each heading's identifier from exactly this text, untrimmed.
-import type { Nodes, Root } from "mdast";
-import remarkGfm from "remark-gfm";
-import remarkParse from "remark-parse";
-import { unified } from "unified";
+// The text of a heading as the reading view draws it: inline Markdown read by the reading view's
+// own reader, HTML tags left out, entities and escapes decoded, pictures contributing nothing.
+// The reading view makes each heading's identifier from exactly this text, untrimmed.
+import { headingTexts as readHeadings } from "../../markdown/markdownHtml";
 
-const parser = unified().use(remarkParse).use(remarkGfm);
+// The page's own parser knows every named entity (the renderer's decoder, written for a worker,
+// knows those an identifier needs); a page without a document falls back to that one.
+const decodeInPage = (() => {
+  if (typeof document === "undefined") return undefined;
+  const scratch = document.createElement("textarea");
+  return (text: string) => {
+    scratch.innerHTML = text;
+    return scratch.value;
+  };
+})();
+
+const headingsIn = (markdown: string) => readHeadings(markdown, decodeInPage);
 
 // Without any of these a heading's source is its text.
 const MARKUP = /[\\`*_[\]<>&~]/;
-
-function textOf(node: Nodes): string {
-  switch (node.type) {
-    case "text":
-    case "inlineCode":
-      return node.value;
-    case "html":
-    case "image":
-    case "imageReference":
-    case "footnoteReference":
-    case "break":
-      return "";
-    default:
-      return "children" in node ? node.children.map((child) => textOf(child as Nodes)).join("") : "";
-  }
-}
-
-function headingsIn(markdown: string): string[] {
-  const root = parser.parse(markdown) as Root;
-  return root.children.filter((node) => node.type === "heading").map(textOf);
-}
 
 /**
  * The texts of heading sources (what follows the "#" run, closing hashes removed), in order.

@@ -29,6 +29,7 @@ describe("extractHeadings", () => {
     ["a reference link", "## See [the guide][g]\n\n[g]: guide.md", [["See the guide", "see-the-guide", 2]]],
     ["strikethrough", "## ~~Old~~ New", [["Old New", "old-new", 2]]],
     ["accents kept", "## Café — crème", [["Café — crème", "café--crème", 2]]],
+    ["any named entity decoded", "## Caf&eacute; &hellip; &NotAnEntity;", [["Café … &NotAnEntity;", "café--notanentity", 2]]],
     ["front matter comments are no headings", "---\ntitle: T\n# Notes\n---\n## Notes", [["Notes", "notes", 2]]],
   ])("%s", (_name, text, expected) => {
     expect(extractHeadings(text).map((h) => [h.text, h.slug, h.level])).toEqual(expected);
