@@ -86,7 +86,7 @@ describe("a page in conflict", () => {
         limitsHeading: !!body.querySelector('h2#limits'),
       };`);
     expect(shown).toEqual({
-      renderer: "worker",
+      renderer: "page",
       sides: ["The upload limit is 20 MB.", "The upload limit is 25 MB, or **50 MB** with a <plan>."],
       buttons: 0,
       markersAsMarkdown: false,

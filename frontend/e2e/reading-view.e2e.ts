@@ -120,9 +120,9 @@ afterAll(async () => {
 describe("a rich page", () => {
   it("renders GitHub-flavoured Markdown with highlighted code", async () => {
     await waitFor(() => js<boolean>("return document.querySelector('.doc-viewer header svg') !== null"), "the page icon");
-    // Code is highlighted as it comes near the viewport, by the renderer worker.
+    // Code is highlighted as it comes near the viewport; a page this short is rendered in the page.
     await waitFor(() => js<boolean>("return document.querySelector('.prose-doc pre code.hljs .hljs-keyword') !== null"), "the highlighted code");
-    expect(await js<string>("return document.querySelector('.prose-doc').dataset.renderer")).toBe("worker");
+    expect(await js<string>("return document.querySelector('.prose-doc').dataset.renderer")).toBe("page");
     const shown = await js<Record<string, unknown>>(`
       const body = document.querySelector('.prose-doc');
       return {
@@ -325,5 +325,31 @@ describe("a page of hostile content", () => {
     expect(await pageTitle()).toBe("Hostile");
     expect((await recorded()).opened.filter((u) => !/^https:\/\/example\.org|^file:.*manual\.pdf$/.test(u))).toEqual([]);
     await screenshot(driver, "reading-view-hostile");
+  });
+});
+
+describe("a long page", () => {
+  it("is rendered by the worker, every part in order, and highlights the code the reader scrolls to", async () => {
+    const parts = Array.from(
+      { length: 300 },
+      (_, i) => `## Part ${i + 1}\n\n${"Words of a long reference page that goes on. ".repeat(10)}\n\n\`\`\`ts\nconst part${i + 1} = ${i + 1};\n\`\`\`\n`,
+    );
+    writeFileSync(join(root, ".project/docs/04-long.md"), `# Long page\n\n${parts.join("\n")}`);
+    await waitFor(
+      () => js<boolean>("return (window.__workspaceStore?.getSnapshot().docs ?? []).some((d) => d.rel_path === '04-long.md');"),
+      "the new page in the list",
+    );
+    await js("window.__workspaceStore.select('04-long.md');");
+    await showPage("Long page");
+    const shown = await js<{ renderer: string; ids: string[] }>(`
+      const body = document.querySelector('.prose-doc');
+      return { renderer: body.dataset.renderer, ids: Array.from(body.querySelectorAll('h2')).map((h) => h.id) };`);
+    expect(shown.renderer).toBe("worker");
+    expect(shown.ids).toEqual(parts.map((_, i) => `part-${i + 1}`));
+    await js("document.getElementById('part-300').scrollIntoView({ block: 'start' });");
+    await waitFor(
+      () => js<boolean>("return !!Array.from(document.querySelectorAll('.prose-doc pre code')).at(-1).querySelector('.hljs-keyword');"),
+      "the last part's code highlighted",
+    );
   });
 });
