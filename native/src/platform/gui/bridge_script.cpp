@@ -15,13 +15,17 @@ constexpr std::string_view kScript = R"JS((() => {
   const port = handlers && handlers[HANDLER];
   if (!port) return;
 
-  const post = (message) =>
+  // A failed command rejects through the executor's reject, not by a throw inside the reply's
+  // reaction: timed in this engine's page, the throw made each failed round trip tens of
+  // microseconds longer.
+  const post = (message) => new Promise((resolve, reject) => {
     port.postMessage(JSON.stringify(message)).then((text) => {
       let answer = null;
       try { answer = JSON.parse(text); } catch { answer = null; }
-      if (answer && answer.ok === true) return answer.value === undefined ? null : answer.value;
-      throw answer && typeof answer.error === "string" ? answer.error : "The native bridge failed.";
-    });
+      if (answer && answer.ok === true) resolve(answer.value === undefined ? null : answer.value);
+      else reject(answer && typeof answer.error === "string" ? answer.error : "The native bridge failed.");
+    }, reject);
+  });
   const facility = (name, args) => post({ kind: "facility", name, args: args ?? {} });
 
   const listeners = new Map();
