@@ -9,7 +9,7 @@ const compact = [
   "[&_p]:my-1.5 [&_ul]:my-1.5 [&_ul]:list-disc [&_ul]:pl-5 [&_ol]:my-1.5 [&_ol]:list-decimal [&_ol]:pl-5",
   "[&_a]:text-sky-700 [&_a]:underline dark:[&_a]:text-sky-400",
   "[&_code]:rounded [&_code]:bg-zinc-100 [&_code]:px-1 [&_code]:font-mono [&_code]:text-[0.9em] dark:[&_code]:bg-zinc-800",
-  "[&>*:first-child]:mt-0",
+  "[&>h1:first-child]:mt-0 [&>h2:first-child]:mt-0 [&>h3:first-child]:mt-0 [&>p:first-child]:mt-0 [&>ul:first-child]:mt-0 [&>ol:first-child]:mt-0",
 ].join(" ");
 
 /** The release notes of an offered update, as Markdown without the GitHub extensions. */

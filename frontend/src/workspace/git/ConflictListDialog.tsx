@@ -60,7 +60,7 @@ export function ConflictListDialog(props: ConflictListDialogProps) {
     >
         <div className="flex gap-3 px-5 pt-5 pb-3">
           <TriangleAlert size={20} className="mt-0.5 shrink-0 text-amber-500" aria-hidden />
-          <div className="min-w-0 flex-1 space-y-1">
+          <div className="flex min-w-0 flex-1 flex-col gap-1">
             <h2 id="conflict-title" className="font-semibold">
               {files.length === 1 ? "1 file has conflicting changes" : `${files.length} files have conflicting changes`}
             </h2>

@@ -40,7 +40,7 @@ export function HeldStashDialog({ held, onGiveBack, onKeep }: HeldStashDialogPro
     <Dialog role="alertdialog" keepOnOutsidePress labelledBy="held-stash-title" className="w-[480px] max-w-[92vw]">
       <div className="flex gap-3 px-5 pt-5 pb-3">
         <ArchiveRestore size={20} className="mt-0.5 shrink-0 text-sky-600 dark:text-sky-400" aria-hidden />
-        <div className="min-w-0 flex-1 space-y-2">
+        <div className="flex min-w-0 flex-1 flex-col gap-2">
           <h2 id="held-stash-title" className="font-semibold">
             Files set aside for a sync are still in git's stash
           </h2>

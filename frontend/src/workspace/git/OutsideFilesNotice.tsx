@@ -15,7 +15,7 @@ export function OutsideFilesNotice({ files, intent, busy, onClose }: Props) {
   return (
     <div className="flex gap-3 px-5 pt-5 pb-3">
       <TriangleAlert size={20} className="mt-0.5 shrink-0 text-amber-500" aria-hidden />
-      <div className="min-w-0 flex-1 space-y-2">
+      <div className="flex min-w-0 flex-1 flex-col gap-2">
         <h2 id="pull-title" className="font-semibold">
           Files outside your docs are in the way
         </h2>
@@ -32,7 +32,7 @@ export function OutsideFilesNotice({ files, intent, busy, onClose }: Props) {
           {files.length > SHOWN && <li className="text-zinc-500">…and {files.length - SHOWN} more</li>}
         </ul>
         <p>Pick how you'd like to handle them:</p>
-        <ul className="list-disc space-y-1 pl-5 text-zinc-600 dark:text-zinc-400">
+        <ul className="list-disc pl-5 [&>li+li]:mt-1 text-zinc-600 dark:text-zinc-400">
           <li>
             <strong>Set aside &amp; continue</strong> — we'll stash them,{" "}
             {intent === "publishAndPull" ? "publish your docs + pull cloud changes" : "pull cloud changes"}, then put them

@@ -194,7 +194,7 @@ export function PublishDialog(props: PublishDialogProps) {
             <X size={14} aria-hidden />
           </button>
         </div>
-        <div className="space-y-3 px-4 py-3">
+        <div className="flex flex-col gap-3 px-4 py-3">
           {nothingToCommit ? (
             <p className="text-zinc-600 dark:text-zinc-400">
               {pushOnly

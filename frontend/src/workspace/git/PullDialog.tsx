@@ -139,7 +139,7 @@ export function PullDialog(props: PullDialogProps) {
         ) : (
           <div className="flex gap-3 px-5 pt-5 pb-3">
             <CloudDownload size={20} className="mt-0.5 shrink-0 text-sky-600 dark:text-sky-400" aria-hidden />
-            <div className="min-w-0 flex-1 space-y-2">
+            <div className="flex min-w-0 flex-1 flex-col gap-2">
               <h2 id="pull-title" className="font-semibold">
                 {behind === 1 ? "1 new change in the cloud" : `${behind} new changes in the cloud`}
               </h2>

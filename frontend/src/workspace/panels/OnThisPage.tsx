@@ -116,7 +116,7 @@ export function OnThisPage({ headings, scrollContainer }: OnThisPageProps) {
         <List size={14} aria-hidden />
         On this page
       </h2>
-      <ul className="space-y-0.5">
+      <ul className="flex flex-col gap-0.5">
         {runs.slice(0, Math.ceil(count / RUN)).map((entries, run) => (
           <HeadingRun
             key={run}

@@ -13,7 +13,7 @@ export interface PropertiesPanelProps {
 
 function Section({ title, children }: { title: string; children: ReactNode }) {
   return (
-    <section className="space-y-1.5">
+    <section className="flex flex-col gap-1.5">
       <h3 className="text-[11px] font-semibold tracking-wide text-zinc-500 uppercase dark:text-zinc-400">{title}</h3>
       {children}
     </section>
@@ -22,7 +22,7 @@ function Section({ title, children }: { title: string; children: ReactNode }) {
 
 export default function PropertiesPanel({ projectRoot, fields, onChange, onError }: PropertiesPanelProps) {
   return (
-    <div className="space-y-4 p-3 text-sm">
+    <div className="flex flex-col gap-4 p-3 text-sm">
       <h2 className="font-semibold">Properties</h2>
       <Section title="Title">
         <input

@@ -40,7 +40,7 @@ export function DeletePageDialog({ title, relPath, hasChildren, draftCount, onDe
   return (
     <Modal title="Delete this page?" onClose={onClose} busy={busy}>
       <p className="-mt-2 mb-4 font-mono text-xs break-all text-zinc-500 dark:text-zinc-400">{relPath}</p>
-      <div className="space-y-2 text-zinc-600 dark:text-zinc-300">
+      <div className="flex flex-col gap-2 text-zinc-600 dark:text-zinc-300">
         <p>
           <span className="font-medium text-zinc-900 dark:text-zinc-100">{title}</span> will be removed from disk.
         </p>

@@ -19,6 +19,16 @@ export interface SliceHooks {
   done(): void;
 }
 
+/**
+ * Marks the blocks whose bottom margin ends a slice (its last block and, for a list, the last
+ * block of its last item) when the next slice brings its own gap, and unmarks them otherwise.
+ */
+function markEnd(wrapper: HTMLElement, beforeGap: boolean): void {
+  const last = wrapper.lastElementChild;
+  const inList = last?.tagName === "UL" || last?.tagName === "OL" ? last.lastElementChild?.lastElementChild : null;
+  for (const element of [last, inList]) element?.classList.toggle("doc-slice-end", beforeGap);
+}
+
 type Work = { kind: "slice"; slice: Slice } | { kind: "done"; slices: number } | { kind: "code"; id: string; html: string | null };
 
 export class SliceWriter {
@@ -91,7 +101,7 @@ export class SliceWriter {
   private put(slice: Slice): void {
     const old = this.wrappers[slice.index];
     const previous = this.wrappers[slice.index - 1];
-    previous?.classList.toggle("doc-slice-before-gap", slice.opensWithGap);
+    if (previous) markEnd(previous, slice.opensWithGap);
     const content = `${slice.html}\u0000${JSON.stringify(slice.blocks)}`;
     if (old && this.madeOf.get(old) === content) {
       this.collectCode(old);

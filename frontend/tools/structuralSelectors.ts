@@ -1,0 +1,111 @@
+// Stylesheet rules whose last compound is a bare structural pseudo-class (`>:last-child`,
+// `:not(:first-child)`, `*:nth-child(2)`) are tried on every element of a window, and the engine
+// then marks every parent as depending on its children's order: adding or removing any child
+// restyles all of a neighbouring child's contents. With a long page in the reading view, a toast
+// added to the body cost two seconds of restyling. A structural rule names the elements it is
+// for (`h2:first-child`, `.item:last-child`); this check fails the build on one that does not.
+import type { Plugin } from "vite";
+
+const STRUCTURAL = /:(?:first|last|only|nth|nth-last)-(?:child|of-type)\b/;
+// Pseudo-classes whose arguments are selectors the rule's last compound may end in.
+const SELECTOR_LISTS = /^:(?:where|is)\($/;
+
+/** Splits `text` at top level (outside parentheses and brackets, not escaped) where `at` holds. */
+function splitTopLevel(text: string, at: (char: string) => boolean): string[] {
+  const parts: string[] = [];
+  let depth = 0;
+  let current = "";
+  for (let i = 0; i < text.length; i++) {
+    const char = text[i]!;
+    if (char === "\\") {
+      current += char + (text[i + 1] ?? "");
+      i++;
+      continue;
+    }
+    if (char === "(" || char === "[") depth++;
+    else if (char === ")" || char === "]") depth--;
+    if (depth === 0 && at(char)) {
+      parts.push(current);
+      current = "";
+    } else current += char;
+  }
+  parts.push(current);
+  return parts;
+}
+
+/** The last compound of a complex selector ("a > b c:last-child" → "c:last-child"). */
+function lastCompound(selector: string): string {
+  const compounds = splitTopLevel(selector.trim(), (char) => char === " " || char === ">" || char === "+" || char === "~");
+  return compounds.filter((compound) => compound !== "").at(-1) ?? "";
+}
+
+/** The compound with every parenthesised argument and pseudo-element taken out. */
+function outerPart(compound: string): string {
+  let depth = 0;
+  let outer = "";
+  for (let i = 0; i < compound.length; i++) {
+    const char = compound[i]!;
+    if (char === "\\") {
+      if (depth === 0) outer += char + (compound[i + 1] ?? "");
+      i++;
+    } else if (char === "(") depth++;
+    else if (char === ")") depth--;
+    else if (depth === 0) outer += char;
+  }
+  return outer.replace(/::[\w-]+/g, "");
+}
+
+/** Whether the compound names no element: no type, class, id or attribute outside its arguments. */
+function namesNoElement(compound: string): boolean {
+  const outer = outerPart(compound);
+  return !/^[a-zA-Z]|[.#[]/.test(outer);
+}
+
+/** The complex selectors of a selector list. */
+function selectorsOf(list: string): string[] {
+  return splitTopLevel(list, (char) => char === ",").map((selector) => selector.trim()).filter(Boolean);
+}
+
+/** Whether a complex selector ends in a structural pseudo-class on an element it does not name. */
+function endsBare(selector: string): boolean {
+  const compound = lastCompound(selector);
+  // ":where(.a > :last-child)" ends where the selectors inside it end.
+  const inner = /^(:(?:where|is)\()(.*)\)$/.exec(compound);
+  if (inner && SELECTOR_LISTS.test(inner[1]!) && namesNoElement(compound)) return selectorsOf(inner[2]!).some(endsBare);
+  return STRUCTURAL.test(compound) && namesNoElement(compound);
+}
+
+/** The selectors of a stylesheet's rules that end in a bare structural pseudo-class. */
+export function bareStructuralSelectors(css: string): string[] {
+  const found: string[] = [];
+  const withoutComments = css.replace(/\/\*[\s\S]*?\*\//g, "");
+  for (const match of withoutComments.matchAll(/([^{};]+)\{/g)) {
+    const prelude = match[1]!.trim();
+    if (prelude.startsWith("@") || !STRUCTURAL.test(prelude)) continue;
+    for (const selector of selectorsOf(prelude)) if (endsBare(selector)) found.push(selector);
+  }
+  return found;
+}
+
+/** Fails the build on a stylesheet of the app's own with such a rule (diagram libraries' own
+ * stylesheets, loaded with a diagram, are theirs). */
+export function structuralSelectors(): Plugin {
+  return {
+    name: "verdalune-structural-selectors",
+    apply: "build",
+    generateBundle(_options, bundle) {
+      const found: string[] = [];
+      for (const item of Object.values(bundle)) {
+        if (item.type !== "asset" || !item.fileName.endsWith(".css")) continue;
+        const sources = item.originalFileNames ?? [];
+        if (sources.length > 0 && sources.every((source) => source.includes("node_modules/"))) continue;
+        for (const selector of bareStructuralSelectors(String(item.source))) found.push(`${item.fileName}: ${selector}`);
+      }
+      if (found.length > 0) {
+        this.error(
+          `These rules end in a structural pseudo-class on any element; name the element (a tag or class) it is for:\n${found.join("\n")}`,
+        );
+      }
+    },
+  };
+}
