@@ -2,11 +2,18 @@
 // thread runs long: each turn takes in slices for a few milliseconds, then lets input and
 // painting through. Every slice is a wrapper the engine may skip laying out while it is far off
 // screen (content-visibility), with a guess at its height until it has been laid out once.
-import { nextTask } from "./nextTask";
+//
+// Putting the HTML in is the small part: styling what a turn added takes the engine several
+// times as long, in the frame after it. So a turn also stops at a share of HTML, and the next
+// turn waits for that frame: turns back to back had the engine style a dozen slices in one go,
+// and the window took no input for a few hundred milliseconds at a time.
+import { afterNextFrame, nextTask } from "./nextTask";
 import { CODE_ATTRIBUTE, type Slice } from "./protocol";
 
 /** How long one turn may take in slices before it lets the page go on. */
 export const TURN_BUDGET_MS = 8;
+/** How much HTML (in characters) one turn puts in: about three slices, styled in 40 ms or so. */
+export const TURN_HTML = 36_000;
 
 export interface SliceHooks {
   /** Finishes a slice's elements before it is shown (addresses of links and pictures). */
@@ -38,6 +45,8 @@ export class SliceWriter {
   private readonly codeElements = new Map<string, HTMLElement>();
   private queue: Work[] = [];
   private cancelTurn: (() => void) | null = null;
+  /** A turn took in HTML and the engine has not drawn a frame since. */
+  private frameOwed = false;
   private hooks: SliceHooks | null = null;
 
   constructor(private readonly container: HTMLElement) {}
@@ -49,6 +58,8 @@ export class SliceWriter {
    */
   begin(samePage: boolean, hooks: SliceHooks): void {
     this.stop();
+    // Another page's first screen goes in at once, whatever frame the last one waits for.
+    this.frameOwed = false;
     this.codeElements.clear();
     if (!samePage) this.removeFrom(0);
     this.hooks = hooks;
@@ -75,19 +86,26 @@ export class SliceWriter {
 
   private enqueue(work: Work): void {
     this.queue.push(work);
-    this.cancelTurn ??= nextTask(() => this.turn());
+    this.cancelTurn ??= (this.frameOwed ? afterNextFrame : nextTask)(() => this.turn());
   }
 
   private turn(): void {
     this.cancelTurn = null;
     const start = performance.now();
+    let html = 0;
     while (this.queue.length > 0) {
       // No forced layout here: laid out before the engine's next frame has decided which
       // wrappers are far off screen, every new wrapper's content would be laid out.
-      this.run(this.queue.shift()!);
-      if (performance.now() - start >= TURN_BUDGET_MS) break;
+      const work = this.queue.shift()!;
+      this.run(work);
+      if (work.kind === "slice") html += work.slice.html.length;
+      if (performance.now() - start >= TURN_BUDGET_MS || html >= TURN_HTML) break;
     }
-    if (this.queue.length > 0) this.cancelTurn = nextTask(() => this.turn());
+    if (html > 0 && !this.frameOwed) {
+      this.frameOwed = true;
+      afterNextFrame(() => (this.frameOwed = false));
+    }
+    if (this.queue.length > 0) this.cancelTurn = afterNextFrame(() => this.turn());
   }
 
   private run(work: Work): void {
