@@ -8,45 +8,75 @@ afterEach(() => {
   vi.unstubAllGlobals();
 });
 
+interface StubObserver {
+  margin: string;
+  report: (entries: { target: Element; isIntersecting: boolean }[]) => void;
+  watched: Set<Element>;
+}
+
+/** IntersectionObservers the test reports to by hand. */
+function stubObservers(): StubObserver[] {
+  const observers: StubObserver[] = [];
+  vi.stubGlobal(
+    "IntersectionObserver",
+    class {
+      private readonly own;
+      constructor(report: StubObserver["report"], options: { rootMargin: string }) {
+        this.own = { margin: options.rootMargin, report, watched: new Set<Element>() };
+        observers.push(this.own);
+      }
+      observe(element: Element) {
+        this.own.watched.add(element);
+      }
+      unobserve(element: Element) {
+        this.own.watched.delete(element);
+      }
+      disconnect() {
+        this.own.watched.clear();
+      }
+    },
+  );
+  return observers;
+}
+
 const headings = (n: number) => Array.from({ length: n }, (_, i) => ({ text: `Part ${i}`, slug: `part-${i}`, level: 2 }));
 
 describe("OnThisPage", () => {
-  it("draws a long list a run at a time, then all of it", async () => {
-    const { container } = render(<OnThisPage headings={headings(1000)} scrollContainer={null} />);
+  it("draws a long list's runs as they come near the view, each holding its height until then", async () => {
+    const observers = stubObservers();
+    const { container, rerender } = render(<OnThisPage headings={headings(1000)} scrollContainer={null} />);
     const entries = () => container.querySelectorAll("button").length;
-    expect(entries()).toBeLessThan(1000);
-    expect(entries()).toBeGreaterThan(0);
-    await waitFor(() => expect(entries()).toBe(1000), { timeout: 15_000 });
+    const runs = observers.find((o) => o.margin === "1000px 0px")!;
+    const list = (run: number) => container.querySelector<HTMLElement>(`ul[data-run="${run}"]`)!;
+    expect(entries()).toBe(200);
+    expect([1, 2, 3, 4].map((run) => list(run).style.height)).toEqual(["6000px", "6000px", "6000px", "6000px"]);
+    expect([...runs.watched].map((e) => (e as HTMLElement).dataset.run)).toEqual(["1", "2", "3", "4"]);
+
+    await act(() => runs.report([{ target: list(3), isIntersecting: true }, { target: list(4), isIntersecting: false }]));
+    expect(entries()).toBe(400);
+    expect(list(3).querySelectorAll("li")).toHaveLength(200);
+    expect(list(3).style.height).toBe("");
+    expect([...runs.watched].map((e) => (e as HTMLElement).dataset.run)).toEqual(["1", "2", "4"]);
+
+    // Another page starts again from its first run.
+    rerender(<OnThisPage headings={headings(1000).map((h) => ({ ...h, slug: `${h.slug}-b` }))} scrollContainer={null} />);
+    await waitFor(() => expect(entries()).toBe(200));
+  });
+
+  it("draws every run where nothing can watch them", () => {
+    const { container } = render(<OnThisPage headings={headings(1000)} scrollContainer={null} />);
+    expect(container.querySelectorAll("button")).toHaveLength(1000);
   });
 
   it("watches the headings of a part of the page only while that part is near the view", async () => {
-    // Two observers: one for the parts (slices) near the view, one for the headings in them.
-    const observers: { margin: string; report: (entries: unknown[]) => void; watched: Set<Element> }[] = [];
-    vi.stubGlobal(
-      "IntersectionObserver",
-      class {
-        private readonly own;
-        constructor(report: (entries: unknown[]) => void, options: { rootMargin: string }) {
-          this.own = { margin: options.rootMargin, report, watched: new Set<Element>() };
-          observers.push(this.own);
-        }
-        observe(element: Element) {
-          this.own.watched.add(element);
-        }
-        unobserve(element: Element) {
-          this.own.watched.delete(element);
-        }
-        disconnect() {
-          this.own.watched.clear();
-        }
-      },
-    );
+    // One observer for the parts (slices) near the view, one for the headings in them.
+    const observers = stubObservers();
     const page = document.createElement("main");
     page.innerHTML = '<div id="first"><h2 id="part-0">Part 0</h2></div>';
     document.body.append(page);
     render(<OnThisPage headings={headings(3)} scrollContainer={page} />);
     const parts = observers.find((o) => o.margin === "100% 0px")!;
-    const watchedHeadings = () => [...observers.find((o) => o !== parts)!.watched].map((e) => e.id).sort();
+    const watchedHeadings = () => [...observers.find((o) => o.margin === "0px 0px -70% 0px")!.watched].map((e) => e.id).sort();
     const near = (element: Element, isIntersecting: boolean) => act(() => parts.report([{ target: element, isIntersecting }]));
     expect([...parts.watched].map((e) => e.id)).toEqual(["first"]);
     expect(watchedHeadings()).toEqual([]);

@@ -1,7 +1,8 @@
 // The reading view's right panel: the page's headings, the one nearest the top of the view
 // emphasised as the reader scrolls.
 import { List } from "lucide-react";
-import { memo, useCallback, useEffect, useMemo, useState } from "react";
+import { memo, useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { scrollParent } from "../../shared/scrollParent";
 
 export interface OnThisPageHeading {
   text: string;
@@ -24,23 +25,45 @@ export function nearestToTop(entries: readonly { isIntersecting: boolean; top: n
   return best?.id ?? null;
 }
 
-// A page with thousands of headings gets its list a few hundred entries a frame, each run of
-// entries drawn once: drawing them all in one go held the window for seconds.
+// A page with thousands of headings has its list drawn a run of entries at a time, as a run
+// comes near the panel's view; until then it is an empty list of its height. Drawing them all
+// (even a few hundred a frame) held the window for seconds while a long page was coming in.
 const RUN = 200;
-const FRAME_MS = 16;
+/** The height of an entry, for a run not drawn yet. */
+const ENTRY_PX = 30;
+/** How far below and above the panel's visible part runs are drawn already. */
+const RUNS_AHEAD = "1000px 0px";
+// Without the observer (a test page) every run is drawn.
+const canWatch = () => typeof IntersectionObserver !== "undefined";
 
 export function OnThisPage({ headings, scrollContainer }: OnThisPageProps) {
   const [active, setActive] = useState<string | null>(headings[0]?.slug ?? null);
-  const [shown, setShown] = useState({ headings, count: RUN });
-  const count = shown.headings === headings ? shown.count : RUN;
+  const [drawn, setDrawn] = useState<{ headings: readonly OnThisPageHeading[]; runs: ReadonlySet<number> }>({ headings, runs: new Set([0]) });
+  const drawnRuns = drawn.headings === headings ? drawn.runs : null;
+  const nav = useRef<HTMLElement>(null);
+  const [runWatch, setRunWatch] = useState<IntersectionObserver | null>(null);
 
   useEffect(() => setActive(headings[0]?.slug ?? null), [headings]);
 
+  const listed = headings.length > 0;
   useEffect(() => {
-    if (count >= headings.length) return;
-    const timer = setTimeout(() => setShown({ headings, count: count + RUN }), FRAME_MS);
-    return () => clearTimeout(timer);
-  }, [headings, count]);
+    if (!listed || !nav.current || !canWatch()) return;
+    const observer = new IntersectionObserver(
+      (entries) => {
+        const near = entries.filter((entry) => entry.isIntersecting).map((entry) => Number((entry.target as HTMLElement).dataset.run));
+        if (near.length === 0) return;
+        setDrawn((current) => ({ headings: current.headings, runs: new Set([...current.runs, ...near]) }));
+      },
+      { root: scrollParent(nav.current), rootMargin: RUNS_AHEAD },
+    );
+    setRunWatch(observer);
+    return () => {
+      observer.disconnect();
+      setRunWatch(null);
+    };
+  }, [listed]);
+
+  useEffect(() => setDrawn((current) => (current.headings === headings ? current : { headings, runs: new Set([0]) })), [headings]);
 
   useEffect(() => {
     if (!scrollContainer || headings.length === 0 || typeof IntersectionObserver === "undefined") return;
@@ -111,39 +134,56 @@ export function OnThisPage({ headings, scrollContainer }: OnThisPageProps) {
   if (headings.length === 0) return null;
 
   return (
-    <nav aria-label="On this page" className="relative text-sm">
+    <nav ref={nav} aria-label="On this page" className="relative text-sm">
       <h2 className="sticky top-0 flex items-center gap-1.5 bg-inherit py-2 text-xs font-semibold tracking-wide text-zinc-500 uppercase dark:text-zinc-400">
         <List size={14} aria-hidden />
         On this page
       </h2>
-      <ul className="flex flex-col gap-0.5">
-        {runs.slice(0, Math.ceil(count / RUN)).map((entries, run) => (
-          <HeadingRun
-            key={run}
-            entries={entries}
-            first={run * RUN}
-            active={entries.some((heading) => heading.slug === active) ? active : null}
-            onGo={go}
-          />
-        ))}
-      </ul>
+      {runs.map((entries, run) => (
+        <HeadingRun
+          key={run}
+          run={run}
+          entries={entries}
+          drawn={!canWatch() || run === 0 || (drawnRuns?.has(run) ?? false)}
+          watch={runWatch}
+          active={entries.some((heading) => heading.slug === active) ? active : null}
+          onGo={go}
+        />
+      ))}
     </nav>
   );
 }
 
 interface HeadingRunProps {
+  /** The run's place in the list. */
+  run: number;
   entries: readonly OnThisPageHeading[];
-  /** The index of the first entry in the whole list. */
-  first: number;
+  /** Its entries are drawn; otherwise it is an empty list of their height. */
+  drawn: boolean;
+  /** Watches an undrawn run for coming near the view. */
+  watch: IntersectionObserver | null;
   /** The emphasised slug when it is in this run. */
   active: string | null;
   onGo: (slug: string) => void;
 }
 
-const HeadingRun = memo(function HeadingRun({ entries, first, active, onGo }: HeadingRunProps) {
+const HeadingRun = memo(function HeadingRun({ run, entries, drawn, watch, active, onGo }: HeadingRunProps) {
+  const list = useRef<HTMLUListElement>(null);
+  useEffect(() => {
+    const element = list.current;
+    if (drawn || !watch || !element) return;
+    watch.observe(element);
+    return () => watch.unobserve(element);
+  }, [drawn, watch]);
+  const first = run * RUN;
   return (
-    <>
-      {entries.map((heading, index) => (
+    <ul
+      ref={list}
+      data-run={run}
+      className={run > 0 ? "mt-0.5 [&>li+li]:mt-0.5" : "[&>li+li]:mt-0.5"}
+      style={drawn ? undefined : { height: entries.length * ENTRY_PX }}
+    >
+      {drawn && entries.map((heading, index) => (
         <li key={`${heading.slug}-${first + index}`}>
           <button
             type="button"
@@ -162,6 +202,6 @@ const HeadingRun = memo(function HeadingRun({ entries, first, active, onGo }: He
           </button>
         </li>
       ))}
-    </>
+    </ul>
   );
 });

@@ -9,15 +9,6 @@ function codeIds(wrapper: Element): string[] {
   return [...wrapper.querySelectorAll(`code[${CODE_ATTRIBUTE}]`)].map((code) => code.getAttribute(CODE_ATTRIBUTE) ?? "");
 }
 
-/** The element whose scrolling moves `element`, or null for the window. */
-export function scrollParent(element: Element): Element | null {
-  for (let node = element.parentElement; node; node = node.parentElement) {
-    const overflow = getComputedStyle(node).overflowY;
-    if (overflow === "auto" || overflow === "scroll") return node;
-  }
-  return null;
-}
-
 export class CodeNearViewport {
   private readonly observer: IntersectionObserver | null;
 
