@@ -7,8 +7,6 @@
 import type { Plugin } from "vite";
 
 const STRUCTURAL = /:(?:first|last|only|nth|nth-last)-(?:child|of-type)\b/;
-// Pseudo-classes whose arguments are selectors the rule's last compound may end in.
-const SELECTOR_LISTS = /^:(?:where|is)\($/;
 
 /** Splits `text` at top level (outside parentheses and brackets, not escaped) where `at` holds. */
 function splitTopLevel(text: string, at: (char: string) => boolean): string[] {
@@ -70,8 +68,8 @@ function selectorsOf(list: string): string[] {
 function endsBare(selector: string): boolean {
   const compound = lastCompound(selector);
   // ":where(.a > :last-child)" ends where the selectors inside it end.
-  const inner = /^(:(?:where|is)\()(.*)\)$/.exec(compound);
-  if (inner && SELECTOR_LISTS.test(inner[1]!) && namesNoElement(compound)) return selectorsOf(inner[2]!).some(endsBare);
+  const outer = outerPart(compound);
+  if (outer === ":where" || outer === ":is") return selectorsOf(compound.slice(outer.length + 1, -1)).some(endsBare);
   return STRUCTURAL.test(compound) && namesNoElement(compound);
 }
 

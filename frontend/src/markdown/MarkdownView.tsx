@@ -1,5 +1,5 @@
 // A short Markdown text drawn in one go (the updater's release notes). Long page bodies are drawn
-// by the reading view, which renders in a worker and shows the result in slices.
+// by the reading view, which renders a long one in a worker and shows the result in slices.
 import { useMemo } from "react";
 import { markdownToHtml } from "./markdownHtml";
 

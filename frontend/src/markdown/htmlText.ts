@@ -1,4 +1,4 @@
-// Text into HTML and back, without a DOM: the page renderer runs in a worker.
+// Text into HTML and back, without a DOM: the page renderer runs in a worker for a long page.
 
 /** Text to put inside an element or a double-quoted attribute. */
 export function escapeHtml(text: string): string {

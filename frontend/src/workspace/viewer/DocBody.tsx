@@ -1,6 +1,6 @@
-// A page body in the reading view. The renderer (a worker) turns the Markdown into HTML slices;
-// the first, about a screen, shows as soon as it is ready and the rest follows a few slices per
-// turn. Diagrams, sketches and conflict regions are components mounted into their placeholders;
+// A page body in the reading view. The renderer (a worker for a long page) turns the Markdown
+// into HTML slices; the first, about a screen, shows as soon as it is ready and the rest follows a
+// few slices per turn. Diagrams, sketches and conflict regions are components mounted into their placeholders;
 // links are followed through one listener on the whole body.
 import { useLayoutEffect, useRef, useState, type MouseEvent } from "react";
 import { createPortal } from "react-dom";

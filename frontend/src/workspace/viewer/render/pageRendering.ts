@@ -1,6 +1,7 @@
 // The renderer's side of the reading view: turns a page body into HTML slices, the first about a
-// screen long, and highlights code when the page asks for it. It runs in a worker; where none can
-// start, the page runs it itself, pausing between slices all the same. The headings get their
+// screen long, and highlights code when the page asks for it. It runs in a worker for a long page;
+// a short page, or any page where no worker can start, the page runs itself, pausing between
+// slices all the same. The headings get their
 // identifiers in order, as one slugger over the whole page gives them.
 //
 // One renderer alone: helper workers sharing a long page's pieces did not pay. In this engine
