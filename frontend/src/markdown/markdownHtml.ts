@@ -5,8 +5,8 @@
 // Raw HTML in the text is shown as text (but for the <u> pairs the rich editor writes for
 // underline); link and image addresses pass `filterUrl`; every heading gets an identifier from a
 // slugger that counts the headings of the whole text, at every level.
-import GithubSlugger from "github-slugger";
 import { Lexer, Parser, Renderer, type Links, type MarkedOptions, type Token, type Tokens } from "marked";
+import { HeadingSlugger } from "./headingSlugger";
 import { decodeEntities, escapeHtml, escapeKeepingEntities } from "./htmlText";
 import { definitionLines, LinkDefinitions } from "./linkDefinitions";
 import { QuickTokenizer } from "./quickTokenizer";
@@ -179,7 +179,7 @@ export class MarkdownHtml {
   private links: Links = Object.create(null);
 
   constructor(options: MarkdownHtmlOptions) {
-    const slugger = new GithubSlugger();
+    const slugger = new HeadingSlugger();
     const headingId = options.headingId ?? ((text: string) => slugger.slug(text));
     this.markedOptions = { gfm: options.gfm, breaks: false, async: false, renderer: new PageRenderer(options, headingId) };
   }

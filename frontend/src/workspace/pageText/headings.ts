@@ -1,6 +1,6 @@
 // The level-2 and level-3 headings of a page, with the same identifiers the reading view gives
 // them, for the "On this page" panel.
-import GithubSlugger from "github-slugger";
+import { HeadingSlugger } from "../../markdown/headingSlugger";
 import { parseFrontMatter } from "./frontMatter";
 import { headingTexts } from "./headingText";
 
@@ -18,14 +18,33 @@ const CLOSING_FENCE = /^\s*(`{3,}|~{3,})\s*$/;
 const HEADING = /^(#{1,6})[ \t]+(.+?)(?:[ \t]+#+)?[ \t]*$/;
 const DEFINITION = /^ {0,3}\[[^\]]+\]:/;
 
+/**
+ * Whether a line starting with this character could be a fence, a heading or a definition. Any
+ * other printable ASCII character rules all of them out, so most lines of prose are passed over
+ * without being cut out of the text: on a page of megabytes that cut was most of the work.
+ */
+function mayMatter(code: number): boolean {
+  // "#", "[", "`", "~", and blanks or anything outside printable ASCII (which the patterns'
+  // leading blanks may match).
+  return code === 35 || code === 91 || code === 96 || code === 126 || code <= 32 || code >= 127;
+}
+
 export function extractHeadings(text: string): Heading[] {
   // The reading view draws the body only: a "# comment" in the front matter is no heading.
-  const lines = parseFrontMatter(text).body.split("\n");
+  const body = parseFrontMatter(text).body;
   const found: { level: number; source: string }[] = [];
   const definitions: string[] = [];
   let fence: string | null = null;
-  for (const rawLine of lines) {
-    const line = rawLine.endsWith("\r") ? rawLine.slice(0, -1) : rawLine;
+  for (let start = 0; start <= body.length; ) {
+    const feed = body.indexOf("\n", start);
+    const end = feed === -1 ? body.length : feed;
+    const next = end + 1;
+    if (start === end || !mayMatter(body.charCodeAt(start))) {
+      start = next;
+      continue;
+    }
+    const line = body.slice(start, body.charCodeAt(end - 1) === 13 ? end - 1 : end);
+    start = next;
     if (fence !== null) {
       const closing = CLOSING_FENCE.exec(line)?.[1];
       if (closing && closing[0] === fence[0] && closing.length >= fence.length) fence = null;
@@ -45,7 +64,7 @@ export function extractHeadings(text: string): Heading[] {
     definitions.join("\n"),
   );
   // The reading view counts the headings of every level for repeated texts, so this does too.
-  const slugger = new GithubSlugger();
+  const slugger = new HeadingSlugger();
   const headings: Heading[] = [];
   found.forEach(({ level }, index) => {
     const slug = slugger.slug(texts[index]);

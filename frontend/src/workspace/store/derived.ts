@@ -1,6 +1,6 @@
 // Values the views derive from the workspace state; none of them is stored.
 import type { DocEntry } from "../../native/types";
-import { extractHeadings, type Heading } from "../pageText";
+import type { Heading } from "../pageText";
 import { rightPlacement, treePlacement, type FoldInput, type Placement } from "./panelFolding";
 import type { WorkspaceState } from "./workspaceState";
 
@@ -45,13 +45,13 @@ export function pagerNeighbours(state: WorkspaceState): { previous: DocEntry | n
   return { previous: pagesInOrder[index - 1] ?? null, next: pagesInOrder[index + 1] ?? null };
 }
 
-let headingsOf: { text: string; headings: Heading[] } | undefined;
+const NO_HEADINGS: Heading[] = [];
 
 /** The headings of the saved text (not of a draft), as the right panel lists them. */
 export function savedHeadings(state: WorkspaceState): Heading[] {
-  const text = savedTextOfSelected(state) ?? "";
-  if (headingsOf?.text !== text) headingsOf = { text, headings: extractHeadings(text) };
-  return headingsOf.headings;
+  const saved = state.saved;
+  if (!saved || saved.path !== state.selected || saved.state !== "ready") return NO_HEADINGS;
+  return saved.headings ?? NO_HEADINGS;
 }
 
 /** The window title's page part: the list title, "• " in front while the page has a draft. */

@@ -1,11 +1,58 @@
-import { describe, expect, it } from "vitest";
+import { describe, expect, it, vi } from "vitest";
 import { pages } from "../../test/docEntries";
 import { create, disk, open, settle, start, store, setUpStoreHarness } from "../../test/storeHarness";
-import { displayedText, pageTitle } from "./derived";
+import { ROOT } from "../../test/fakeProject";
+import { displayedText, pageTitle, savedHeadings } from "./derived";
 
 setUpStoreHarness();
 
 describe("reading and editing", () => {
+  // A text of megabytes is taken in over tasks of its own (the answer, the page, its headings),
+  // and each step applies only to the read it belongs to.
+  describe("a long page", () => {
+    const long = (title: string) => `## ${title}\n\n${"Words of a long page. ".repeat(12_000)}\n`;
+    const headingTexts = () => savedHeadings(store.getSnapshot()).map((h) => h.text);
+
+    it("shows its text first and its headings a task later", async () => {
+      await open({ "index.md": "Home", "01-long.md": long("First") });
+      const seen: string[] = [];
+      const stop = store.subscribe(() => {
+        const state = store.getSnapshot();
+        if (state.saved?.path === "01-long.md") seen.push(`${state.saved.state} ${displayedText(state) === null ? "no text" : "text"} ${headingTexts().join()}`);
+      });
+      store.select("01-long.md");
+      await settle(10);
+      stop();
+      expect(seen.filter((step, i) => step !== seen[i - 1])).toEqual(["loading no text ", "ready text ", "ready text First"]);
+    });
+
+    it("keeps the headings of a quiet re-read until the new ones are found", async () => {
+      await open({ "index.md": "Home", "01-long.md": long("First") });
+      store.select("01-long.md");
+      await settle(10);
+      disk.files.set("01-long.md", long("Second"));
+      const seen: string[] = [];
+      const stop = store.subscribe(() => seen.push(headingTexts().join()));
+      disk.bridge.fire("docs:changed", { projectRoot: ROOT });
+      await settle(100);
+      stop();
+      expect(seen.every((texts) => texts === "First" || texts === "Second")).toBe(true);
+      expect(headingTexts()).toEqual(["Second"]);
+    });
+
+    it("gives no page the headings of one read before it", async () => {
+      await open({ "index.md": "## Home", "01-long.md": long("First") });
+      store.select("01-long.md");
+      while (store.getSnapshot().saved?.state !== "ready") await vi.advanceTimersToNextTimerAsync();
+      expect(headingTexts()).toEqual([]);
+      store.select("index.md");
+      // The short page arrives before the long one's headings are found.
+      while (store.getSnapshot().saved?.path !== "index.md") await Promise.resolve();
+      await settle(10);
+      expect(headingTexts()).toEqual(["Home"]);
+    });
+  });
+
   it("shows nothing of the first page until its text has arrived", async () => {
     create({ "index.md": "Home" });
     start();

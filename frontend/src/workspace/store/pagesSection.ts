@@ -4,7 +4,8 @@
 // the user dropping it.
 import { read_doc } from "../../native/commands";
 import { errorText } from "../../shared/errorText";
-import { parseFrontMatter, serializeFrontMatter, type FrontMatterFields } from "../pageText";
+import { nextTask } from "../../shared/nextTask";
+import { extractHeadings, parseFrontMatter, serializeFrontMatter, type FrontMatterFields, type Heading } from "../pageText";
 import { displayedText, isEditable } from "./derived";
 import { applyEdit, dropRemovedDrafts, rekeyDrafts, type Drafts } from "./drafts";
 import type { SectionCell } from "./stateCell";
@@ -17,7 +18,14 @@ export interface SavedPage {
   text: string;
   /** Counts the reads, so a view can tell a fresh read (and restore the scroll offset). */
   readId: number;
+  /** The headings of the text ("On this page"); null while a long text's are being found. */
+  headings: Heading[] | null;
 }
+
+// Above this length (in characters) a page's text is taken in over three tasks of its own, so
+// input and painting get through between them: the bridge's answer, the page drawn with its
+// text, then its headings. On a page of megabytes each takes tens of milliseconds.
+const TAKEN_IN_ONE_TASK = 200_000;
 
 export interface PagesSlice {
   selected: string | null;
@@ -75,19 +83,32 @@ export class PagesSection {
    */
   private readSelected(path: string, quiet: boolean): void {
     const seq = ++this.readSeq;
-    if (!quiet) this.cell.write({ saved: { path, state: "loading", text: "", readId: seq } });
+    if (!quiet) this.cell.write({ saved: { path, state: "loading", text: "", readId: seq, headings: [] } });
     const stillWanted = () => {
       const state = this.cell.get();
       return seq === this.readSeq && state.selected === path && !(quiet && state.drafts.has(path));
     };
+    const take = (text: string) => {
+      if (!stillWanted()) return;
+      if (text.length <= TAKEN_IN_ONE_TASK) {
+        this.cell.write({ saved: { path, state: "ready", text, readId: seq, headings: extractHeadings(text) } });
+        return;
+      }
+      // A quiet re-read keeps listing the headings it had until the new ones are found.
+      const before = this.cell.get().saved;
+      const kept = quiet && before?.path === path ? before.headings : null;
+      this.cell.write({ saved: { path, state: "ready", text, readId: seq, headings: kept } });
+      nextTask(() => {
+        const saved = this.cell.get().saved;
+        if (saved?.readId === seq) this.cell.write({ saved: { ...saved, headings: extractHeadings(text) } });
+      });
+    };
     read_doc(this.root, path).then(
-      (text) => {
-        if (stillWanted()) this.cell.write({ saved: { path, state: "ready", text, readId: seq } });
-      },
+      (text) => (text.length <= TAKEN_IN_ONE_TASK ? take(text) : nextTask(() => take(text))),
       (error) => {
         if (!stillWanted()) return;
         const text = `> Failed to read ${path}: ${errorText(error)}`;
-        this.cell.write({ saved: { path, state: "failed", text, readId: seq } });
+        this.cell.write({ saved: { path, state: "failed", text, readId: seq, headings: [] } });
       },
     );
   }

@@ -7,7 +7,7 @@
 // One renderer alone: helper workers sharing a long page's pieces did not pay. In this engine
 // scripts running side by side on several threads each ran several times slower, and the
 // renderer alone now answers slices faster than the page can take them in.
-import GithubSlugger from "github-slugger";
+import { HeadingSlugger } from "../../../markdown/headingSlugger";
 import { definitionLines } from "../../../markdown/markdownHtml";
 import { pieces, type PieceSizes } from "../../../markdown/markdownPieces";
 import { findConflictRegions } from "../../conflicts";
@@ -78,7 +78,7 @@ export class PageRendering {
     try {
       const parts = partsOf(body, conflicts);
       const html = new PieceHtml(definitionLines(parts.map((part) => ("markdown" in part ? part.markdown : "")).join("\n")));
-      const slugger = new GithubSlugger();
+      const slugger = new HeadingSlugger();
       let slices = 0;
       for (const piece of piecesOf(parts)) {
         await this.pause();

@@ -7,7 +7,7 @@
 // times as long, in the frame after it. So a turn also stops at a share of HTML, and the next
 // turn waits for that frame: turns back to back had the engine style a dozen slices in one go,
 // and the window took no input for a few hundred milliseconds at a time.
-import { afterNextFrame, nextTask } from "./nextTask";
+import { afterNextFrame, nextTask } from "../../../shared/nextTask";
 import { CODE_ATTRIBUTE, type Slice } from "./protocol";
 
 /** How long one turn may take in slices before it lets the page go on. */
