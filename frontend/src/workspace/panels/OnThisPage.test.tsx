@@ -1,43 +1,13 @@
 // @vitest-environment jsdom
 import { act, cleanup, render, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
+import { stubObservers } from "../../test/intersectionObservers";
 import { OnThisPage } from "./OnThisPage";
 
 afterEach(() => {
   cleanup();
   vi.unstubAllGlobals();
 });
-
-interface StubObserver {
-  margin: string;
-  report: (entries: { target: Element; isIntersecting: boolean }[]) => void;
-  watched: Set<Element>;
-}
-
-/** IntersectionObservers the test reports to by hand. */
-function stubObservers(): StubObserver[] {
-  const observers: StubObserver[] = [];
-  vi.stubGlobal(
-    "IntersectionObserver",
-    class {
-      private readonly own;
-      constructor(report: StubObserver["report"], options: { rootMargin: string }) {
-        this.own = { margin: options.rootMargin, report, watched: new Set<Element>() };
-        observers.push(this.own);
-      }
-      observe(element: Element) {
-        this.own.watched.add(element);
-      }
-      unobserve(element: Element) {
-        this.own.watched.delete(element);
-      }
-      disconnect() {
-        this.own.watched.clear();
-      }
-    },
-  );
-  return observers;
-}
 
 const headings = (n: number) => Array.from({ length: n }, (_, i) => ({ text: `Part ${i}`, slug: `part-${i}`, level: 2 }));
 

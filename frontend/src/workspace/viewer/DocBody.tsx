@@ -7,9 +7,9 @@ import { createPortal } from "react-dom";
 import { finishAddresses, followLink, type BodyPage } from "./bodyLinks";
 import { DocBlockView } from "./DocBlockView";
 import { scrollParent } from "../../shared/scrollParent";
-import { CodeNearViewport } from "./render/codeNearViewport";
 import { nextJob, pageRenderer } from "./render/pageRenderer";
 import { BLOCK_ATTRIBUTE, LINK_ATTRIBUTE, type DocBlock, type PageCode } from "./render/protocol";
+import { SlicesNearViewport } from "./render/slicesNearViewport";
 import { SliceWriter } from "./render/sliceWriter";
 
 export type BodyProgress = "first" | "done";
@@ -57,7 +57,7 @@ export function DocBody({ projectRoot, docPath, body, conflicts, sketchImports, 
 
     // The page's code blocks by id, for the renderer to highlight when they come near.
     const code = new Map<string, PageCode>();
-    const nearby = new CodeNearViewport(scrollParent(element), (ids) =>
+    const nearby = new SlicesNearViewport(scrollParent(element), (ids) =>
       renderer.post({ type: "highlight", job, code: ids.flatMap((id) => code.get(id) ?? []) }),
     );
     const publishMounts = () => setMounts([...mountsBySlice.current.values()].flat());
