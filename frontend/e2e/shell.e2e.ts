@@ -150,6 +150,20 @@ describe("the command bridge", () => {
     expect(!missing.ok && missing.error).toMatch(/^invalid project path .*does-not-exist: No such file or directory \(os error 2\)$/);
   });
 
+  it("hands a page's text over exactly, short or long, whatever characters it holds", async () => {
+    await toPicker();
+    const root = makeProject(work, "texts");
+    const odd = 'line\r\n"quoted" \\ back \u0000 nul \u2028 caf\u00e9 \ud83d\ude00 </script>\n';
+    for (const [name, text] of [
+      ["01-short.md", odd],
+      ["02-long.md", odd.repeat(2_000)],
+    ] as const) {
+      writeFileSync(join(root, ".project/docs", name), text);
+      const read = await invokeOk<string>(app.driver, "read_doc", { projectRoot: root, relPath: name });
+      expect(read === text, `${name}: ${read.length} characters read, ${text.length} written`).toBe(true);
+    }
+  });
+
   it("keeps the key order of the records the commands answer", async () => {
     await toPicker();
     const keys = await inPageAsync<string[]>(

@@ -1,6 +1,7 @@
 #include "common/bridge_message.hpp"
 
 #include "common/json_depth.hpp"
+#include "common/utf8.hpp"
 
 namespace vd {
 namespace {
@@ -86,6 +87,17 @@ std::string bridge_error_text(std::string_view error_text) {
     append_json_string(text, error_text);
     text += '}';
     return text;
+}
+
+BridgeAnswer bridge_answer(Result<Json> outcome) {
+    if (!outcome)
+        return {bridge_error_text(outcome.error().text)};
+    if (outcome->is_string()) {
+        auto& text = outcome->get_ref<std::string&>();
+        if (text.size() >= kStringValueAnswerBytes && is_valid_utf8(text))
+            return {std::move(text), true};
+    }
+    return {bridge_value_text(*outcome)};
 }
 
 }  // namespace vd

@@ -5,9 +5,10 @@ namespace vd {
 std::shared_ptr<Completion> window_completion(WindowAnswerRoute route) {
     auto shared = std::make_shared<WindowAnswerRoute>(std::move(route));
     return std::make_shared<Completion>([shared](const Result<Json>& outcome) {
-        auto deliver = [shared, outcome] {
+        auto answer = std::make_shared<const BridgeAnswer>(bridge_answer(outcome));
+        auto deliver = [shared, answer] {
             if (shared->window_open())
-                shared->answer(outcome);
+                shared->answer(*answer);
             else
                 shared->drop();
         };

@@ -239,9 +239,7 @@ TEST(CommandQueues, LateAnswerForAClosedWindowIsDroppedAndAnOpenWindowGetsItsAns
         return window_completion({
             .window_open = [&window] { return window.open; },
             .answer =
-                [&window](const Result<Json>& outcome) {
-                    window.answers.push_back(outcome ? outcome->get<std::string>() : "error");
-                },
+                [&window](const BridgeAnswer& answer) { window.answers.push_back(answer.text); },
             .drop = [&window] { ++window.dropped; },
             .on_main = [] { return false; },
             .post_to_main = [&](std::function<void()> work) { main_loop.post(std::move(work)); },
@@ -262,7 +260,7 @@ TEST(CommandQueues, LateAnswerForAClosedWindowIsDroppedAndAnOpenWindowGetsItsAns
     main_loop.run_all();
     EXPECT_TRUE(closing.answers.empty());
     EXPECT_EQ(closing.dropped, 1);
-    EXPECT_EQ(staying.answers, std::vector<std::string>{"status"});
+    EXPECT_EQ(staying.answers, std::vector<std::string>{R"({"ok":true,"value":"status"})"});
     EXPECT_EQ(staying.dropped, 0);
 }
 

@@ -247,5 +247,31 @@ TEST(BridgeMessage, AnswersAreTheEnvelopeThePageParses) {
     }
 }
 
+// A long string value goes as itself (the page takes it as it is); anything else, a short or
+// invalid string included, as the envelope the page parses.
+TEST(BridgeMessage, OnlyLongValidStringsGoAsThemselves) {
+    const std::string page = std::string("line\r\n\"quoted\" \0 caf\xC3\xA9\n", 20) +
+                             std::string(kStringValueAnswerBytes, 'x');
+    const std::string broken = std::string(kStringValueAnswerBytes, 'x') + "\xFF";
+    struct Case {
+        Result<Json> outcome;
+        bool is_string_value;
+        std::string text;
+    };
+    const Case cases[] = {
+        {Json(page), true, page},
+        {Json(std::string(kStringValueAnswerBytes - 1, 'x')), false,
+         bridge_value_text(Json(std::string(kStringValueAnswerBytes - 1, 'x')))},
+        {Json(broken), false, bridge_value_text(Json(broken))},
+        {Json::array({page}), false, bridge_value_text(Json::array({page}))},
+        {Error{"read failed: " + page}, false, bridge_error_text("read failed: " + page)},
+    };
+    for (const Case& c : cases) {
+        const BridgeAnswer answer = bridge_answer(c.outcome);
+        EXPECT_EQ(answer.is_string_value, c.is_string_value) << answer.text.substr(0, 40);
+        EXPECT_EQ(answer.text, c.text) << answer.text.substr(0, 40);
+    }
+}
+
 }  // namespace
 }  // namespace vd

@@ -18,8 +18,14 @@ constexpr std::string_view kScript = R"JS((() => {
   // A failed command rejects through the executor's reject, not by a throw inside the reply's
   // reaction: timed in this engine's page, the throw made each failed round trip tens of
   // microseconds longer.
+  // An answer is JSON text, or a long string value as the only item of an array.
   const post = (message) => new Promise((resolve, reject) => {
     port.postMessage(JSON.stringify(message)).then((text) => {
+      if (typeof text !== "string") {
+        if (Array.isArray(text) && typeof text[0] === "string") resolve(text[0]);
+        else reject("The native bridge failed.");
+        return;
+      }
       let answer = null;
       try { answer = JSON.parse(text); } catch { answer = null; }
       if (answer && answer.ok === true) resolve(answer.value === undefined ? null : answer.value);

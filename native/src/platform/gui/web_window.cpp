@@ -39,7 +39,31 @@ void BridgeReply::send(const std::string& text) {
     if (reply_ == nullptr)
         return;
     auto value = GObjectPtr<JSCValue>::adopt(jsc_value_new_string(context_.get(), text.c_str()));
-    webkit_script_message_reply_return_value(reply_, value.get());
+    send_value(value.get());
+}
+
+// A string value goes as the only item of an array, which the page tells from JSON text; its
+// bytes go by length, so a page's text may hold any character, NUL included.
+void BridgeReply::send(const BridgeAnswer& answer) {
+    if (!answer.is_string_value) {
+        send(answer.text);
+        return;
+    }
+    if (reply_ == nullptr)
+        return;
+    GBytes* bytes = g_bytes_new(answer.text.data(), answer.text.size());
+    auto item = GObjectPtr<JSCValue>::adopt(jsc_value_new_string_from_bytes(context_.get(), bytes));
+    g_bytes_unref(bytes);
+    GPtrArray* items = g_ptr_array_new();
+    g_ptr_array_add(items, item.get());
+    auto array =
+        GObjectPtr<JSCValue>::adopt(jsc_value_new_array_from_garray(context_.get(), items));
+    g_ptr_array_unref(items);
+    send_value(array.get());
+}
+
+void BridgeReply::send_value(JSCValue* value) {
+    webkit_script_message_reply_return_value(reply_, value);
     webkit_script_message_reply_unref(reply_);
     reply_ = nullptr;
     // The last reference of this reply may go on a worker; the context is let go here, on the
@@ -63,10 +87,7 @@ void BridgeReply::reject(const std::string& error_text) {
 }
 
 void BridgeReply::answer(const Result<Json>& outcome) {
-    if (outcome)
-        resolve(outcome.value());
-    else
-        reject(outcome.error().text);
+    send(bridge_answer(outcome));
 }
 
 WebWindow::WebWindow(WebWindowHost& host, std::string label)

@@ -30,11 +30,13 @@ class BridgeReply {
     void resolve(const Json& value);
     void reject(const std::string& error_text);
     void answer(const Result<Json>& outcome);
+    void send(const BridgeAnswer& answer);
     // Lets go of a call whose page is gone, without answering it.
     void discard();
 
   private:
     void send(const std::string& text);
+    void send_value(JSCValue* value);
     WebKitScriptMessageReply* reply_;
     GObjectPtr<JSCContext> context_;
 };
