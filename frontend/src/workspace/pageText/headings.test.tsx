@@ -3,7 +3,7 @@ import { cleanup, render } from "@testing-library/react";
 import { afterEach, describe, expect, it } from "vitest";
 import { MarkdownView } from "../../markdown/MarkdownView";
 import { displayTitle } from "./headingText";
-import { extractHeadings } from "./headings";
+import { extractHeadings, extractHeadingsInTurns } from "./headings";
 
 afterEach(cleanup);
 
@@ -53,6 +53,36 @@ describe("extractHeadings", () => {
     const { container } = render(<MarkdownView markdown={body} />);
     const shown = [...container.querySelectorAll("h2, h3")].map((h) => h.id);
     expect(extractHeadings(body).map((h) => h.slug)).toEqual(shown);
+  });
+});
+
+describe("extractHeadingsInTurns", () => {
+  // Turns stop every few hundred lines; a fence that spans a turn's end still hides its headings.
+  const page = Array.from({ length: 3_000 }, (_, i) =>
+    i % 700 === 5 ? "```\n## Not a heading\n" + "code\n".repeat(600) + "```" : i % 3 === 0 ? `## Part ${i % 7}` : `Text of part ${i}`,
+  ).join("\n");
+
+  function inTurns(wanted = () => true) {
+    const turns: (() => void)[] = [];
+    let result: unknown = null;
+    extractHeadingsInTurns(page, (turn) => turns.push(turn), wanted, (headings) => (result = headings), 0);
+    let ran = 0;
+    while (turns.length > 0) {
+      turns.shift()!();
+      ran++;
+    }
+    return { result, ran };
+  }
+
+  it("finds what extractHeadings finds, over many turns", () => {
+    const { result, ran } = inTurns();
+    expect(ran).toBeGreaterThan(3);
+    expect(result).toEqual(extractHeadings(page));
+  });
+
+  it("stops when the text is no longer wanted", () => {
+    let left = 2;
+    expect(inTurns(() => left-- > 0).result).toBeNull();
   });
 });
 

@@ -29,47 +29,89 @@ function mayMatter(code: number): boolean {
   return code === 35 || code === 91 || code === 96 || code === 126 || code <= 32 || code >= 127;
 }
 
-export function extractHeadings(text: string): Heading[] {
-  // The reading view draws the body only: a "# comment" in the front matter is no heading.
-  const body = parseFrontMatter(text).body;
-  const found: { level: number; source: string }[] = [];
-  const definitions: string[] = [];
-  let fence: string | null = null;
-  for (let start = 0; start <= body.length; ) {
-    const feed = body.indexOf("\n", start);
-    const end = feed === -1 ? body.length : feed;
-    const next = end + 1;
-    if (start === end || !mayMatter(body.charCodeAt(start))) {
-      start = next;
-      continue;
+/** The heading lines and link definitions of a page body, found a stretch of lines at a time. */
+class HeadingScan {
+  private readonly found: { level: number; source: string }[] = [];
+  private readonly definitions: string[] = [];
+  private fence: string | null = null;
+  private start = 0;
+
+  constructor(private readonly body: string) {}
+
+  /** Reads on until the body ends or `stop` says so (asked every few hundred lines); true at the end. */
+  scan(stop: () => boolean = () => false): boolean {
+    const body = this.body;
+    for (let lines = 1; this.start <= body.length; lines++) {
+      if (lines % 512 === 0 && stop()) return false;
+      const start = this.start;
+      const feed = body.indexOf("\n", start);
+      const end = feed === -1 ? body.length : feed;
+      this.start = end + 1;
+      if (start === end || !mayMatter(body.charCodeAt(start))) continue;
+      this.line(body.slice(start, body.charCodeAt(end - 1) === 13 ? end - 1 : end));
     }
-    const line = body.slice(start, body.charCodeAt(end - 1) === 13 ? end - 1 : end);
-    start = next;
-    if (fence !== null) {
+    return true;
+  }
+
+  private line(line: string): void {
+    if (this.fence !== null) {
       const closing = CLOSING_FENCE.exec(line)?.[1];
-      if (closing && closing[0] === fence[0] && closing.length >= fence.length) fence = null;
-      continue;
+      if (closing && closing[0] === this.fence[0] && closing.length >= this.fence.length) this.fence = null;
+      return;
     }
     const fenceRun = FENCE.exec(line)?.[1];
     if (fenceRun) {
-      fence = fenceRun;
-      continue;
+      this.fence = fenceRun;
+      return;
     }
     const match = HEADING.exec(line);
-    if (match) found.push({ level: match[1].length, source: match[2] });
-    else if (DEFINITION.test(line)) definitions.push(line);
+    if (match) this.found.push({ level: match[1].length, source: match[2] });
+    else if (DEFINITION.test(line)) this.definitions.push(line);
   }
-  const texts = headingTexts(
-    found.map((h) => h.source),
-    definitions.join("\n"),
-  );
-  // The reading view counts the headings of every level for repeated texts, so this does too.
-  const slugger = new HeadingSlugger();
-  const headings: Heading[] = [];
-  found.forEach(({ level }, index) => {
-    const slug = slugger.slug(texts[index]);
-    const shown = texts[index].trim();
-    if ((level === 2 || level === 3) && shown !== "") headings.push({ text: shown, slug, level });
-  });
-  return headings;
+
+  headings(): Heading[] {
+    const texts = headingTexts(
+      this.found.map((h) => h.source),
+      this.definitions.join("\n"),
+    );
+    // The reading view counts the headings of every level for repeated texts, so this does too.
+    const slugger = new HeadingSlugger();
+    const headings: Heading[] = [];
+    this.found.forEach(({ level }, index) => {
+      const slug = slugger.slug(texts[index]);
+      const shown = texts[index].trim();
+      if ((level === 2 || level === 3) && shown !== "") headings.push({ text: shown, slug, level });
+    });
+    return headings;
+  }
+}
+
+// The reading view draws the body only: a "# comment" in the front matter is no heading.
+const scanOf = (text: string) => new HeadingScan(parseFrontMatter(text).body);
+
+export function extractHeadings(text: string): Heading[] {
+  const scan = scanOf(text);
+  scan.scan();
+  return scan.headings();
+}
+
+/**
+ * `extractHeadings` in turns of a few milliseconds each (`nextTurn` runs the next one), so a
+ * page of megabytes never holds the window for long; `wanted` false drops the work between turns.
+ */
+export function extractHeadingsInTurns(
+  text: string,
+  nextTurn: (turn: () => void) => void,
+  wanted: () => boolean,
+  done: (headings: Heading[]) => void,
+  turnMs = 8,
+): void {
+  const scan = scanOf(text);
+  const turn = () => {
+    if (!wanted()) return;
+    const until = performance.now() + turnMs;
+    if (scan.scan(() => performance.now() >= until)) nextTurn(() => wanted() && done(scan.headings()));
+    else nextTurn(turn);
+  };
+  nextTurn(turn);
 }

@@ -8,6 +8,6 @@ export { resolveDocLink, normalizeDocPath, docFolderOf } from "./docLinks";
 export type { DocLink } from "./docLinks";
 export { docFilePath, docsFolderPath, assetAddress, docAssetAddress, assetDisplayName } from "./docPaths";
 export { uploadImage, isImageFile, fileBase64 } from "./uploadImage";
-export { extractHeadings } from "./headings";
+export { extractHeadings, extractHeadingsInTurns } from "./headings";
 export { displayTitle, headingTexts } from "./headingText";
 export type { Heading } from "./headings";

@@ -2,7 +2,7 @@
 import { act, cleanup, render, waitFor } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
 import { stubObservers } from "../../test/intersectionObservers";
-import { OnThisPage } from "./OnThisPage";
+import { HEADINGS_PER_RUN as RUN, OnThisPage } from "./OnThisPage";
 
 afterEach(() => {
   cleanup();
@@ -14,23 +14,23 @@ const headings = (n: number) => Array.from({ length: n }, (_, i) => ({ text: `Pa
 describe("OnThisPage", () => {
   it("draws a long list's runs as they come near the view, each holding its height until then", async () => {
     const observers = stubObservers();
-    const { container, rerender } = render(<OnThisPage headings={headings(1000)} scrollContainer={null} />);
+    const { container, rerender } = render(<OnThisPage headings={headings(5 * RUN)} scrollContainer={null} />);
     const entries = () => container.querySelectorAll("button").length;
     const runs = observers.find((o) => o.margin === "1000px 0px")!;
     const list = (run: number) => container.querySelector<HTMLElement>(`ul[data-run="${run}"]`)!;
-    expect(entries()).toBe(200);
-    expect([1, 2, 3, 4].map((run) => list(run).style.height)).toEqual(["6000px", "6000px", "6000px", "6000px"]);
+    expect(entries()).toBe(RUN);
+    expect([1, 2, 3, 4].map((run) => list(run).style.height)).toEqual(Array(4).fill(`${RUN * 30}px`));
     expect([...runs.watched].map((e) => (e as HTMLElement).dataset.run)).toEqual(["1", "2", "3", "4"]);
 
     await act(() => runs.report([{ target: list(3), isIntersecting: true }, { target: list(4), isIntersecting: false }]));
-    expect(entries()).toBe(400);
-    expect(list(3).querySelectorAll("li")).toHaveLength(200);
+    expect(entries()).toBe(2 * RUN);
+    expect(list(3).querySelectorAll("li")).toHaveLength(RUN);
     expect(list(3).style.height).toBe("");
     expect([...runs.watched].map((e) => (e as HTMLElement).dataset.run)).toEqual(["1", "2", "4"]);
 
     // Another page starts again from its first run.
-    rerender(<OnThisPage headings={headings(1000).map((h) => ({ ...h, slug: `${h.slug}-b` }))} scrollContainer={null} />);
-    await waitFor(() => expect(entries()).toBe(200));
+    rerender(<OnThisPage headings={headings(5 * RUN).map((h) => ({ ...h, slug: `${h.slug}-b` }))} scrollContainer={null} />);
+    await waitFor(() => expect(entries()).toBe(RUN));
   });
 
   it("draws every run where nothing can watch them", () => {

@@ -27,8 +27,9 @@ export function nearestToTop(entries: readonly { isIntersecting: boolean; top: n
 
 // A page with thousands of headings has its list drawn a run of entries at a time, as a run
 // comes near the panel's view; until then it is an empty list of its height. Drawing them all
-// (even a few hundred a frame) held the window for seconds while a long page was coming in.
-const RUN = 200;
+// (even a few hundred a frame) held the window for seconds while a long page was coming in. A
+// run is about two panels high: the first one is drawn with the page.
+export const HEADINGS_PER_RUN = 60;
 /** The height of an entry, for a run not drawn yet. */
 const ENTRY_PX = 30;
 /** How far below and above the panel's visible part runs are drawn already. */
@@ -129,7 +130,13 @@ export function OnThisPage({ headings, scrollContainer }: OnThisPageProps) {
     },
     [scrollContainer],
   );
-  const runs = useMemo(() => Array.from({ length: Math.ceil(headings.length / RUN) }, (_, run) => headings.slice(run * RUN, (run + 1) * RUN)), [headings]);
+  const runs = useMemo(
+    () =>
+      Array.from({ length: Math.ceil(headings.length / HEADINGS_PER_RUN) }, (_, run) =>
+        headings.slice(run * HEADINGS_PER_RUN, (run + 1) * HEADINGS_PER_RUN),
+      ),
+    [headings],
+  );
 
   if (headings.length === 0) return null;
 
@@ -175,7 +182,7 @@ const HeadingRun = memo(function HeadingRun({ run, entries, drawn, watch, active
     watch.observe(element);
     return () => watch.unobserve(element);
   }, [drawn, watch]);
-  const first = run * RUN;
+  const first = run * HEADINGS_PER_RUN;
   return (
     <ul
       ref={list}

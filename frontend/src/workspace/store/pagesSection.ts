@@ -5,7 +5,7 @@
 import { read_doc } from "../../native/commands";
 import { errorText } from "../../shared/errorText";
 import { nextTask } from "../../shared/nextTask";
-import { extractHeadings, parseFrontMatter, serializeFrontMatter, type FrontMatterFields, type Heading } from "../pageText";
+import { extractHeadings, extractHeadingsInTurns, parseFrontMatter, serializeFrontMatter, type FrontMatterFields, type Heading } from "../pageText";
 import { displayedText, isEditable } from "./derived";
 import { applyEdit, dropRemovedDrafts, rekeyDrafts, type Drafts } from "./drafts";
 import type { SectionCell } from "./stateCell";
@@ -22,9 +22,10 @@ export interface SavedPage {
   headings: Heading[] | null;
 }
 
-// Above this length (in characters) a page's text is taken in over three tasks of its own, so
-// input and painting get through between them: the bridge's answer, the page drawn with its
-// text, then its headings. On a page of megabytes each takes tens of milliseconds.
+// Above this length (in characters) a page's text is taken in over tasks of its own, so input
+// and painting get through between them: the bridge's answer, the page drawn with its text, then
+// its headings, found a few milliseconds at a time. On a page of megabytes each of these took
+// tens of milliseconds.
 const TAKEN_IN_ONE_TASK = 200_000;
 
 export interface PagesSlice {
@@ -98,10 +99,15 @@ export class PagesSection {
       const before = this.cell.get().saved;
       const kept = quiet && before?.path === path ? before.headings : null;
       this.cell.write({ saved: { path, state: "ready", text, readId: seq, headings: kept } });
-      nextTask(() => {
-        const saved = this.cell.get().saved;
-        if (saved?.readId === seq) this.cell.write({ saved: { ...saved, headings: extractHeadings(text) } });
-      });
+      extractHeadingsInTurns(
+        text,
+        nextTask,
+        () => this.cell.get().saved?.readId === seq,
+        (headings) => {
+          const saved = this.cell.get().saved;
+          if (saved) this.cell.write({ saved: { ...saved, headings } });
+        },
+      );
     };
     read_doc(this.root, path).then(
       (text) => (text.length <= TAKEN_IN_ONE_TASK ? take(text) : nextTask(() => take(text))),
