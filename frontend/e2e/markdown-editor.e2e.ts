@@ -1,10 +1,12 @@
 // The Markdown editor and the reading view's links on the real program, with real key presses:
 // the text typed stays where it was typed across saves and changes made by another program, a
-// CRLF page keeps its line ends, and links and pictures whose names hold blanks or accents work.
+// CRLF page (and a long README written elsewhere) keeps its line ends, and links and pictures
+// whose names hold blanks or accents work.
 import { execFileSync, spawnSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, readFileSync, realpathSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { type AppSession, inPageAsync, invokeOk, screenshot, startApp, switchToLabel, waitFor } from "./harness";
 import { makePng } from "./png";
@@ -152,6 +154,24 @@ describe("a CRLF page in the Markdown editor", () => {
     key("ctrl+s");
     await waitFor(() => page("02-windows.md") !== WINDOWS, "the CRLF page to be saved");
     expect(readFileSync(join(docs, "02-windows.md"))).toEqual(Buffer.from(WINDOWS.replace("The end.", "The end.!")));
+  });
+
+  it("keeps every byte of a long README written elsewhere but the letter typed", async () => {
+    // A package's own README with Windows line ends, longer than the answers the bridge hands
+    // over as escaped text.
+    const readme = fileURLToPath(new URL("../node_modules/picomatch/README.md", import.meta.url));
+    const original = readFileSync(readme, "utf8").replace(/\r?\n/g, "\r\n");
+    writeFileSync(join(docs, "05-readme.md"), original);
+    await waitFor(() => store<boolean>("return store.getSnapshot().docs.some((d) => d.rel_path === '05-readme.md');"), "the README in the tree");
+    await editAtEnd("05-readme.md");
+    expect((await editor()).text === original, "the editor shows the file as it is").toBe(true);
+    await inPageAsync(app.driver, "const view = window.__markdownEditorView; view.dispatch({ selection: { anchor: view.state.doc.line(12).to } });");
+    type("!");
+    key("ctrl+s");
+    await waitFor(() => page("05-readme.md") !== original, "the README to be saved");
+    const lines = original.split("\r\n");
+    lines[11] += "!";
+    expect(readFileSync(join(docs, "05-readme.md")).equals(Buffer.from(lines.join("\r\n")))).toBe(true);
   });
 });
 

@@ -1,11 +1,13 @@
 // The rich editor in the real program: typing with real key presses, formatting from the toolbar
 // and from the keyboard, a link to another page, two pasted images stored in _assets, Ctrl+S,
-// and the file on disk compared byte for byte; a page written elsewhere that must stay as it was
-// but for the one letter typed; then a page with a merge conflict.
+// and the file on disk compared byte for byte; pages written elsewhere (a short one, a package's
+// README) that must stay as they were but for the one letter typed; then a page with a merge
+// conflict.
 import { execFileSync, spawnSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, readdirSync, readFileSync, realpathSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
+import { fileURLToPath } from "node:url";
 import { By } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { type AppSession, inPageAsync, invokeOk, screenshot, startApp, switchToLabel, waitFor } from "./harness";
@@ -238,6 +240,30 @@ describe("the rich editor", () => {
       throw new Error(`on disk: ${JSON.stringify(readFileSync(file, "utf8"))}`);
     });
     expect(readFileSync(file)).toEqual(Buffer.from(expected, "utf8"));
+  });
+
+  it("changes a long README written elsewhere, with Windows line ends, by the one letter typed", async () => {
+    // A package's own README (HTML blocks, "*" bullets, tables, fences), longer than the answers
+    // the bridge hands over as escaped text.
+    const readme = fileURLToPath(new URL("../node_modules/picomatch/README.md", import.meta.url));
+    const original = readFileSync(readme, "utf8").replace(/\r?\n/g, "\r\n");
+    const page = "04-readme.md";
+    writePage(page, original);
+    await waitFor(() => store<boolean>("return store.getSnapshot().docs.some((d) => d.rel_path === arguments[0]);", page), "the new page in the tree");
+    await editInRichText(page);
+    const paragraph = await app.driver.findElement(By.css(".ProseMirror > p"));
+    await app.driver.executeScript("arguments[0].scrollIntoView({ block: 'center' });", paragraph);
+    await paragraph.click();
+    key("End");
+    type("s");
+    await waitFor(async () => ((await draftOf(page)) ?? "").length === original.length + 1, "the letter in the draft");
+    key("ctrl+s");
+    const file = join(docs, page);
+    await waitFor(() => readFileSync(file, "utf8") !== original, "the page to be saved");
+    const saved = readFileSync(file, "utf8");
+    const at = [...saved].findIndex((c, i) => c !== original[i]);
+    expect(saved[at]).toBe("s");
+    expect(saved.slice(0, at) + saved.slice(at + 1) === original, "nothing but the letter changed").toBe(true);
   });
 
   it("shows a merge conflict as a block and keeps the chosen side's lines", async () => {
