@@ -1,13 +1,12 @@
 #include "main/url_normalize.hpp"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <memory>
 #include <string>
 
+#include "common/curl_library.hpp"
 #include "common/utf8.hpp"
 
 namespace vd {
@@ -133,16 +132,17 @@ std::string plain_dot_segments(std::string_view path) {
 }
 
 struct UrlHandle {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+    const CurlLibrary* curl;
+    void operator()(CURLU* url) const { curl->url_cleanup(url); }
 };
 
 // One part of a parsed URL as libcurl holds it (not decoded); empty when it has none.
-std::string url_part(CURLU* url, CURLUPart part) {
+std::string url_part(const CurlLibrary& curl, CURLU* url, CURLUPart part) {
     char* text = nullptr;
-    if (curl_url_get(url, part, &text, 0) != CURLUE_OK || text == nullptr)
+    if (curl.url_get(url, part, &text, 0) != CURLUE_OK || text == nullptr)
         return {};
     std::string out(text);
-    curl_free(text);
+    curl.free(text);
     return out;
 }
 
@@ -153,7 +153,8 @@ struct Hierarchy {
 
 // "//authority/path" or "/path" after the scheme, through libcurl's parser. libcurl reads only
 // URLs with an authority, so a path without one goes through behind a placeholder host.
-std::optional<Hierarchy> parse_hierarchy(std::string_view scheme, std::string_view rest) {
+std::optional<Hierarchy> parse_hierarchy(const CurlLibrary& curl, std::string_view scheme,
+                                         std::string_view rest) {
     const bool has_authority = rest.starts_with("//");
     const std::string_view after = has_authority ? rest.substr(2) : rest;
     const size_t slash = std::min(after.find('/'), after.size());
@@ -162,8 +163,8 @@ std::optional<Hierarchy> parse_hierarchy(std::string_view scheme, std::string_vi
         plain_dot_segments(after.substr(has_authority ? slash : 0)), EncodeSet::Path);
 
     const std::string text = std::string(scheme) + "://" + std::string(authority) + path;
-    std::unique_ptr<CURLU, UrlHandle> url(curl_url());
-    if (!url || curl_url_set(url.get(), CURLUPART_URL, text.c_str(),
+    std::unique_ptr<CURLU, UrlHandle> url(curl.url(), {&curl});
+    if (!url || curl.url_set(url.get(), CURLUPART_URL, text.c_str(),
                              CURLU_NON_SUPPORT_SCHEME | CURLU_NO_AUTHORITY | CURLU_ALLOW_SPACE) !=
                     CURLUE_OK)
         return std::nullopt;
@@ -171,10 +172,10 @@ std::optional<Hierarchy> parse_hierarchy(std::string_view scheme, std::string_vi
     Hierarchy out;
     // libcurl adds "/" to an empty path; the URL Standard keeps it empty.
     if (!path.empty())
-        out.path = url_part(url.get(), CURLUPART_PATH);
+        out.path = url_part(curl, url.get(), CURLUPART_PATH);
     if (!has_authority)
         return out;
-    std::string host = url_part(url.get(), CURLUPART_HOST);
+    std::string host = url_part(curl, url.get(), CURLUPART_HOST);
     if (host.starts_with('[')) {
         for (char& c : host)
             c = lower(c);
@@ -182,13 +183,13 @@ std::optional<Hierarchy> parse_hierarchy(std::string_view scheme, std::string_vi
         return std::nullopt;
     }
     const std::string user =
-        percent_encode(url_part(url.get(), CURLUPART_USER), EncodeSet::Userinfo);
+        percent_encode(url_part(curl, url.get(), CURLUPART_USER), EncodeSet::Userinfo);
     const std::string password =
-        percent_encode(url_part(url.get(), CURLUPART_PASSWORD), EncodeSet::Userinfo);
+        percent_encode(url_part(curl, url.get(), CURLUPART_PASSWORD), EncodeSet::Userinfo);
     if (!user.empty() || !password.empty())
         out.authority = user + (password.empty() ? "" : ":" + password) + "@";
     out.authority += percent_encode(host, EncodeSet::C0Control);
-    if (const std::string port = url_part(url.get(), CURLUPART_PORT); !port.empty())
+    if (const std::string port = url_part(curl, url.get(), CURLUPART_PORT); !port.empty())
         out.authority += ":" + port;
     return out;
 }
@@ -220,7 +221,9 @@ std::optional<std::string> normalize_url(std::string_view input) {
 
     std::string out = scheme + ":";
     if (rest.starts_with('/')) {
-        auto parts = parse_hierarchy(scheme, rest);
+        // A URL that libcurl cannot be loaded to read is no URL the program can use.
+        const CurlLibrary* curl = curl_library();
+        auto parts = curl ? parse_hierarchy(*curl, scheme, rest) : std::nullopt;
         if (!parts)
             return std::nullopt;
         if (rest.starts_with("//"))

@@ -1,15 +1,14 @@
 #include "node_install/http_download.hpp"
 
-#include <curl/curl.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <memory>
-#include <mutex>
 #include <optional>
 
+#include "common/curl_library.hpp"
 #include "common/os_error.hpp"
 #include "common/settings.hpp"
 #include "common/unique_fd.hpp"
@@ -20,31 +19,30 @@ namespace vd {
 namespace {
 
 struct CurlDeleter {
-    void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+    const CurlLibrary* curl;
+    void operator()(CURL* handle) const { curl->easy_cleanup(handle); }
 };
 struct CurlUrlDeleter {
-    void operator()(CURLU* handle) const { curl_url_cleanup(handle); }
+    const CurlLibrary* curl;
+    void operator()(CURLU* handle) const { curl->url_cleanup(handle); }
 };
 struct CurlFree {
-    void operator()(char* text) const { curl_free(text); }
+    const CurlLibrary* curl;
+    void operator()(char* text) const { curl->free(text); }
 };
-
-void init_curl_once() {
-    static std::once_flag done;
-    std::call_once(done, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 // Plain http would let anyone on the path swap the archive; it is only accepted towards this
 // machine, where the tests serve their fixtures.
-std::optional<std::string> refuse_insecure_url(const std::string& url, bool allow_loopback_http) {
-    std::unique_ptr<CURLU, CurlUrlDeleter> parsed(curl_url());
-    if (!parsed || curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+std::optional<std::string> refuse_insecure_url(const CurlLibrary& curl, const std::string& url,
+                                               bool allow_loopback_http) {
+    std::unique_ptr<CURLU, CurlUrlDeleter> parsed(curl.url(), {&curl});
+    if (!parsed || curl.url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
         return "malformed address " + url;
     char* scheme_raw = nullptr;
     char* host_raw = nullptr;
-    curl_url_get(parsed.get(), CURLUPART_SCHEME, &scheme_raw, 0);
-    curl_url_get(parsed.get(), CURLUPART_HOST, &host_raw, 0);
-    std::unique_ptr<char, CurlFree> scheme(scheme_raw), host(host_raw);
+    curl.url_get(parsed.get(), CURLUPART_SCHEME, &scheme_raw, 0);
+    curl.url_get(parsed.get(), CURLUPART_HOST, &host_raw, 0);
+    std::unique_ptr<char, CurlFree> scheme(scheme_raw, {&curl}), host(host_raw, {&curl});
     const std::string scheme_text = scheme ? scheme.get() : "";
     const std::string host_text = host ? host.get() : "";
     if (scheme_text == "https")
@@ -57,6 +55,7 @@ std::optional<std::string> refuse_insecure_url(const std::string& url, bool allo
 }
 
 struct Transfer {
+    const CurlLibrary* library = nullptr;
     CURL* curl = nullptr;
     const std::string* path = nullptr;
     const std::function<void(const DownloadProgress&)>* progress = nullptr;
@@ -76,7 +75,7 @@ struct Transfer {
 
     long status() const {
         long code = 0;
-        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
+        library->easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &code);
         return code;
     }
 
@@ -90,7 +89,7 @@ struct Transfer {
             return false;
         }
         curl_off_t length = -1;
-        curl_easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        library->easy_getinfo(curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         counts.total = length > 0 ? static_cast<std::uint64_t>(length) : 0;
         if (max_bytes > 0 && counts.total > max_bytes) {
             size_error = too_large_text();
@@ -181,14 +180,19 @@ DownloadLimits download_limits_from_settings() {
 Result<std::string> download_to_file(const std::string& url, const std::string& file_path,
                                      const DownloadLimits& limits,
                                      const std::function<void(const DownloadProgress&)>& progress) {
-    if (auto refusal = refuse_insecure_url(url, limits.allow_loopback_http))
+    std::string why;
+    const CurlLibrary* library = curl_library(&why);
+    if (library == nullptr)
+        return fail("download request failed: " + why);
+    const CurlLibrary& c = *library;
+    if (auto refusal = refuse_insecure_url(c, url, limits.allow_loopback_http))
         return fail("download request failed: " + *refusal);
-    init_curl_once();
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    std::unique_ptr<CURL, CurlDeleter> curl(c.easy_init(), {library});
     if (!curl)
         return fail("download request failed: cannot create an HTTP client");
 
     Transfer transfer;
+    transfer.library = library;
     transfer.curl = curl.get();
     transfer.path = &file_path;
     transfer.progress = &progress;
@@ -198,24 +202,24 @@ Result<std::string> download_to_file(const std::string& url, const std::string& 
         SpeedFloor(limits.min_bytes_per_second, static_cast<double>(limits.stall_seconds));
     char error_buffer[CURL_ERROR_SIZE] = {};
     CURL* h = curl.get();
-    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_buffer);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // worker thread: no SIGALRM for name look-ups
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, limits.connect_timeout_seconds);
-    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &on_transfer_tick);
-    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &on_body);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
+    c.easy_setopt(h, CURLOPT_URL, url.c_str());
+    c.easy_setopt(h, CURLOPT_ERRORBUFFER, error_buffer);
+    c.easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // worker thread: no SIGALRM for name look-ups
+    c.easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    c.easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    c.easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
+    c.easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    c.easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    c.easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    c.easy_setopt(h, CURLOPT_CONNECTTIMEOUT, limits.connect_timeout_seconds);
+    c.easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    c.easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &on_transfer_tick);
+    c.easy_setopt(h, CURLOPT_XFERINFODATA, &transfer);
+    c.easy_setopt(h, CURLOPT_WRITEFUNCTION, &on_body);
+    c.easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
 
-    const CURLcode rc = curl_easy_perform(h);
-    const std::string client_text = error_buffer[0] ? error_buffer : curl_easy_strerror(rc);
+    const CURLcode rc = c.easy_perform(h);
+    const std::string client_text = error_buffer[0] ? error_buffer : c.easy_strerror(rc);
     if (transfer.cancelled) {
         transfer.file.reset();
         if (transfer.body_started)
