@@ -46,14 +46,16 @@ export class SlicesNearViewport {
   }
 
   private changed(entries: IntersectionObserverEntry[]): void {
-    for (const entry of entries) if (!entry.isIntersecting) entry.target.classList.remove(NEAR_CLASS);
+    // Changes only: removing a class a slice does not have still sets its class attribute anew.
+    for (const entry of entries)
+      if (!entry.isIntersecting && entry.target.classList.contains(NEAR_CLASS)) entry.target.classList.remove(NEAR_CLASS);
     this.near(entries.filter((entry) => entry.isIntersecting).map((entry) => entry.target));
   }
 
   private near(wrappers: Element[]): void {
     const ids: string[] = [];
     for (const wrapper of wrappers) {
-      wrapper.classList.add(NEAR_CLASS);
+      if (!wrapper.classList.contains(NEAR_CLASS)) wrapper.classList.add(NEAR_CLASS);
       if (this.asked.has(wrapper)) continue;
       this.asked.add(wrapper);
       ids.push(...codeIds(wrapper));
