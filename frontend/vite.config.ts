@@ -37,5 +37,8 @@ export default defineConfig({
     testTimeout: 30_000,
     hookTimeout: 30_000,
     setupFiles: ["src/test/setup.ts"],
+    // `npm run bench`: the benchmarks that run in this process; those in e2e/ drive the real
+    // program and run through e2e/run.sh.
+    benchmark: { include: ["bench/**/*.bench.{ts,tsx}", "packages/*/bench/**/*.bench.ts"] },
   },
 });
