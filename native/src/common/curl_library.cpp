@@ -67,4 +67,13 @@ const CurlLibrary* curl_library(std::string* why) {
     return loaded.ok ? &loaded.functions : nullptr;
 }
 
+std::string curl_url_part(const CurlLibrary& curl, CURLU* url, CURLUPart part) {
+    char* text = nullptr;
+    if (curl.url_get(url, part, &text, 0) != CURLUE_OK || text == nullptr)
+        return {};
+    std::string out(text);
+    curl.free(text);
+    return out;
+}
+
 }  // namespace vd

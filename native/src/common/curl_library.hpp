@@ -28,4 +28,17 @@ struct CurlLibrary {
 // loaded, with the reason in `why`.
 const CurlLibrary* curl_library(std::string* why = nullptr);
 
+// Owners of the handles the library gives out, for std::unique_ptr.
+struct CurlEasyCleanup {
+    const CurlLibrary* curl;
+    void operator()(CURL* handle) const { curl->easy_cleanup(handle); }
+};
+struct CurlUrlCleanup {
+    const CurlLibrary* curl;
+    void operator()(CURLU* handle) const { curl->url_cleanup(handle); }
+};
+
+// One part of a parsed URL as libcurl holds it (not decoded); empty when it has none.
+std::string curl_url_part(const CurlLibrary& curl, CURLU* url, CURLUPart part);
+
 }  // namespace vd

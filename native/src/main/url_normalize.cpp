@@ -131,21 +131,6 @@ std::string plain_dot_segments(std::string_view path) {
     return out;
 }
 
-struct UrlHandle {
-    const CurlLibrary* curl;
-    void operator()(CURLU* url) const { curl->url_cleanup(url); }
-};
-
-// One part of a parsed URL as libcurl holds it (not decoded); empty when it has none.
-std::string url_part(const CurlLibrary& curl, CURLU* url, CURLUPart part) {
-    char* text = nullptr;
-    if (curl.url_get(url, part, &text, 0) != CURLUE_OK || text == nullptr)
-        return {};
-    std::string out(text);
-    curl.free(text);
-    return out;
-}
-
 struct Hierarchy {
     std::string authority;  // "user:password@host:port", serialised
     std::string path;       // with its dot segments resolved
@@ -163,7 +148,7 @@ std::optional<Hierarchy> parse_hierarchy(const CurlLibrary& curl, std::string_vi
         plain_dot_segments(after.substr(has_authority ? slash : 0)), EncodeSet::Path);
 
     const std::string text = std::string(scheme) + "://" + std::string(authority) + path;
-    std::unique_ptr<CURLU, UrlHandle> url(curl.url(), {&curl});
+    std::unique_ptr<CURLU, CurlUrlCleanup> url(curl.url(), {&curl});
     if (!url || curl.url_set(url.get(), CURLUPART_URL, text.c_str(),
                              CURLU_NON_SUPPORT_SCHEME | CURLU_NO_AUTHORITY | CURLU_ALLOW_SPACE) !=
                     CURLUE_OK)
@@ -172,10 +157,10 @@ std::optional<Hierarchy> parse_hierarchy(const CurlLibrary& curl, std::string_vi
     Hierarchy out;
     // libcurl adds "/" to an empty path; the URL Standard keeps it empty.
     if (!path.empty())
-        out.path = url_part(curl, url.get(), CURLUPART_PATH);
+        out.path = curl_url_part(curl, url.get(), CURLUPART_PATH);
     if (!has_authority)
         return out;
-    std::string host = url_part(curl, url.get(), CURLUPART_HOST);
+    std::string host = curl_url_part(curl, url.get(), CURLUPART_HOST);
     if (host.starts_with('[')) {
         for (char& c : host)
             c = lower(c);
@@ -183,13 +168,13 @@ std::optional<Hierarchy> parse_hierarchy(const CurlLibrary& curl, std::string_vi
         return std::nullopt;
     }
     const std::string user =
-        percent_encode(url_part(curl, url.get(), CURLUPART_USER), EncodeSet::Userinfo);
+        percent_encode(curl_url_part(curl, url.get(), CURLUPART_USER), EncodeSet::Userinfo);
     const std::string password =
-        percent_encode(url_part(curl, url.get(), CURLUPART_PASSWORD), EncodeSet::Userinfo);
+        percent_encode(curl_url_part(curl, url.get(), CURLUPART_PASSWORD), EncodeSet::Userinfo);
     if (!user.empty() || !password.empty())
         out.authority = user + (password.empty() ? "" : ":" + password) + "@";
     out.authority += percent_encode(host, EncodeSet::C0Control);
-    if (const std::string port = url_part(curl, url.get(), CURLUPART_PORT); !port.empty())
+    if (const std::string port = curl_url_part(curl, url.get(), CURLUPART_PORT); !port.empty())
         out.authority += ":" + port;
     return out;
 }

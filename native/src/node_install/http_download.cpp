@@ -18,33 +18,15 @@
 namespace vd {
 namespace {
 
-struct CurlDeleter {
-    const CurlLibrary* curl;
-    void operator()(CURL* handle) const { curl->easy_cleanup(handle); }
-};
-struct CurlUrlDeleter {
-    const CurlLibrary* curl;
-    void operator()(CURLU* handle) const { curl->url_cleanup(handle); }
-};
-struct CurlFree {
-    const CurlLibrary* curl;
-    void operator()(char* text) const { curl->free(text); }
-};
-
 // Plain http would let anyone on the path swap the archive; it is only accepted towards this
 // machine, where the tests serve their fixtures.
 std::optional<std::string> refuse_insecure_url(const CurlLibrary& curl, const std::string& url,
                                                bool allow_loopback_http) {
-    std::unique_ptr<CURLU, CurlUrlDeleter> parsed(curl.url(), {&curl});
+    std::unique_ptr<CURLU, CurlUrlCleanup> parsed(curl.url(), {&curl});
     if (!parsed || curl.url_set(parsed.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
         return "malformed address " + url;
-    char* scheme_raw = nullptr;
-    char* host_raw = nullptr;
-    curl.url_get(parsed.get(), CURLUPART_SCHEME, &scheme_raw, 0);
-    curl.url_get(parsed.get(), CURLUPART_HOST, &host_raw, 0);
-    std::unique_ptr<char, CurlFree> scheme(scheme_raw, {&curl}), host(host_raw, {&curl});
-    const std::string scheme_text = scheme ? scheme.get() : "";
-    const std::string host_text = host ? host.get() : "";
+    const std::string scheme_text = curl_url_part(curl, parsed.get(), CURLUPART_SCHEME);
+    const std::string host_text = curl_url_part(curl, parsed.get(), CURLUPART_HOST);
     if (scheme_text == "https")
         return std::nullopt;
     if (scheme_text == "http" && allow_loopback_http &&
@@ -187,7 +169,7 @@ Result<std::string> download_to_file(const std::string& url, const std::string& 
     const CurlLibrary& c = *library;
     if (auto refusal = refuse_insecure_url(c, url, limits.allow_loopback_http))
         return fail("download request failed: " + *refusal);
-    std::unique_ptr<CURL, CurlDeleter> curl(c.easy_init(), {library});
+    std::unique_ptr<CURL, CurlEasyCleanup> curl(c.easy_init(), {library});
     if (!curl)
         return fail("download request failed: cannot create an HTTP client");
 
