@@ -242,16 +242,18 @@ describe("the rich editor", () => {
     expect(readFileSync(file)).toEqual(Buffer.from(expected, "utf8"));
   });
 
-  it("changes a long README written elsewhere, with Windows line ends, by the one letter typed", async () => {
-    // A package's own README (HTML blocks, "*" bullets, tables, fences), longer than the answers
-    // the bridge hands over as escaped text.
-    const readme = fileURLToPath(new URL("../node_modules/picomatch/README.md", import.meta.url));
+  // Packages' own READMEs with Windows line ends, longer than the answers the bridge hands over
+  // as escaped text: HTML blocks, "*" bullets, tables and fences; reference links and linked code.
+  it.each([
+    ["picomatch/README.md", "04-readme.md", "p"],
+    ["unified/readme.md", "05-readme.md", "p:has(a code)"],
+  ])("changes %s written elsewhere by the one letter typed", async (readmePath, page, target) => {
+    const readme = fileURLToPath(new URL(`../node_modules/${readmePath}`, import.meta.url));
     const original = readFileSync(readme, "utf8").replace(/\r?\n/g, "\r\n");
-    const page = "04-readme.md";
     writePage(page, original);
     await waitFor(() => store<boolean>("return store.getSnapshot().docs.some((d) => d.rel_path === arguments[0]);", page), "the new page in the tree");
     await editInRichText(page);
-    const paragraph = await app.driver.findElement(By.css(".ProseMirror > p"));
+    const paragraph = await app.driver.findElement(By.css(`.ProseMirror > ${target}`));
     await app.driver.executeScript("arguments[0].scrollIntoView({ block: 'center' });", paragraph);
     await paragraph.click();
     key("End");
