@@ -2,10 +2,12 @@
 // compiler, and then a single call costs tens of microseconds: an inline link 65 µs (a fiftieth
 // of that elsewhere), a thematic break tried at every list item 50 µs, in proportion to the rest
 // of the text. These stand in for them where the reader calls `exec` or `test`: a cheap check
-// rules out what the pattern could never match, and the commonest links are matched by a simple
-// pattern that gives the same groups; the patterns the reader searches a whole text with are
-// tried only where a match can start. Everything else still goes to the reader's own pattern.
-import type { Lexer } from "marked";
+// rules out what the pattern could never match, and the commonest links, references and link
+// definitions are matched by a simple pattern that gives the same groups; a run of plain text is
+// found by a scan (see textRun); the patterns the reader searches a whole text with are tried
+// only where a match can start. Everything else still goes to the reader's own pattern.
+import { Lexer } from "marked";
+import { textRunLength } from "./textRun";
 
 type Rules = Lexer["tokenizer"]["rules"];
 
@@ -54,15 +56,80 @@ const ADDRESS_START = /^(?:(?:mailto|xmpp):|(?:[hH][tT][tT][pP][sS]?|[fF][tT][pP
 // eslint-disable-next-line no-control-regex -- the reader's own address characters leave out the control characters
 const PLAIN_LINK = /^!?\[([^[\]\\`]*)\]\(((?!<)[^ \t\n\x00-\x1f\\()]*)\)/;
 
+/**
+ * A label with no brackets, backticks or backslashes ends at its first "]": when no "(" follows,
+ * the reader's link pattern cannot match (a reference or a lone bracket, the commonest case).
+ */
+const NOT_INLINE_LINK = /^!?\[[^[\]\\`]*\](?!\()/;
+
 function link(pattern: RegExp): Matcher {
   return matcher((src) => {
     const plain = PLAIN_LINK.exec(src);
-    if (!plain) return pattern.exec(src);
+    if (!plain) return NOT_INLINE_LINK.test(src) ? null : pattern.exec(src);
     // The reader's pattern has a third group, the title, which this form never has.
     plain.push(undefined as unknown as string);
     return plain;
   });
 }
+
+const NOT_BLANK = /\S/;
+
+/**
+ * References: a label with no brackets, backticks or backslashes, then a reference with none of
+ * those nor a line feed, not blank ("[text][ref]"); a "[ref]" or "[ref][]" with no backslash or
+ * line feed. The reader's patterns match these so; a simple label followed by anything but "["
+ * is no "[text][ref]" at all (the label ends at its first "]").
+ */
+const PLAIN_REFERENCE = /^!?\[([^[\]\\`]*)\]\[([^[\]\\\n]+)\]/;
+const NOT_FULL_REFERENCE = /^!?\[[^[\]\\`]*\](?!\[)/;
+const PLAIN_SHORT_REFERENCE = /^!?\[([^[\]\\\n]+)\](?:\[\])?/;
+
+function reference(pattern: RegExp): Matcher {
+  return matcher((src) => {
+    const plain = PLAIN_REFERENCE.exec(src);
+    if (plain && NOT_BLANK.test(plain[2]!)) return plain;
+    return NOT_FULL_REFERENCE.test(src) ? null : pattern.exec(src);
+  });
+}
+
+function shortReference(pattern: RegExp): Matcher {
+  return matcher((src) => {
+    const plain = PLAIN_SHORT_REFERENCE.exec(src);
+    return plain && NOT_BLANK.test(plain[1]!) ? plain : pattern.exec(src);
+  });
+}
+
+/**
+ * A link definition whose label has no brackets, backslashes or line feeds, with an address not
+ * in angle brackets and no title: the reader's pattern matches it so (groups: label, address, no
+ * title). A label of spaces alone is no definition, and where a title may begin on the next line
+ * the reader's own pattern decides.
+ */
+const PLAIN_DEFINITION = /^ {0,3}\[([^[\]\\\n]+)\]: *(?:\n[ \t]*)?([^<\s]\S*) *(?:\n+|$)/;
+// A paragraph that starts with a simple label not followed by ":" (a reference, a link) is none.
+const NOT_DEFINITION = /^ {0,3}\[[^[\]\\\n]*\](?!:)/;
+const NEXT_LINE_TITLE = / *\n[ \t]*["'(]/y;
+
+function definition(pattern: RegExp): Matcher {
+  return matcher((src) => {
+    const plain = PLAIN_DEFINITION.exec(src);
+    if (!plain || !NOT_BLANK.test(plain[1]!)) return NOT_DEFINITION.test(src) ? null : pattern.exec(src);
+    NEXT_LINE_TITLE.lastIndex = plain[0].lastIndexOf(plain[2]!) + plain[2]!.length;
+    if (NEXT_LINE_TITLE.test(src)) return pattern.exec(src);
+    plain.push(undefined as unknown as string);
+    return plain;
+  });
+}
+
+/** A run of plain text, as the GitHub text rule matches it (see textRun). */
+const textRun = matcher((src) => {
+  const length = textRunLength(src);
+  if (length === 0) return null;
+  const found = [src.slice(0, length)] as RegExpExecArray;
+  found.index = 0;
+  found.input = src;
+  return found;
+});
 
 /**
  * A global pattern whose every match starts at one of the places `starts` finds: it is tried
@@ -73,9 +140,11 @@ class CandidateScan {
   lastIndex = 0;
   private readonly sticky: RegExp;
 
+  /** `ruledOut` says where a start found cannot begin a match after all. */
   constructor(
     pattern: RegExp,
     private readonly starts: RegExp,
+    private readonly ruledOut: (src: string, at: number) => boolean = () => false,
   ) {
     this.sticky = new RegExp(pattern.source, `${pattern.flags.replace("g", "")}y`);
   }
@@ -92,7 +161,7 @@ class CandidateScan {
     starts.lastIndex = at;
     for (let start = starts.exec(src); start; start = starts.exec(src)) {
       this.sticky.lastIndex = start.index;
-      const found = this.sticky.exec(src);
+      const found = this.ruledOut(src, start.index) ? null : this.sticky.exec(src);
       if (found) return found;
       starts.lastIndex = start.index + 1;
     }
@@ -121,6 +190,17 @@ class CandidateScan {
   }
 }
 
+/**
+ * A "[" can begin a skipped span only as an inline link: its label (brackets and backticks aside)
+ * ends at the first "]", which "(" must follow.
+ */
+function noLinkAt(src: string, at: number): boolean {
+  if (src.charCodeAt(at) !== 91) return false;
+  let end = at + 1;
+  while (end < src.length && !"[]`".includes(src.charAt(end))) end++;
+  return end === src.length || (src.charAt(end) === "]" && src.charAt(end + 1) !== "(");
+}
+
 const quickBlock = new WeakMap<Rules["block"], Rules["block"]>();
 const quickInline = new WeakMap<Rules["inline"], Rules["inline"]>();
 
@@ -128,7 +208,11 @@ const quickInline = new WeakMap<Rules["inline"], Rules["inline"]>();
 export function quickRules(rules: Rules): Rules {
   let block = quickBlock.get(rules.block);
   if (!block) {
-    block = { ...rules.block, hr: guarded(rules.block.hr, couldBeBreak) as unknown as RegExp };
+    block = {
+      ...rules.block,
+      hr: guarded(rules.block.hr, couldBeBreak) as unknown as RegExp,
+      def: definition(rules.block.def) as unknown as RegExp,
+    };
     quickBlock.set(rules.block, block);
   }
   let inline = quickInline.get(rules.inline);
@@ -137,10 +221,14 @@ export function quickRules(rules: Rules): Rules {
       ...rules.inline,
       url: guarded(rules.inline.url, (src) => ADDRESS_START.test(src)) as unknown as RegExp,
       link: link(rules.inline.link) as unknown as RegExp,
+      reflink: reference(rules.inline.reflink) as unknown as RegExp,
+      nolink: shortReference(rules.inline.nolink) as unknown as RegExp,
+      // Only GitHub's rule has the scan of its own; the others are short patterns.
+      text: (rules.inline.text === Lexer.rules.inline.gfm.text ? textRun : rules.inline.text) as unknown as RegExp,
       // Skipped spans (links, code, tags) start at a bracket, an angle bracket or a backtick (or
       // the character before one, where the engine has no look-behind); references at a bracket
       // or the "!" of a picture.
-      blockSkip: new CandidateScan(rules.inline.blockSkip, /[[<`]|[^`](?=`)/g) as unknown as RegExp,
+      blockSkip: new CandidateScan(rules.inline.blockSkip, /[[<`]|[^`](?=`)/g, noLinkAt) as unknown as RegExp,
       reflinkSearch: new CandidateScan(rules.inline.reflinkSearch, /[![]/g) as unknown as RegExp,
     };
     quickInline.set(rules.inline, inline);

@@ -34,7 +34,24 @@ describe("the quick tokenizer", { timeout: 60_000 }, () => {
         "*x [a*b][r] y [c*d][r] z* _p `q_r` s_ *t <b*u> v* **w [x](y*z) x** ``a ` b*`` c*",
         "*![[a](b)][r]* _![c_][r]_ [[d](e)][r]* ![*f][r]*",
         "*[a ![b*][r] c*][r]* [g ![h][r] i_][r]_ j_",
+        "*a [x `]` y*](u) z* _b [`]`_](u)_ *c [d*] (e) f*",
         "[r]: /u",
+      ].join("\n\n"),
+    ],
+    [
+      "link definitions at the edges of the quick form",
+      [
+        "[a]: /u", "[b]:\n  /u", "[c]: /u\n\"title\"", "[d]: /u\n  'title'", "[e]: /u\n(title)", "[f]: /u \"t\"",
+        "[g]: /u\n\n\"not a title\"", "[   ]: /u", "[h\ni]: /u", "[j]: <u v>", "[k]: /u x", "[l\\]]: /u", "   [m]: /u  ",
+        "    [n]: /u", "[o]:/u\n[p]: /q\n[q]: /r \"t\"\n[s]: /t", "[t]: /u\n\"open", "[v] is a paragraph", "[w](/u) too", "[x]:: /u", "[y] : /u", "[z]\n: /u", "[u]: /v\n[a] [b][] [c] [d] [e] [g] [o] [p] [q] [s] [t]",
+      ].join("\n\n"),
+    ],
+    [
+      "references at the edges of the quick forms",
+      [
+        "[a][r] [a][ r ] [a][ ] [a][] [a] ![a][r] ![a] [A][R] [a][r]x [a] [r] [a][r][s] [a][b\nc] [a][b\\]] [`a`][r]",
+        "[a [b][r]][r] [a][[r]] [a\\]][r] [a\nb][r] [a\n\nb][r] [ ][r] [ ] [r][] [R][]x [a](u) [a]: [a][r](u)",
+        "[r]: /u", "[a]: /v", "[a b]: /w",
       ].join("\n\n"),
     ],
   ])("reads %s exactly as the reader alone does", (_what, text) => readsAlike(text));
