@@ -127,6 +127,12 @@ describe("the picker", () => {
        setTimeout(() => done(window.__probe), 300);`,
     );
     expect(ran).toEqual([]);
+    // The page came with the window, its policy first in its head, before any script.
+    const first = await app.driver.executeScript<string | null>(
+      "const m = document.head.firstElementChild; return m && m.httpEquiv === 'Content-Security-Policy' ? m.content : null;",
+    );
+    expect(first).toMatch(/^default-src 'self'; script-src 'self' 'sha256-/);
+    expect(first).not.toContain("frame-ancestors");
   });
 });
 

@@ -1,6 +1,7 @@
 // The app URI scheme: answers every request of the app's origin from the embedded asset table.
 #include <libsoup/soup.h>
 
+#include "common/page_document.hpp"
 #include "common/web_rules.hpp"
 #include "platform/gui/asset_table.hpp"
 #include "platform/gui/web_context.hpp"
@@ -71,6 +72,21 @@ std::string app_content_security_policy() {
            "; style-src 'self' 'unsafe-inline'; img-src 'self' asset: data: blob: https: http:; "
            "font-src 'self' data:; connect-src 'self' asset:; media-src 'self' asset: blob:; "
            "object-src 'none'; base-uri 'self'; form-action 'none'; frame-ancestors 'none'";
+}
+
+std::optional<std::string> app_page_html(std::string_view url) {
+    const auto path = app_page_path(url);
+    if (!path)
+        return std::nullopt;
+    auto key = lookup_app_asset(
+        *path, [](std::string_view k) { return find_embedded_asset(k) != nullptr; });
+    const EmbeddedAsset* asset = key ? find_embedded_asset(*key) : nullptr;
+    if (asset == nullptr || content_type_for(asset->key) != "text/html")
+        return std::nullopt;
+    auto data = decompress_embedded_asset(*asset);
+    if (!data)
+        return std::nullopt;
+    return with_policy_meta(data.value(), app_content_security_policy());
 }
 
 void register_app_scheme(WebKitWebContext* context) {

@@ -3,7 +3,9 @@
 #include <webkit2/webkit2.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "common/json.hpp"
 #include "platform/gui/gtk_handles.hpp"
@@ -54,5 +56,9 @@ void register_asset_scheme(WebKitWebContext* context, const std::string* app_ori
 
 // The content security policy of the app's pages.
 std::string app_content_security_policy();
+// The HTML of the app page `url` names, its policy in a meta element (see page_document); none
+// when the address is not of the embedded app origin or names no page there, and the view then
+// loads it as any address.
+std::optional<std::string> app_page_html(std::string_view url);
 
 }  // namespace vd

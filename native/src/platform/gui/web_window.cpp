@@ -149,7 +149,10 @@ WebWindow* WebWindow::create(GtkApplication* app, WebContext& context, WebWindow
     g_signal_connect(self->view_, "permission-request", G_CALLBACK(on_permission_request), nullptr);
     g_signal_connect(self->view_, "load-changed", G_CALLBACK(on_load_changed), self);
 
-    webkit_web_view_load_uri(self->view_, spec.url.c_str());
+    if (const auto html = app_page_html(spec.url))
+        webkit_web_view_load_html(self->view_, html->c_str(), spec.url.c_str());
+    else
+        webkit_web_view_load_uri(self->view_, spec.url.c_str());
     return self;
 }
 
