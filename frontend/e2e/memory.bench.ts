@@ -4,7 +4,9 @@
 // Both run one after the other on the same display, in the end-to-end runs' environment, until
 // their memory settles; the program runs as shipped (no automation), its project window opened the
 // way a user's second launch opens one. Prints the proportional memory (PSS) of each with its
-// processes, and the ratio.
+// processes, and the ratio. A second baseline, the bare program with two windows of plain text
+// (no style, no script), shows what the engine itself holds for a window its content fills: the
+// painting of a full window, which a trivial page of one line never needs.
 import { spawn, spawnSync, type ChildProcess } from "node:child_process";
 import { existsSync, mkdtempSync, realpathSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -66,9 +68,9 @@ async function ended(child: ChildProcess): Promise<void> {
   if (child.exitCode === null && child.signalCode === null) child.kill("SIGKILL");
 }
 
-async function measureBare(): Promise<ProcessMemory[]> {
+async function measureBare(page: "trivial" | "text"): Promise<ProcessMemory[]> {
   const home = makeHome();
-  const child = spawn(barePath, [], { env: sessionEnvironment(home), stdio: "ignore" });
+  const child = spawn(barePath, page === "text" ? ["2", "text"] : [], { env: sessionEnvironment(home), stdio: "ignore" });
   try {
     return await settled(child.pid!, 2);
   } finally {
@@ -106,12 +108,15 @@ const breakdown = (tree: ProcessMemory[]) =>
 
 it("measures the start screen and a project window against a bare web view", async () => {
   const bare: ProcessMemory[][] = [];
+  const text: ProcessMemory[][] = [];
   const ours: ProcessMemory[][] = [];
   for (let run = 0; run < RUNS; run++) {
-    bare.push(await measureBare());
+    bare.push(await measureBare("trivial"));
+    text.push(await measureBare("text"));
     ours.push(await measureProgram());
   }
   const bareTotal = median(bare.map(totalPss));
+  const textTotal = median(text.map(totalPss));
   const oursTotal = median(ours.map(totalPss));
   const ratio = oursTotal / bareTotal;
   console.log(
@@ -119,8 +124,10 @@ it("measures the start screen and a project window against a bare web view", asy
       `Proportional memory (PSS) of all processes, two windows, settled, median of ${RUNS} runs:`,
       `  bare WebKitGTK, two trivial pages (baseline)  ${mib(bareTotal)}`,
       `      ${breakdown(bare[bare.length - 1]!)}`,
-      `  start screen + one project window             ${mib(oursTotal)}   ratio ${ratio.toFixed(2)}x (goal ≤ ${GOAL}x)`,
+      `  bare WebKitGTK, two windows of plain text     ${mib(textTotal)}   ratio ${(textTotal / bareTotal).toFixed(2)}x`,
+      `      ${breakdown(text[text.length - 1]!)}`,
+      `  start screen + one project window             ${mib(oursTotal)}   ratio ${ratio.toFixed(2)}x (goal ≤ ${GOAL}x); against the plain text ${(oursTotal / textTotal).toFixed(2)}x`,
       `      ${breakdown(ours[ours.length - 1]!)}`,
     ].join("\n"),
   );
-}, 300_000);
+}, 600_000);
