@@ -45,28 +45,34 @@ afterEach(() => {
 });
 
 describe("SliceWriter", () => {
-  it("takes in a share of HTML a turn and waits for the engine's next frame before the next share", async () => {
+  it("puts a new page's first slice in alone, then a share of HTML a turn, each after the engine's next frame", async () => {
     const { drawFrame, turns } = withFrames();
     const { container, writer: w, done } = writer();
     const paragraph = `<p>${"x".repeat(TURN_HTML / 2 - 7)}</p>`;
     for (let i = 0; i < 5; i++) w.add(slice(i, paragraph));
     w.finish(5);
     await turns();
-    expect(container.children).toHaveLength(2);
+    expect(container.children).toHaveLength(1);
     await turns();
-    expect(container.children).toHaveLength(2);
+    expect(container.children).toHaveLength(1);
     await drawFrame();
-    expect(container.children).toHaveLength(4);
+    expect(container.children).toHaveLength(3);
     await drawFrame();
     expect(container.children).toHaveLength(5);
+    expect(done).not.toHaveBeenCalled();
+    await drawFrame();
     expect(done).toHaveBeenCalledOnce();
 
-    // A slice arriving right after a turn waits for the frame too; a new page does not.
+    // With no frame owed a slice goes in at once; one arriving right after a turn that took HTML
+    // in waits for the frame too; a new page does not.
     w.add(slice(5, paragraph));
     await turns();
-    expect(container.children).toHaveLength(5);
-    await drawFrame();
     expect(container.children).toHaveLength(6);
+    w.add(slice(6, paragraph));
+    await turns();
+    expect(container.children).toHaveLength(6);
+    await drawFrame();
+    expect(container.children).toHaveLength(7);
     w.begin(false, { prepare: () => {}, shown: () => {}, removed: () => {}, done: () => {} });
     w.add(slice(0, "<p>other page</p>"));
     await turns();
@@ -74,11 +80,12 @@ describe("SliceWriter", () => {
   });
 
   it("marks the closing blocks of a slice whose next slice brings its own gap, and unmarks them when it no longer does", async () => {
-    withFrames();
+    const { drawFrame } = withFrames();
     const { container, writer: w } = writer();
     w.add(slice(0, "<p>one</p><ul><li><p>a</p></li><li><p>b</p><p>last</p></li></ul>"));
     w.add(slice(1, "<h2>Next</h2>", true));
     await new Promise((resolve) => setTimeout(resolve, 5));
+    await drawFrame();
     const ends = () => [...container.querySelectorAll(".doc-slice-end")].map((e) => e.tagName + ":" + e.textContent);
     expect(ends()).toEqual(["UL:ablast", "P:last"]);
 

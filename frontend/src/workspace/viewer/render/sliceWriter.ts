@@ -7,6 +7,9 @@
 // times as long, in the frame after it. So a turn also stops at a share of HTML, and the next
 // turn waits for that frame: turns back to back had the engine style a dozen slices in one go,
 // and the window took no input for a few hundred milliseconds at a time.
+//
+// A new page's first slice (about a screen) goes in on its own: the slices after it in the same
+// turn made the first frame style and lay out several times the screen before showing it.
 import { afterNextFrame, nextTask } from "../../../shared/nextTask";
 import { CODE_ATTRIBUTE, type Slice } from "./protocol";
 
@@ -48,6 +51,8 @@ export class SliceWriter {
   /** A turn took in HTML and the engine has not drawn a frame since. */
   private frameOwed = false;
   private hooks: SliceHooks | null = null;
+  /** The next turn is a new page's first: it takes one slice. */
+  private firstTurn = false;
 
   constructor(private readonly container: HTMLElement) {}
 
@@ -62,6 +67,7 @@ export class SliceWriter {
     this.frameOwed = false;
     this.codeElements.clear();
     if (!samePage) this.removeFrom(0);
+    this.firstTurn = !samePage;
     this.hooks = hooks;
   }
 
@@ -99,6 +105,10 @@ export class SliceWriter {
       const work = this.queue.shift()!;
       this.run(work);
       if (work.kind === "slice") html += work.slice.html.length;
+      if (work.kind === "slice" && this.firstTurn) {
+        this.firstTurn = false;
+        break;
+      }
       if (performance.now() - start >= TURN_BUDGET_MS || html >= TURN_HTML) break;
     }
     if (html > 0 && !this.frameOwed) {
