@@ -4,27 +4,29 @@
 #include <array>
 #include <cctype>
 
+#include "common/text.hpp"
 #include "common/web_rules.hpp"
 
 namespace vd {
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    return text;
+// `text` begins with `lower` (given in lower case), in either case.
+bool starts_with_folded(std::string_view text, std::string_view lower) {
+    if (text.size() < lower.size())
+        return false;
+    for (std::size_t i = 0; i < lower.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != lower[i])
+            return false;
+    return true;
+}
+
+// `text` at `at` is the end or a space: a name read up to `at` ends there.
+bool name_ends(std::string_view text, std::size_t at) {
+    return at == text.size() || std::isspace(static_cast<unsigned char>(text[at]));
 }
 
 bool names_directive(std::string_view directive, std::string_view name) {
-    if (directive.size() < name.size())
-        return false;
-    for (std::size_t i = 0; i < name.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(directive[i])) != name[i])
-            return false;
-    return directive.size() == name.size() ||
-           std::isspace(static_cast<unsigned char>(directive[name.size()]));
+    return starts_with_folded(directive, name) && name_ends(directive, name.size());
 }
 
 std::string attribute_text(std::string_view value) {
@@ -46,13 +48,8 @@ std::string attribute_text(std::string_view value) {
 std::optional<std::size_t> after_head_tag(std::string_view html) {
     for (std::size_t at = html.find('<'); at != std::string_view::npos;
          at = html.find('<', at + 1)) {
-        if (html.size() - at < 5)
-            return std::nullopt;
-        std::string name(html.substr(at + 1, 4));
-        std::ranges::transform(name, name.begin(),
-                               [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        const char next = at + 5 < html.size() ? html[at + 5] : '\0';
-        if (name != "head" || (next != '>' && !std::isspace(static_cast<unsigned char>(next))))
+        const std::string_view tag = html.substr(at + 1);
+        if (!starts_with_folded(tag, "head") || !(name_ends(tag, 4) || tag[4] == '>'))
             continue;
         const std::size_t end = html.find('>', at);
         if (end == std::string_view::npos)
@@ -78,7 +75,7 @@ std::string policy_for_meta(std::string_view policy) {
     std::string out;
     while (!policy.empty()) {
         const std::size_t end = policy.find(';');
-        const std::string_view directive = trimmed(policy.substr(0, end));
+        const std::string_view directive = trim_whitespace(policy.substr(0, end));
         policy = end == std::string_view::npos ? std::string_view() : policy.substr(end + 1);
         if (directive.empty() || std::ranges::any_of(not_in_meta, [&](std::string_view name) {
                 return names_directive(directive, name);

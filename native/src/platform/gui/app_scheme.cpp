@@ -34,12 +34,16 @@ void finish_with_bytes(WebKitURISchemeRequest* request, std::string body, int st
     webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
+// The table entry that answers an app-origin path (see lookup_app_asset).
+const EmbeddedAsset* app_asset_for(std::string_view path) {
+    auto key = lookup_app_asset(
+        path, [](std::string_view k) { return find_embedded_asset(k) != nullptr; });
+    return key ? find_embedded_asset(*key) : nullptr;
+}
+
 void on_app_request(WebKitURISchemeRequest* request, gpointer) {
     const char* path = webkit_uri_scheme_request_get_path(request);
-    auto key = lookup_app_asset(path != nullptr ? path : "", [](std::string_view k) {
-        return find_embedded_asset(k) != nullptr;
-    });
-    const EmbeddedAsset* asset = key ? find_embedded_asset(*key) : nullptr;
+    const EmbeddedAsset* asset = app_asset_for(path != nullptr ? path : "");
     if (asset == nullptr) {
         finish_with_bytes(request, "The web UI is not part of this build.", 404, "text/plain",
                           false);
@@ -78,9 +82,7 @@ std::optional<std::string> app_page_html(std::string_view url) {
     const auto path = app_page_path(url);
     if (!path)
         return std::nullopt;
-    auto key = lookup_app_asset(
-        *path, [](std::string_view k) { return find_embedded_asset(k) != nullptr; });
-    const EmbeddedAsset* asset = key ? find_embedded_asset(*key) : nullptr;
+    const EmbeddedAsset* asset = app_asset_for(*path);
     if (asset == nullptr || content_type_for(asset->key) != "text/html")
         return std::nullopt;
     auto data = decompress_embedded_asset(*asset);

@@ -51,8 +51,6 @@ export class SliceWriter {
   /** A turn took in HTML and the engine has not drawn a frame since. */
   private frameOwed = false;
   private hooks: SliceHooks | null = null;
-  /** The next turn is a new page's first: it takes one slice. */
-  private firstTurn = false;
 
   constructor(private readonly container: HTMLElement) {}
 
@@ -67,7 +65,6 @@ export class SliceWriter {
     this.frameOwed = false;
     this.codeElements.clear();
     if (!samePage) this.removeFrom(0);
-    this.firstTurn = !samePage;
     this.hooks = hooks;
   }
 
@@ -98,6 +95,8 @@ export class SliceWriter {
   private turn(): void {
     this.cancelTurn = null;
     const start = performance.now();
+    // A page with nothing shown yet takes its first slice alone.
+    const opening = this.wrappers.length === 0;
     let html = 0;
     while (this.queue.length > 0) {
       // No forced layout here: laid out before the engine's next frame has decided which
@@ -105,10 +104,7 @@ export class SliceWriter {
       const work = this.queue.shift()!;
       this.run(work);
       if (work.kind === "slice") html += work.slice.html.length;
-      if (work.kind === "slice" && this.firstTurn) {
-        this.firstTurn = false;
-        break;
-      }
+      if (work.kind === "slice" && opening) break;
       if (performance.now() - start >= TURN_BUDGET_MS || html >= TURN_HTML) break;
     }
     if (html > 0 && !this.frameOwed) {
