@@ -57,11 +57,12 @@ describe("SliceWriter", () => {
     expect(container.children).toHaveLength(1);
     await drawFrame();
     expect(container.children).toHaveLength(3);
-    await drawFrame();
-    expect(container.children).toHaveLength(5);
     expect(done).not.toHaveBeenCalled();
     await drawFrame();
+    expect(container.children).toHaveLength(5);
+    // The end comes with the last slices: it waits for no frame of its own.
     expect(done).toHaveBeenCalledOnce();
+    await drawFrame();
 
     // With no frame owed a slice goes in at once; one arriving right after a turn that took HTML
     // in waits for the frame too; a new page does not.

@@ -98,14 +98,16 @@ export class SliceWriter {
     // A page with nothing shown yet takes its first slice alone.
     const opening = this.wrappers.length === 0;
     let html = 0;
-    while (this.queue.length > 0) {
+    let full = false;
+    // A full turn still takes the rendering's end when that is all that follows: it puts nothing
+    // on the page, and leaving it for the next turn kept the page from being done for a frame.
+    while (this.queue.length > 0 && !(full && this.queue[0]!.kind !== "done")) {
       // No forced layout here: laid out before the engine's next frame has decided which
       // wrappers are far off screen, every new wrapper's content would be laid out.
       const work = this.queue.shift()!;
       this.run(work);
       if (work.kind === "slice") html += work.slice.html.length;
-      if (work.kind === "slice" && opening) break;
-      if (performance.now() - start >= TURN_BUDGET_MS || html >= TURN_HTML) break;
+      full = (work.kind === "slice" && opening) || performance.now() - start >= TURN_BUDGET_MS || html >= TURN_HTML;
     }
     if (html > 0 && !this.frameOwed) {
       this.frameOwed = true;
