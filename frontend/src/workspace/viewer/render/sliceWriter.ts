@@ -107,7 +107,7 @@ export class SliceWriter {
       const work = this.queue.shift()!;
       this.run(work);
       if (work.kind === "slice") html += work.slice.html.length;
-      full = (work.kind === "slice" && opening) || performance.now() - start >= TURN_BUDGET_MS || html >= TURN_HTML;
+      full ||= (work.kind === "slice" && opening) || performance.now() - start >= TURN_BUDGET_MS || html >= TURN_HTML;
     }
     if (html > 0 && !this.frameOwed) {
       this.frameOwed = true;
