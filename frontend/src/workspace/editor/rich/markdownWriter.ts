@@ -225,8 +225,9 @@ export class MarkdownWriter {
   }
 
   /**
-   * Whether `text` reads back as exactly `node`, and ends where it ends: a paragraph after it
-   * stays a paragraph of its own (an unclosed fence or comment would take in what follows).
+   * Whether `text` reads back as exactly `node` (but for blanks the Markdown cannot hold), and
+   * ends where it ends: a paragraph after it stays a paragraph of its own (an unclosed fence or
+   * comment would take in what follows).
    */
   private readsAs(text: string, node: PMNode): boolean {
     const reading = readMarkdown(`${text}\n\n${PROBE}`, this.page, { links: this.links });
@@ -234,7 +235,7 @@ export class MarkdownWriter {
     const probe = nodes.pop();
     if (probe?.type !== this.schema.nodes.paragraph || probe.textContent !== PROBE) return false;
     if (nodes.length === 0) return node.type === this.schema.nodes.paragraph && node.childCount === 0;
-    return nodes.length === 1 && sameContent(nodes[0], node);
+    return nodes.length === 1 && sameContent(nodes[0], node, true);
   }
 
   // Aligning a new document with the blocks the writer knows --------------------------------------

@@ -1,7 +1,8 @@
 // @vitest-environment jsdom
 // Markdown nobody wrote for this program: the READMEs and change logs of the installed packages,
-// opened in the rich editor, one character typed and two made bold in one block, and saved.
-// Every byte outside that block stays as it was, and the page reads back as edited.
+// opened in the rich editor, one character typed, a blank typed beside a blank or two characters
+// made bold in one block, and saved. Every byte outside that block stays as it was (a blank
+// changes nothing but itself), and the page reads back as edited.
 import { readdirSync, readFileSync, statSync } from "node:fs";
 import { join, relative } from "node:path";
 import { afterAll, describe, expect, it } from "vitest";
@@ -35,7 +36,7 @@ describe("real-world pages from the installed packages", { timeout: 300_000 }, (
     expect(pages.length).toBeGreaterThan(20);
   });
 
-  it.each(["insert", "bold"] as const)("%s: only the changed block differs, and the page reads back as edited", (change) => {
+  it.each(["insert", "blank", "bold"] as const)("%s: only the changed block differs, and the page reads back as edited", (change) => {
     const failing: string[] = [];
     for (const path of pages) {
       const outcome = changeOneCharacter(editor, readFileSync(path, "utf8"), change);
@@ -43,6 +44,7 @@ describe("real-world pages from the installed packages", { timeout: 300_000 }, (
       if (outcome.untouchedDiffers) failing.push(`${name}: changed by opening and saving`);
       else if (outcome.outsideDiffers) failing.push(`${name}: bytes outside the block`);
       else if (outcome.readsBackDifferently) failing.push(`${name}: lossy`);
+      else if (outcome.moreThanTheBlank) failing.push(`${name}: written anew for a blank`);
     }
     expect(failing).toEqual([]);
   });

@@ -39,6 +39,7 @@ function failures(pages: { id: string; markdown: string }[], change: Change): Ma
       if (outcome.untouchedDiffers) failing.set(page.id, `opened and saved: ${JSON.stringify(outcome.saved)}`);
       else if (outcome.outsideDiffers) failing.set(page.id, `bytes outside the ${which} block: ${JSON.stringify(outcome.saved)}`);
       else if (outcome.readsBackDifferently) failing.set(page.id, `lossy (${which} block): ${JSON.stringify(outcome.saved)}`);
+      else if (outcome.moreThanTheBlank) failing.set(page.id, `written anew for a blank (${which} block): ${JSON.stringify(outcome.saved)}`);
       if (failing.has(page.id)) break;
     }
   }
@@ -52,6 +53,12 @@ describe("one character changed in one block of every corpus example", { timeout
     expect(notLossy.map(([id, what]) => `${id}: ${what}`)).toEqual([]);
     // An entry that has started to pass leaves the list.
     expect(Object.keys(KNOWN_LOSSY).filter((id) => !failing.has(id))).toEqual([]);
+  });
+
+  // Two blanks read back as one, so a block that was to read back exactly had never taken the
+  // blank: it was written anew, its reference links made inline and its spacing lost.
+  it("blank: a blank typed beside a blank changes nothing but that blank", () => {
+    expect([...failures(examples, "blank")].map(([id, what]) => `${id}: ${what}`)).toEqual([]);
   });
 });
 
@@ -117,7 +124,7 @@ describe("one character changed in one block of generated pages", { timeout: 300
     expect(outcome.readsBackDifferently).toBe(false);
   });
 
-  it.each(["insert", "replace", "bold", "split"] as const)("%s: nothing outside the block changes, and the page reads back as edited", (change) => {
+  it.each(["insert", "replace", "blank", "bold", "split"] as const)("%s: nothing outside the block changes, and the page reads back as edited", (change) => {
     fc.assert(
       fc.property(page, (markdown) => {
         for (const which of ["first", "middle", "last"] as const) {
@@ -125,6 +132,7 @@ describe("one character changed in one block of generated pages", { timeout: 300
           expect(outcome.untouchedDiffers ?? false).toBe(false);
           expect(outcome.outsideDiffers ?? false).toBe(false);
           expect(outcome.readsBackDifferently ?? false).toBe(false);
+          expect(outcome.moreThanTheBlank ?? false).toBe(false);
         }
       }),
       { numRuns: 50 },

@@ -32,17 +32,20 @@ function shownBlocks(doc: PMNode): PMNode[] {
 }
 
 /**
- * One character typed in, one typed over, two characters made bold (the block's structure
- * changes, so it is written anew), or the block split in two by Enter.
+ * One character typed in, one typed over, a blank typed after the blank between two words, two
+ * characters made bold (the block's structure changes, so it is written anew), or the block split
+ * in two by Enter.
  */
-export type Change = "insert" | "replace" | "bold" | "split";
+export type Change = "insert" | "replace" | "blank" | "bold" | "split";
 
 const WORD = /^[\p{L}\p{N}]+$/u;
+const AFTER_BLANK = /^[\p{L}\p{N}] [\p{L}\p{N}]$/u;
 
 /**
- * A place inside a word (a typist's place) in the first, middle or last block that has one, or
- * null. A place to make bold has letters on both sides of the two characters and is not bold
- * yet; a place to split is not in a table cell, whose pipe form holds one line only.
+ * A place inside a word (a typist's place), or for a blank just after the blank between two
+ * words, in the first, middle or last block that has one, or null. A place to make bold has
+ * letters on both sides of the two characters and is not bold yet; a place to split is not in a
+ * table cell, whose pipe form holds one line only.
  */
 function placeToChange(editor: Editor, change: Change, which: "first" | "middle" | "last"): number | null {
   const places: number[][] = [];
@@ -53,9 +56,10 @@ function placeToChange(editor: Editor, change: Change, which: "first" | "middle"
       if (!node.isText) return true;
       if (change === "bold" && node.marks.some((mark) => mark.type.name === "bold" || mark.type.name === "code")) return false;
       const text = node.text ?? "";
-      const from = change === "bold" ? 2 : 1;
+      const from = change === "bold" || change === "blank" ? 2 : 1;
       for (let i = from; i < text.length - 1; i++) {
-        if (WORD.test(text.slice(i - from, i + 2))) inBlock.push(blockPos + 1 + pos + i);
+        const typist = change === "blank" ? AFTER_BLANK.test(text.slice(i - 2, i + 1)) : WORD.test(text.slice(i - from, i + 2));
+        if (typist) inBlock.push(blockPos + 1 + pos + i);
       }
       return false;
     });
@@ -75,6 +79,11 @@ export interface ChangeOutcome {
   outsideDiffers?: boolean;
   /** The saved page does not read back as the edited document. */
   readsBackDifferently?: boolean;
+  /**
+   * A blank typed between two words changed more of the page than that blank: its block was
+   * written anew instead of taking the blank into its own Markdown.
+   */
+  moreThanTheBlank?: boolean;
   saved?: string;
 }
 
@@ -84,12 +93,16 @@ export function changeOneCharacter(editor: Editor, page: string, change: Change,
   if (savedBody(editor) !== page) return { untouchedDiffers: true, saved: savedBody(editor) };
   const place = placeToChange(editor, change, which);
   if (place === null) return { skipped: true };
-  const chain = editor.chain();
-  if (change === "insert") chain.setTextSelection(place).insertContent("x");
-  else if (change === "replace") chain.setTextSelection({ from: place, to: place + 1 }).insertContent("x");
-  else if (change === "bold") chain.setTextSelection({ from: place - 1, to: place + 1 }).toggleBold();
-  else chain.setTextSelection(place).splitBlock();
-  chain.run();
+  // A blank goes in as the editor takes a typed one; as content it would be read as HTML.
+  if (change === "blank") editor.view.dispatch(editor.state.tr.insertText(" ", place));
+  else {
+    const chain = editor.chain();
+    if (change === "insert") chain.setTextSelection(place).insertContent("x");
+    else if (change === "replace") chain.setTextSelection({ from: place, to: place + 1 }).insertContent("x");
+    else if (change === "bold") chain.setTextSelection({ from: place - 1, to: place + 1 }).toggleBold();
+    else chain.setTextSelection(place).splitBlock();
+    chain.run();
+  }
   const saved = savedBody(editor);
   const edited = shownBlocks(editor.state.doc);
 
@@ -98,9 +111,10 @@ export function changeOneCharacter(editor: Editor, page: string, change: Change,
   let fromEnd = 0;
   while (fromEnd < page.length - first && fromEnd < saved.length - first && page[page.length - 1 - fromEnd] === saved[saved.length - 1 - fromEnd]) fromEnd++;
   const outsideDiffers = !blockRanges(page).some((range) => range.start <= first && page.length - fromEnd <= range.end);
+  const moreThanTheBlank = change === "blank" && (page.length - fromEnd - first > 0 || saved.length - fromEnd - first > 1);
 
   openBody(editor, saved);
   const reread = shownBlocks(editor.state.doc);
-  const readsBackDifferently = reread.length !== edited.length || reread.some((node, i) => !sameContent(node, edited[i]));
-  return { outsideDiffers, readsBackDifferently, saved };
+  const readsBackDifferently = reread.length !== edited.length || reread.some((node, i) => !sameContent(node, edited[i], true));
+  return { outsideDiffers, readsBackDifferently, moreThanTheBlank, saved };
 }
