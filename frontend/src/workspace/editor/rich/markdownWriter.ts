@@ -65,6 +65,22 @@ interface Writing {
   plain: boolean;
 }
 
+/**
+ * The end an HTML block needs when it is of the kinds that run until their own end marker (a
+ * comment, a processing instruction, a declaration, CDATA, a script, style, pre or textarea).
+ */
+function htmlBlockEnd(text: string): string | null {
+  const start = /^ {0,3}<(!--|\?|!\[CDATA\[|![A-Za-z]|(script|pre|style|textarea)(?=[\s>]|$))/i.exec(text);
+  if (!start) return null;
+  if (start[2]) return `</${start[2]}>`;
+  return { "!--": "-->", "?": "?>", "![CDATA[": "]]>" }[start[1]] ?? ">";
+}
+
+/** Whether a block may run to the end of the page: a code fence, or HTML that `htmlBlockEnd` ends. */
+function mayRunToTheEnd(text: string): boolean {
+  return /^ {0,3}(`{3}|~{3})/.test(text) || htmlBlockEnd(text) !== null;
+}
+
 /** A paragraph put after a text being read back. */
 const PROBE = "Probe";
 
@@ -84,6 +100,12 @@ export class MarkdownWriter {
   private readonly conflicts = new WeakMap<PMNode, number>();
   /** Blocks the editor made of one block of the page: they only stand for that block together. */
   private readonly groups = new WeakMap<PMNode, object>();
+  /**
+   * Blocks whose Markdown runs to the end of the page (a code fence or comment left open): as
+   * written they would take in any block put after them.
+   */
+  private readonly open = new WeakSet<PMNode>();
+  private readonly closedTexts = new WeakMap<PMNode, string>();
   private readonly parser: PMDOMParser;
   private readonly serializer: DOMSerializer;
 
@@ -113,6 +135,9 @@ export class MarkdownWriter {
     }
     this.entries = run.nodes.map((node, i) => ({ node, text: run.texts[i], gap: run.gaps[i] }));
     this.tail = run.tail;
+    const last = [...this.entries].reverse().find((entry) => entry.text !== "");
+    // Read back only where it may be so: the last block can be the whole of a long page.
+    if (last && !this.groups.has(last.node) && mayRunToTheEnd(last.text) && this.readBack(last.text, true) === null) this.open.add(last.node);
     this.doc = this.schema.topNodeType.create(null, run.nodes);
     this.written = { markdown: body, conflicts: this.countConflicts(run.nodes) };
     return this.doc;
@@ -152,8 +177,10 @@ export class MarkdownWriter {
     doc.forEach((node) => now.push(node));
     this.entries = this.align(this.entries, now);
     this.doc = doc;
+    let last = this.entries.length - 1;
+    while (last > 0 && this.entries[last].text === "") last--;
     let markdown = "";
-    for (const entry of this.entries) markdown += entry.gap + entry.text;
+    this.entries.forEach((entry, i) => (markdown += entry.gap + (i < last && this.open.has(entry.node) ? this.closed(i) : entry.text)));
     this.written = { markdown: markdown + this.tail, conflicts: this.countConflicts(now) };
     return this.written;
   }
@@ -225,17 +252,44 @@ export class MarkdownWriter {
   }
 
   /**
-   * Whether `text` reads back as exactly `node` (but for blanks the Markdown cannot hold), and
-   * ends where it ends: a paragraph after it stays a paragraph of its own (an unclosed fence or
-   * comment would take in what follows).
+   * The blocks `text` reads as; `ending` when what follows must stay out of them (an unclosed
+   * fence or comment would take in the paragraph after it), null when it does not.
    */
-  private readsAs(text: string, node: PMNode): boolean {
-    const reading = readMarkdown(`${text}\n\n${PROBE}`, this.page, { links: this.links });
+  private readBack(text: string, ending: boolean): PMNode[] | null {
+    const reading = readMarkdown(ending ? `${text}\n\n${PROBE}` : text, this.page, { links: this.links });
     const nodes = reading.blocks.flatMap((block) => this.nodesOf(block.holder));
+    if (!ending) return nodes;
     const probe = nodes.pop();
-    if (probe?.type !== this.schema.nodes.paragraph || probe.textContent !== PROBE) return false;
+    return probe?.type === this.schema.nodes.paragraph && probe.textContent === PROBE ? nodes : null;
+  }
+
+  /**
+   * Whether `text` reads back as exactly `node` (but for blanks the Markdown cannot hold), and
+   * ends where it ends unless it may stay open at the end of the page.
+   */
+  private readsAs(text: string, node: PMNode, mayStayOpen = false): boolean {
+    const nodes = this.readBack(text, !mayStayOpen);
+    if (nodes === null) return false;
     if (nodes.length === 0) return node.type === this.schema.nodes.paragraph && node.childCount === 0;
     return nodes.length === 1 && sameContent(nodes[0], node, true);
+  }
+
+  /**
+   * A block left open at the end of the page, written closed because a block now follows it: as
+   * it stands it would take in what follows the next time the page is read. It keeps its open
+   * text, which is written again once it ends the page again (the block after it undone).
+   */
+  private closed(index: number): string {
+    const entry = this.entries[index];
+    let text = this.closedTexts.get(entry.node);
+    if (text === undefined) {
+      text = this.writeAnew(entry.node, this.entries[index - 1], this.entries[index + 1]);
+      // Raw HTML is kept as written, so only its end can be added.
+      const end = htmlBlockEnd(text);
+      if (end !== null && this.readBack(text, true) === null) text = `${text.replace(/(\r?\n)+$/, "")}${this.style.lineEnd}${end}`;
+      this.closedTexts.set(entry.node, text);
+    }
+    return text;
   }
 
   // Aligning a new document with the blocks the writer knows --------------------------------------
@@ -384,11 +438,20 @@ export class MarkdownWriter {
   // Writing a changed or new block ----------------------------------------------------------------
 
   private rewrite(old: Entry, node: PMNode, previous: Entry | undefined, next: Entry | undefined): string {
-    if (sameContent(old.node, node)) return old.text;
+    const open = this.open.has(old.node);
+    const keep = (text: string, stillOpen: boolean) => {
+      if (stillOpen) this.open.add(node);
+      return text;
+    };
+    if (sameContent(old.node, node)) return keep(old.text, open);
     // Changed back (undone, say): the block's own bytes again.
-    if (old.origin && sameContent(old.origin.node, node)) return old.origin.text;
+    if (old.origin && sameContent(old.origin.node, node)) return keep(old.origin.text, this.open.has(old.origin.node));
     for (const splice of splicedTexts(old.node, old.text, node)) {
-      if (splice.certain || this.readsAs(splice.text, node)) return splice.text;
+      if (splice.certain) return keep(splice.text, open);
+      if (this.readsAs(splice.text, node)) return splice.text;
+      // Open at the end of the page it may stay (read with the page's last empty lines, which
+      // it takes in): closing it is only needed once a block follows.
+      if (open && this.readsAs(splice.text + this.tail, node, true)) return keep(splice.text, true);
     }
     return this.writeAnew(node, previous, next);
   }
