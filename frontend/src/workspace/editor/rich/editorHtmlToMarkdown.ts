@@ -22,6 +22,9 @@ function createTurndown(): TurndownService {
     emDelimiter: "*",
     strongDelimiter: "**",
     linkStyle: "inlined",
+    // Blanks inside inline code are its text: left to the converter they moved out of the code
+    // ("`static `" written as "`static` ") or ran together.
+    preformattedCode: true,
     blankReplacement: (content, node): string => {
       for (const rule of keptWhenBlank) {
         const filter = rule.filter as (node: HTMLElement, options: TurndownService.Options) => boolean;

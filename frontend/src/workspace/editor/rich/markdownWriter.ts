@@ -459,7 +459,8 @@ export class MarkdownWriter {
   /**
    * `node` written in the page's ways, its unchanged items or rows as the page wrote them. Each
    * way is read back; the plain way (every special character escaped, links inline, emphasis
-   * with "*") is the last resort, taken when none reads back as the block.
+   * with "*"), with the unchanged items or rows, is the last resort, taken when none reads back
+   * as the block.
    */
   private writeAnew(node: PMNode, previous: Entry | undefined, next: Entry | undefined): string {
     const marker = LIST_TYPES.has(node.type.name) ? this.markerBeside(node, previous, next) : null;
@@ -477,7 +478,9 @@ export class MarkdownWriter {
       const text = candidate();
       if (text !== null && this.readsAs(text, node)) return text;
     }
-    return this.markdownOf(node, how(false, true));
+    // What cannot be written as it stands (two paragraphs in a table cell) changes only where it
+    // was changed: the items and rows the user left alone still keep their bytes.
+    return this.withKnownParts(node, how(false, true)) ?? this.markdownOf(node, how(false, true));
   }
 
   private markdownOf(node: PMNode, how: Writing): string {

@@ -102,7 +102,8 @@ export const starterKitReading: RendererObject = {
     return withHints(standard.del.call(this, token), { "data-md-delim": token.raw.startsWith("~~") ? "~~" : "~" });
   },
   br(token: Tokens.Br) {
-    const ending = /^(\\| {2,})\n/.exec(token.raw)?.[1] ?? null;
+    // A table cell's "<br>" is kept as written; in a paragraph a break is a line's end.
+    const ending = /^(\\| {2,})\n/.exec(token.raw)?.[1] ?? (/^<br/i.test(token.raw) ? token.raw : null);
     return withHints(standard.br.call(this, token), { "data-md-break": ending });
   },
   link(token: Tokens.Link) {
@@ -243,7 +244,11 @@ export const starterKitRules: Record<string, TurndownService.Rule> = {
   },
   hardBreak: {
     filter: "br",
-    replacement: (_content, node) => `${(node as HTMLElement).getAttribute("data-md-break") ?? writingContext().style.hardBreak}\n`,
+    replacement: (_content, node) => {
+      // A break brought from a table cell ("<br>") ends a line like any other outside one.
+      const written = (node as HTMLElement).getAttribute("data-md-break");
+      return `${written && !written.startsWith("<") ? written : writingContext().style.hardBreak}\n`;
+    },
   },
   fencedCode: {
     filter: (node) => node.nodeName === "PRE" && node.firstChild?.nodeName === "CODE",

@@ -1,14 +1,36 @@
 // Tables in GitHub's pipe form. The first row is the header row; cells keep their inline
 // formatting, and a "|" inside a cell is written "\|". A table keeps its column line as written
-// ("|:--|--:|", "--- | ---"), so a changed table does not redraw it.
+// ("|:--|--:|", "--- | ---"), so a changed table does not redraw it. A cell is one line, so a line
+// break in it is written as "<br>", which is read back as a line break; Enter in a cell makes one.
 import { Extension } from "@tiptap/core";
 import { TableKit } from "@tiptap/extension-table";
-import { Renderer, type RendererObject, type Tokens } from "marked";
+import { Renderer, type RendererObject, type Token, type Tokens } from "marked";
 import type TurndownService from "turndown";
 import { hintAttribute, withHints } from "./markdownHints";
 
+const CELLS = new Set(["tableCell", "tableHeader"]);
+const ITEMS = new Set(["listItem", "taskItem"]);
+
 export const tableExtensions = [
   TableKit.configure({ table: { resizable: false } }),
+  Extension.create({
+    name: "tableCellLines",
+    // Ahead of the editor's own Enter, which would split the cell's paragraph in two.
+    priority: 1000,
+    addKeyboardShortcuts() {
+      return {
+        Enter: ({ editor }) => {
+          const { $from } = editor.state.selection;
+          for (let depth = $from.depth; depth > 0; depth--) {
+            const name = $from.node(depth).type.name;
+            if (ITEMS.has(name)) return false;
+            if (CELLS.has(name)) return editor.commands.setHardBreak();
+          }
+          return false;
+        },
+      };
+    },
+  }),
   Extension.create({
     name: "tableColumnLine",
     addGlobalAttributes() {
@@ -17,12 +39,44 @@ export const tableExtensions = [
   }),
 ];
 
+const BR = /^<br\s*\/?>$/i;
+
+/** A cell's "<br>" is its line break (kept as written), not HTML to show as it stands. */
+function withCellBreaks(cell: Tokens.TableCell): Tokens.TableCell {
+  const tokens = cell.tokens.map((token): Token => (token.type === "html" && BR.test(token.raw) ? { type: "br", raw: token.raw } : token));
+  return { ...cell, tokens };
+}
+
 /** The converter's rule for tables: the column line goes with the table as written. */
 export const tableReading: RendererObject = {
   table(token: Tokens.Table) {
-    return withHints(Renderer.prototype.table.call(this, token), { "data-md-columns": token.raw.split("\n")[1]?.trim() ?? null });
+    const cells = { ...token, header: token.header.map(withCellBreaks), rows: token.rows.map((row) => row.map(withCellBreaks)) };
+    return withHints(Renderer.prototype.table.call(this, cells), { "data-md-columns": token.raw.split("\n")[1]?.trim() ?? null });
   },
 };
+
+const BREAK = "\ue000";
+
+/**
+ * A copy of `cell` with a mark in place of each line break (and between its paragraphs, which a
+ * paste can bring), and the "<br>" each mark stands for.
+ */
+function withBreakMarks(cell: Element): { cell: Element; breaks: string[] } {
+  const copy = cell.cloneNode(true) as Element;
+  const breaks: string[] = [];
+  for (const element of Array.from(copy.querySelectorAll("br, p"))) {
+    if (element.tagName === "P") {
+      if (element.previousElementSibling?.tagName !== "P") continue;
+      element.prepend(BREAK);
+      breaks.push("<br>");
+    } else {
+      const written = element.getAttribute("data-md-break") ?? "";
+      element.replaceWith(BREAK);
+      breaks.push(BR.test(written) ? written : "<br>");
+    }
+  }
+  return { cell: copy, breaks };
+}
 
 /** The number of cells of a column line. */
 function columnCount(line: string): number {
@@ -56,12 +110,18 @@ function cellsOf(row: Element): Element[] {
 /** The table rule needs the converter itself, to write each cell's inline Markdown. */
 export function tableRules(cellMarkdown: (cell: Element) => string): Record<string, TurndownService.Rule> {
   const line = (cells: string[]) => `| ${cells.join(" | ")} |`;
-  const cellText = (cell: Element) =>
-    cellMarkdown(cell)
-      .replace(/\s*\n+\s*/g, " ")
-      // Text escapes its "|" already; code does not.
-      .replace(/(?<!\\)\|/g, "\\|")
-      .trim();
+  const cellText = (cell: Element) => {
+    const marked = withBreakMarks(cell);
+    let next = 0;
+    return (
+      cellMarkdown(marked.cell)
+        .replace(/\s*\n+\s*/g, " ")
+        // Text escapes its "|" already; code does not.
+        .replace(/(?<!\\)\|/g, "\\|")
+        .trim()
+        .replace(/[ \t]*\ue000[ \t]*/g, () => marked.breaks[next++] ?? "<br>")
+    );
+  };
   return {
     table: {
       filter: "table",
