@@ -106,6 +106,8 @@ export class MarkdownWriter {
    */
   private readonly open = new WeakSet<PMNode>();
   private readonly closedTexts = new WeakMap<PMNode, string>();
+  /** For a changed block, the block of the same kind it took the place of. */
+  private readonly changedFrom = new WeakMap<PMNode, PMNode>();
   private readonly parser: PMDOMParser;
   private readonly serializer: DOMSerializer;
 
@@ -175,7 +177,9 @@ export class MarkdownWriter {
     if (doc === this.doc) return this.written;
     const now: PMNode[] = [];
     doc.forEach((node) => now.push(node));
+    const wasNext = this.nextBlocks();
     this.entries = this.align(this.entries, now);
+    this.keepApart(wasNext);
     this.doc = doc;
     let last = this.entries.length - 1;
     while (last > 0 && this.entries[last].text === "") last--;
@@ -292,6 +296,40 @@ export class MarkdownWriter {
     return text;
   }
 
+  /** Each block that stands for text, and the one that follows it. */
+  private nextBlocks(): Map<PMNode, PMNode> {
+    const next = new Map<PMNode, PMNode>();
+    let previous: PMNode | null = null;
+    for (const entry of this.entries) {
+      if (entry.text === "") continue;
+      if (previous) next.set(previous, entry.node);
+      previous = entry.node;
+    }
+    return next;
+  }
+
+  /**
+   * Blocks that have come to stand side by side (the block between them removed, one of them new
+   * or of another kind) with no empty line between them get one where without it they would read
+   * as one: a paragraph, the heading after it removed, would take in the paragraph after that.
+   */
+  private keepApart(wasNext: Map<PMNode, PMNode>): void {
+    const had = new Set([...wasNext.keys(), ...wasNext.values()]);
+    const known = (node: PMNode) => (had.has(node) ? node : this.changedFrom.get(node));
+    let previous: Entry | null = null;
+    this.entries.forEach((entry, i) => {
+      if (entry.text === "") return;
+      const before = previous;
+      previous = entry;
+      if (!before || /\n[ \t]*\r?\n/.test(entry.gap) || this.groups.has(before.node) || this.groups.has(entry.node)) return;
+      const from = known(before.node);
+      if (from && wasNext.get(from) === known(entry.node)) return;
+      const nodes = this.readBack(before.text + entry.gap + entry.text, false);
+      const apart = nodes?.length === 2 && sameContent(nodes[0], before.node, true) && sameContent(nodes[1], entry.node, true);
+      if (!apart) this.entries[i] = { ...entry, gap: this.style.lineEnd + this.style.lineEnd };
+    });
+  }
+
   // Aligning a new document with the blocks the writer knows --------------------------------------
 
   private align(old: Entry[], now: PMNode[]): Entry[] {
@@ -362,6 +400,7 @@ export class MarkdownWriter {
     nows.forEach((node, j) => {
       const pair = pairs[j];
       const old = pair === -1 ? undefined : olds[pair];
+      if (old && old.node.type === node.type) this.changedFrom.set(node, old.node);
       const next = nows[j + 1] ? undefined : anchor ?? undefined;
       const grouped = this.groups.has(node);
       const known = grouped ? undefined : this.texts.get(node);

@@ -206,3 +206,26 @@ describe("a line break in a table cell", () => {
     expect(breaks).toBeGreaterThan(0);
   });
 });
+
+// Blocks written with only a line end between them (a heading right under a paragraph) stand
+// apart because of the block between them: with it removed they must still read as two.
+describe("blocks that come to stand side by side", () => {
+  it.each([
+    ["a heading between paragraphs", "Foo\n# baz\nBar foo\n", "Foo\n\nBar foo\n"],
+    ["a rule between paragraphs", "Foo\r\n***\r\nbar\r\n", "Foo\r\n\r\nbar\r\n"],
+    ["a fence between paragraphs", "foo\n```\nbar\n```\nbaz\n", "foo\n\nbaz\n"],
+    ["a heading between headings", "# A\n## B\n# C\n", "# A\n# C\n"],
+    ["a paragraph between blank lines", "A\n\nB\n\n\nC\n", "A\n\nC\n"],
+  ])("%s", (_what, page, saved) => {
+    openBody(editor, page);
+    const second = editor.state.doc.child(0).nodeSize;
+    editor.view.dispatch(editor.state.tr.delete(second, second + editor.state.doc.child(1).nodeSize));
+    expect(savedBody(editor)).toBe(saved);
+  });
+
+  it("a heading made a paragraph there stays apart from both", () => {
+    openBody(editor, "Foo\n# baz\nBar foo\n");
+    editor.chain().setTextSelection(editor.state.doc.child(0).nodeSize + 2).setParagraph().run();
+    expect(savedBody(editor)).toBe("Foo\n\nbaz\n\nBar foo\n");
+  });
+});
