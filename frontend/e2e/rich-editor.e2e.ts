@@ -1,8 +1,8 @@
 // The rich editor in the real program: typing with real key presses, formatting from the toolbar
 // and from the keyboard, a link to another page, two pasted images stored in _assets, Ctrl+S,
 // and the file on disk compared byte for byte; pages written elsewhere (a short one, a package's
-// README) that must stay as they were but for the one letter typed; then a page with a merge
-// conflict.
+// README) that must stay as they were but for the one letter typed; a line break typed in a
+// table cell; then a page with a merge conflict.
 import { execFileSync, spawnSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, readdirSync, readFileSync, realpathSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -240,6 +240,25 @@ describe("the rich editor", () => {
       throw new Error(`on disk: ${JSON.stringify(readFileSync(file, "utf8"))}`);
     });
     expect(readFileSync(file)).toEqual(Buffer.from(expected, "utf8"));
+  });
+
+  // A table row is one line: Enter in a cell must not split it into lines the row cannot hold.
+  it("keeps a line break typed in a table cell as <br>, and the other rows as written", async () => {
+    const page = "06-table.md";
+    const rows = ["| Name   | Value |", "|--------|-------|", "| first  | one   |", "| second | two   |"];
+    const original = ["---", "title: Table", "---", "", ...rows, "", "After the table.", ""].join("\r\n");
+    writePage(page, original);
+    await waitFor(() => store<boolean>("return store.getSnapshot().docs.some((d) => d.rel_path === arguments[0]);", page), "the new page in the tree");
+    await editInRichText(page);
+    await app.driver.findElement(By.xpath("//*[contains(@class,'ProseMirror')]//td[p[text()='one']]/p")).click();
+    key("End", "Return");
+    type("more");
+    const expected = original.replace("| first  | one   |", "| first | one<br>more |");
+    await waitFor(async () => (await draftOf(page)) === expected, "the break in the draft").catch(async (error) => {
+      throw new Error(`${String(error)}\ndraft: ${JSON.stringify(await draftOf(page))}`);
+    });
+    key("ctrl+s");
+    await waitFor(() => readFileSync(join(docs, page), "utf8") === expected, "the page to be saved");
   });
 
   // Packages' own READMEs with Windows line ends, longer than the answers the bridge hands over

@@ -1,4 +1,4 @@
-import type { Editor } from "@tiptap/core";
+import type { Content, Editor } from "@tiptap/core";
 import { EditorContent, useEditor, type UseEditorOptions } from "@tiptap/react";
 import { useEffect, useMemo, useRef, useState } from "react";
 import type { DocEntry } from "../../../native/types";
@@ -103,9 +103,11 @@ export function RichEditor(props: RichEditorProps) {
     // throws away an editor whose component has not mounted a millisecond later, and on a long
     // page the first commit takes longer, so the page was read into an editor twice.
     immediatelyRender: false,
-    // The first content is the body as the page's writer reads it, block by block.
+    // The first content is the body as the page's writer reads it, block by block: the writer's
+    // own document, not a copy of it, since the writer knows each block (and each list item and
+    // table row) by its node, so that a change to one of them writes only that one anew.
     onBeforeCreate: ({ editor: created }) => {
-      created.options.content = pageWriter(created).load(latest.current.body, pageRef.current).toJSON();
+      created.options.content = pageWriter(created).load(latest.current.body, pageRef.current) as unknown as Content;
     },
     editorProps: {
       attributes: { class: "prose-doc rich-editor-text mx-auto w-full max-w-[48rem] grow p-8 outline-none" },

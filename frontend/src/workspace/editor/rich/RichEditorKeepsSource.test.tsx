@@ -115,6 +115,14 @@ const cases: [string, string, Action, string][] = [
   ["a fenced block split in two: both halves closed", "```js\nfirst();\nsecond();\n```\n", split("first();"), "```js\nfirst();\n```\n\n```js\n\nsecond();\n```\n"],
   ["table cells beyond the header's", "| a |\n|---|\n| b | extra |\n", type("b", "x"), "| a |\n|---|\n| bx | extra |\n"],
   ["a list changed keeps its bullets", "* one\n* two\n", newLine("two", "three"), "* one\n* two\n* three\n"],
+  // The first page the editor opens is known item by item and row by row, like every later one.
+  ["a list's other items keep their spacing", "*   one\n*   two\n* three\n", newLine("one", "x"), "*   one\n*   x\n*   two\n* three\n"],
+  [
+    "a table's other rows keep their padding",
+    "| key | value |\n|-----|-------|\n| a   | 1     |\n| b   | 2     |\n",
+    newLine("1", "x"),
+    "| key | value |\n|-----|-------|\n| a | 1<br>x |\n| b   | 2     |\n",
+  ],
   ["a reference link stays a reference", "See [the guide][g] and more.\n\n[g]: https://x.org\n", bold("more"), "See [the guide][g] and **more**.\n\n[g]: https://x.org\n"],
   ["entities stay entities", "&copy; 2024 and&nbsp;more\n", bold("more"), "&copy; 2024 and&nbsp;**more**\n"],
   ["the page's emphasis characters", "__Note__: _a_ and more\n", bold("more"), "__Note__: _a_ and __more__\n"],
