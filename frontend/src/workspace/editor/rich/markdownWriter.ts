@@ -106,8 +106,6 @@ export class MarkdownWriter {
    */
   private readonly open = new WeakSet<PMNode>();
   private readonly closedTexts = new WeakMap<PMNode, string>();
-  /** For a changed block, the block of the same kind it took the place of. */
-  private readonly changedFrom = new WeakMap<PMNode, PMNode>();
   private readonly parser: PMDOMParser;
   private readonly serializer: DOMSerializer;
 
@@ -309,21 +307,19 @@ export class MarkdownWriter {
   }
 
   /**
-   * Blocks that have come to stand side by side (the block between them removed, one of them new
-   * or of another kind) with no empty line between them get one where without it they would read
-   * as one: a paragraph, the heading after it removed, would take in the paragraph after that.
+   * Blocks that stand side by side with no empty line between them, where one is new or changed
+   * or the block between them was removed, get one where without it they would read as one: a
+   * paragraph, the heading after it removed, would take in the paragraph after that; a quote
+   * ending in a new paragraph would take in the line after it.
    */
   private keepApart(wasNext: Map<PMNode, PMNode>): void {
-    const had = new Set([...wasNext.keys(), ...wasNext.values()]);
-    const known = (node: PMNode) => (had.has(node) ? node : this.changedFrom.get(node));
     let previous: Entry | null = null;
     this.entries.forEach((entry, i) => {
       if (entry.text === "") return;
       const before = previous;
       previous = entry;
-      if (!before || /\n[ \t]*\r?\n/.test(entry.gap) || this.groups.has(before.node) || this.groups.has(entry.node)) return;
-      const from = known(before.node);
-      if (from && wasNext.get(from) === known(entry.node)) return;
+      if (!before || /\n[ \t]*\r?\n/.test(entry.gap) || wasNext.get(before.node) === entry.node) return;
+      if (this.groups.has(before.node) || this.groups.has(entry.node)) return;
       const nodes = this.readBack(before.text + entry.gap + entry.text, false);
       const apart = nodes?.length === 2 && sameContent(nodes[0], before.node, true) && sameContent(nodes[1], entry.node, true);
       if (!apart) this.entries[i] = { ...entry, gap: this.style.lineEnd + this.style.lineEnd };
@@ -400,7 +396,6 @@ export class MarkdownWriter {
     nows.forEach((node, j) => {
       const pair = pairs[j];
       const old = pair === -1 ? undefined : olds[pair];
-      if (old && old.node.type === node.type) this.changedFrom.set(node, old.node);
       const next = nows[j + 1] ? undefined : anchor ?? undefined;
       const grouped = this.groups.has(node);
       const known = grouped ? undefined : this.texts.get(node);

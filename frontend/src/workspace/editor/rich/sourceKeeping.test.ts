@@ -223,6 +223,12 @@ describe("blocks that come to stand side by side", () => {
     expect(savedBody(editor)).toBe(saved);
   });
 
+  it("a quote that gains a paragraph at its end stays apart from the line under it", () => {
+    openBody(editor, "> bar\n>\nbaz\n");
+    editor.chain().setTextSelection(5).splitBlock().insertContent("New words").run();
+    expect(savedBody(editor)).toBe("> bar\n> \n> New words\n\nbaz\n");
+  });
+
   it("a heading made a paragraph there stays apart from both", () => {
     openBody(editor, "Foo\n# baz\nBar foo\n");
     editor.chain().setTextSelection(editor.state.doc.child(0).nodeSize + 2).setParagraph().run();
