@@ -175,9 +175,9 @@ export class MarkdownWriter {
     if (doc === this.doc) return this.written;
     const now: PMNode[] = [];
     doc.forEach((node) => now.push(node));
-    const wasNext = this.nextBlocks();
-    this.entries = this.align(this.entries, now);
-    this.keepApart(wasNext);
+    const before = this.entries;
+    this.entries = this.align(before, now);
+    this.keepApart(before);
     this.doc = doc;
     let last = this.entries.length - 1;
     while (last > 0 && this.entries[last].text === "") last--;
@@ -294,36 +294,30 @@ export class MarkdownWriter {
     return text;
   }
 
-  /** Each block that stands for text, and the one that follows it. */
-  private nextBlocks(): Map<PMNode, PMNode> {
-    const next = new Map<PMNode, PMNode>();
-    let previous: PMNode | null = null;
-    for (const entry of this.entries) {
-      if (entry.text === "") continue;
-      if (previous) next.set(previous, entry.node);
-      previous = entry.node;
-    }
-    return next;
-  }
-
   /**
    * Blocks that stand side by side with no empty line between them, where one is new or changed
    * or the block between them was removed, get one where without it they would read as one: a
    * paragraph, the heading after it removed, would take in the paragraph after that; a quote
-   * ending in a new paragraph would take in the line after it.
+   * ending in a new paragraph would take in the line after it. Only the entries the change
+   * touched are looked at (`align` keeps the others as they were).
    */
-  private keepApart(wasNext: Map<PMNode, PMNode>): void {
-    let previous: Entry | null = null;
-    this.entries.forEach((entry, i) => {
-      if (entry.text === "") return;
-      const before = previous;
-      previous = entry;
-      if (!before || /\n[ \t]*\r?\n/.test(entry.gap) || wasNext.get(before.node) === entry.node) return;
-      if (this.groups.has(before.node) || this.groups.has(entry.node)) return;
-      const nodes = this.readBack(before.text + entry.gap + entry.text, false);
-      const apart = nodes?.length === 2 && sameContent(nodes[0], before.node, true) && sameContent(nodes[1], entry.node, true);
-      if (!apart) this.entries[i] = { ...entry, gap: this.style.lineEnd + this.style.lineEnd };
-    });
+  private keepApart(before: Entry[]): void {
+    const entries = this.entries;
+    let head = 0;
+    while (head < before.length && head < entries.length && before[head] === entries[head]) head++;
+    let foot = 0;
+    while (foot < before.length - head && foot < entries.length - head && before[before.length - 1 - foot] === entries[entries.length - 1 - foot]) foot++;
+    for (let i = head; i <= entries.length - foot && i < entries.length; i++) {
+      const entry = entries[i];
+      if (entry.text === "" || /\n[ \t]*\r?\n/.test(entry.gap) || this.groups.has(entry.node)) continue;
+      let j = i - 1;
+      while (j >= 0 && entries[j].text === "") j--;
+      const previous = entries[j];
+      if (!previous || this.groups.has(previous.node)) continue;
+      const nodes = this.readBack(previous.text + entry.gap + entry.text, false);
+      const apart = nodes?.length === 2 && sameContent(nodes[0], previous.node, true) && sameContent(nodes[1], entry.node, true);
+      if (!apart) entries[i] = { ...entry, gap: this.style.lineEnd + this.style.lineEnd };
+    }
   }
 
   // Aligning a new document with the blocks the writer knows --------------------------------------
