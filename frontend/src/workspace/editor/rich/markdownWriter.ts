@@ -106,6 +106,11 @@ export class MarkdownWriter {
    */
   private readonly open = new WeakSet<PMNode>();
   private readonly closedTexts = new WeakMap<PMNode, string>();
+  /**
+   * A list written with another bullet while it follows the list `after`, which has its bullet:
+   * side by side, the two would read as one list. It keeps its own text for when it does not.
+   */
+  private readonly apart = new WeakMap<PMNode, { after: PMNode; text: string }>();
   private readonly parser: PMDOMParser;
   private readonly serializer: DOMSerializer;
 
@@ -182,7 +187,14 @@ export class MarkdownWriter {
     let last = this.entries.length - 1;
     while (last > 0 && this.entries[last].text === "") last--;
     let markdown = "";
-    this.entries.forEach((entry, i) => (markdown += entry.gap + (i < last && this.open.has(entry.node) ? this.closed(i) : entry.text)));
+    let previous: PMNode | null = null;
+    this.entries.forEach((entry, i) => {
+      let text = i < last && this.open.has(entry.node) ? this.closed(i) : entry.text;
+      const apart = this.apart.get(entry.node);
+      if (apart && apart.after === previous) text = apart.text;
+      markdown += entry.gap + text;
+      if (entry.text !== "") previous = entry.node;
+    });
     this.written = { markdown: markdown + this.tail, conflicts: this.countConflicts(now) };
     return this.written;
   }
@@ -314,10 +326,25 @@ export class MarkdownWriter {
       while (j >= 0 && entries[j].text === "") j--;
       const previous = entries[j];
       if (!previous || this.groups.has(previous.node)) continue;
-      const nodes = this.readBack(previous.text + entry.gap + entry.text, false);
-      const apart = nodes?.length === 2 && sameContent(nodes[0], previous.node, true) && sameContent(nodes[1], entry.node, true);
-      if (!apart) entries[i] = { ...entry, gap: this.style.lineEnd + this.style.lineEnd };
+      if (!this.readApart(previous, entry.gap, entry)) entries[i] = { ...entry, gap: this.style.lineEnd + this.style.lineEnd };
     }
+    // Two lists with the same bullet are one list, whatever stands between them but a block.
+    for (let i = Math.max(1, head); i <= entries.length - foot && i < entries.length; i++) {
+      const entry = entries[i];
+      let j = i - 1;
+      while (j >= 0 && entries[j].text === "") j--;
+      const previous = entries[j];
+      if (!previous || entry.text === "" || !LIST_TYPES.has(entry.node.type.name) || previous.node.type !== entry.node.type) continue;
+      if (this.groups.has(previous.node) || this.groups.has(entry.node) || this.readApart(previous, entry.gap, entry)) continue;
+      const text = this.writeAnew(entry.node, previous, entries[i + 1]);
+      if (this.readApart(previous, entry.gap, { node: entry.node, text })) this.apart.set(entry.node, { after: previous.node, text });
+    }
+  }
+
+  /** Whether `previous`, `gap` and `next` read back as those two blocks. */
+  private readApart(previous: Entry, gap: string, next: { node: PMNode; text: string }): boolean {
+    const nodes = this.readBack(previous.text + gap + next.text, false);
+    return nodes?.length === 2 && sameContent(nodes[0], previous.node, true) && sameContent(nodes[1], next.node, true);
   }
 
   // Aligning a new document with the blocks the writer knows --------------------------------------
@@ -556,6 +583,7 @@ export class MarkdownWriter {
     const tight = node.attrs.tight !== false;
     const ordered = node.type.name === "orderedList";
     const start = Number(node.attrs.start ?? 1);
+    const ownMarker = node.attrs.mdMarker as string | null;
     let out = "";
     let number = start;
     children.forEach((child, i) => {
@@ -563,6 +591,8 @@ export class MarkdownWriter {
       let text: string;
       if (part) {
         text = part.text;
+        // Another bullet or delimiter than the list's own (beside a list that has its own).
+        if (how.marker && ownMarker && how.marker[0] !== ownMarker[0]) text = text.replace(/^( {0,3}(?:\d{1,9})?)[-*+.)]/, `$1${how.marker[0]}`);
         // The first item's number is the list's start; later numbers are the reader's to ignore.
         if (ordered && i === 0) text = text.replace(/^( {0,3})\d{1,9}/, `$1${start}`);
       } else {

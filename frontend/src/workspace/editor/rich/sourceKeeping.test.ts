@@ -216,11 +216,24 @@ describe("blocks that come to stand side by side", () => {
     ["a fence between paragraphs", "foo\n```\nbar\n```\nbaz\n", "foo\n\nbaz\n"],
     ["a heading between headings", "# A\n## B\n# C\n", "# A\n# C\n"],
     ["a paragraph between blank lines", "A\n\nB\n\n\nC\n", "A\n\nC\n"],
+    // Two lists with the same bullet are one: the second takes another.
+    ["a heading between two lists", "- a\n- b\n\n## H\n\n- c\n  - sub\n- d\n", "- a\n- b\n\n* c\n  - sub\n* d\n"],
+    ["a paragraph between two numbered lists", "1. a\r\n\r\nText\r\n\r\n2. b\r\n3. c\r\n", "1. a\r\n\r\n2) b\r\n3) c\r\n"],
   ])("%s", (_what, page, saved) => {
     openBody(editor, page);
     const second = editor.state.doc.child(0).nodeSize;
     editor.view.dispatch(editor.state.tr.delete(second, second + editor.state.doc.child(1).nodeSize));
     expect(savedBody(editor)).toBe(saved);
+  });
+
+  it("a list that took another bullet to stay apart takes its own again once the block between is back", () => {
+    const page = "* a\n\nText\n\n* b\n* c\n";
+    openBody(editor, page);
+    const second = editor.state.doc.child(0).nodeSize;
+    editor.view.dispatch(editor.state.tr.delete(second, second + editor.state.doc.child(1).nodeSize));
+    expect(savedBody(editor)).toBe("* a\n\n- b\n- c\n");
+    editor.commands.undo();
+    expect(savedBody(editor)).toBe(page);
   });
 
   it("a quote that gains a paragraph at its end stays apart from the line under it", () => {
