@@ -310,8 +310,9 @@ export class MarkdownWriter {
    * Blocks that stand side by side with no empty line between them, where one is new or changed
    * or the block between them was removed, get one where without it they would read as one: a
    * paragraph, the heading after it removed, would take in the paragraph after that; a quote
-   * ending in a new paragraph would take in the line after it. Only the entries the change
-   * touched are looked at (`align` keeps the others as they were).
+   * ending in a new paragraph would take in the line after it. A list that comes to follow a
+   * list with its bullet takes another bullet (see `apart`). Only the entries the change touched
+   * are looked at (`align` keeps the others as they were).
    */
   private keepApart(before: Entry[]): void {
     const entries = this.entries;
@@ -320,22 +321,17 @@ export class MarkdownWriter {
     let foot = 0;
     while (foot < before.length - head && foot < entries.length - head && before[before.length - 1 - foot] === entries[entries.length - 1 - foot]) foot++;
     for (let i = head; i <= entries.length - foot && i < entries.length; i++) {
-      const entry = entries[i];
-      if (entry.text === "" || /\n[ \t]*\r?\n/.test(entry.gap) || this.groups.has(entry.node)) continue;
+      let entry = entries[i];
       let j = i - 1;
       while (j >= 0 && entries[j].text === "") j--;
       const previous = entries[j];
-      if (!previous || this.groups.has(previous.node)) continue;
-      if (!this.readApart(previous, entry.gap, entry)) entries[i] = { ...entry, gap: this.style.lineEnd + this.style.lineEnd };
-    }
-    // Two lists with the same bullet are one list, whatever stands between them but a block.
-    for (let i = Math.max(1, head); i <= entries.length - foot && i < entries.length; i++) {
-      const entry = entries[i];
-      let j = i - 1;
-      while (j >= 0 && entries[j].text === "") j--;
-      const previous = entries[j];
-      if (!previous || entry.text === "" || !LIST_TYPES.has(entry.node.type.name) || previous.node.type !== entry.node.type) continue;
-      if (this.groups.has(previous.node) || this.groups.has(entry.node) || this.readApart(previous, entry.gap, entry)) continue;
+      if (!previous || entry.text === "" || this.groups.has(entry.node) || this.groups.has(previous.node)) continue;
+      if (!/\n[ \t]*\r?\n/.test(entry.gap) && !this.readApart(previous, entry.gap, entry)) {
+        entry = { ...entry, gap: this.style.lineEnd + this.style.lineEnd };
+        entries[i] = entry;
+      }
+      // Two lists with the same bullet are one list, whatever empty lines stand between them.
+      if (!LIST_TYPES.has(entry.node.type.name) || previous.node.type !== entry.node.type || this.readApart(previous, entry.gap, entry)) continue;
       const text = this.writeAnew(entry.node, previous, entries[i + 1]);
       if (this.readApart(previous, entry.gap, { node: entry.node, text })) this.apart.set(entry.node, { after: previous.node, text });
     }
