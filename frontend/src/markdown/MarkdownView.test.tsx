@@ -26,6 +26,12 @@ describe("MarkdownView", () => {
     expect(html.textContent).toContain('<u onclick="x">attr</u> <b>bold</b>');
   });
 
+  it("draws a table cell's <br> as the line break the rich editor wrote, and no other", () => {
+    const html = draw("| a |\n|---|\n| one<br>two<BR/>three |\n\n- | b |\n  |---|\n  | c<br />d |\n\nx<br>y <br onclick=\"z\">\n");
+    expect([...html.querySelectorAll("td")].map((td) => td.innerHTML)).toEqual(["one<br>two<br>three", "c<br>d"]);
+    expect(html.querySelector("p")?.textContent).toBe('x<br>y <br onclick="z">');
+  });
+
   it("gives every heading an identifier, numbering repeats across levels, afresh per rendering", () => {
     const text = "# Setup\n\n## Setup\n\n### Setup\n\n## Other `code`\n";
     const ids = () => [...draw(text).querySelectorAll("h1, h2, h3")].map((h) => h.id);

@@ -10,6 +10,7 @@ import { HeadingSlugger } from "./headingSlugger";
 import { decodeEntities, escapeHtml, escapeKeepingEntities } from "./htmlText";
 import { definitionLines, LinkDefinitions } from "./linkDefinitions";
 import { QuickTokenizer } from "./quickTokenizer";
+import { markCellBreaks, type CellBreak } from "./cellBreaks";
 import { markUnderlinePairs, type PairedTag } from "./underlinePairs";
 import { filterUrl } from "./urlFilter";
 
@@ -93,6 +94,7 @@ class PageRenderer extends Renderer {
 
   override html(token: Tokens.HTML | Tokens.Tag): string {
     if ((token as PairedTag).underline) return token.text.toLowerCase();
+    if ((token as CellBreak).cellBreak) return "<br>";
     return escapeHtml(token.text);
   }
 
@@ -213,6 +215,7 @@ export class MarkdownHtml {
     Object.assign(lexer.tokens.links, this.links);
     const tokens = lexer.lex(piece);
     markUnderlinePairs(tokens);
+    markCellBreaks(tokens);
     const html = new Parser({ ...this.markedOptions }).parse(tokens);
     const first = tokens.find((token) => token.type !== "space");
     return {
