@@ -30,6 +30,8 @@ function createTurndown(): TurndownService {
         const filter = rule.filter as (node: HTMLElement, options: TurndownService.Options) => boolean;
         if (filter(node as HTMLElement, {})) return rule.replacement!(content, node, {});
       }
+      // Inline code of blanks only is text all the same ("` `").
+      if (node.nodeName === "CODE" && node.parentNode?.nodeName !== "PRE" && node.textContent) return `\`${node.textContent}\``;
       const isBlock = (node as { isBlock?: boolean }).isBlock;
       // No-break spaces are text, not blanks (a table cell holding only "&nbsp;").
       const kept = (node.textContent ?? "").replace(/[^\u00a0]/g, "");
