@@ -6,7 +6,10 @@ import type { Token, Tokens } from "marked";
 /** An inline HTML token that is a table cell's line break. */
 export type CellBreak = Tokens.Tag & { cellBreak?: true };
 
-const BR = /^<br\s*\/?>$/i;
+/** Whether `raw` is a line-break tag as a cell holds one: "<br>", "<br/>", "<BR />", no attributes. */
+export function isCellBreakTag(raw: string): boolean {
+  return /^<br\s*\/?>$/i.test(raw);
+}
 
 /** Marks the line breaks of every table cell in `tokens`, in lists and quotes too. */
 export function markCellBreaks(tokens: readonly Token[]): void {
@@ -14,7 +17,7 @@ export function markCellBreaks(tokens: readonly Token[]): void {
     if (token.type === "table") {
       const table = token as Tokens.Table;
       for (const cell of [...table.header, ...table.rows.flat()]) {
-        for (const inline of cell.tokens) if (inline.type === "html" && BR.test(inline.raw)) (inline as CellBreak).cellBreak = true;
+        for (const inline of cell.tokens) if (inline.type === "html" && isCellBreakTag(inline.raw)) (inline as CellBreak).cellBreak = true;
       }
     } else if (token.type === "list") {
       for (const item of (token as Tokens.List).items) markCellBreaks(item.tokens);

@@ -140,7 +140,7 @@ export class MarkdownWriter {
     }
     this.entries = run.nodes.map((node, i) => ({ node, text: run.texts[i], gap: run.gaps[i] }));
     this.tail = run.tail;
-    const last = [...this.entries].reverse().find((entry) => entry.text !== "");
+    const last = this.entries[this.lastWithText()];
     // Read back only where it may be so: the last block can be the whole of a long page.
     if (last && !this.groups.has(last.node) && mayRunToTheEnd(last.text) && this.readBack(last.text, true) === null) this.open.add(last.node);
     this.doc = this.schema.topNodeType.create(null, run.nodes);
@@ -184,8 +184,7 @@ export class MarkdownWriter {
     this.entries = this.align(before, now);
     this.keepApart(before);
     this.doc = doc;
-    let last = this.entries.length - 1;
-    while (last > 0 && this.entries[last].text === "") last--;
+    const last = this.lastWithText();
     let markdown = "";
     let previous: PMNode | null = null;
     this.entries.forEach((entry, i) => {
@@ -197,6 +196,13 @@ export class MarkdownWriter {
     });
     this.written = { markdown: markdown + this.tail, conflicts: this.countConflicts(now) };
     return this.written;
+  }
+
+  /** The index of the last block that stands for text (-1 for none). */
+  private lastWithText(): number {
+    let last = this.entries.length - 1;
+    while (last >= 0 && this.entries[last].text === "") last--;
+    return last;
   }
 
   private countConflicts(nodes: PMNode[]): number {

@@ -6,6 +6,7 @@ import { Extension } from "@tiptap/core";
 import { TableKit } from "@tiptap/extension-table";
 import { Renderer, type RendererObject, type Token, type Tokens } from "marked";
 import type TurndownService from "turndown";
+import { isCellBreakTag } from "../../../markdown/cellBreaks";
 import { hintAttribute, withHints } from "./markdownHints";
 
 const CELLS = new Set(["tableCell", "tableHeader"]);
@@ -39,11 +40,9 @@ export const tableExtensions = [
   }),
 ];
 
-const BR = /^<br\s*\/?>$/i;
-
 /** A cell's "<br>" is its line break (kept as written), not HTML to show as it stands. */
 function withCellBreaks(cell: Tokens.TableCell): Tokens.TableCell {
-  const tokens = cell.tokens.map((token): Token => (token.type === "html" && BR.test(token.raw) ? { type: "br", raw: token.raw } : token));
+  const tokens = cell.tokens.map((token): Token => (token.type === "html" && isCellBreakTag(token.raw) ? { type: "br", raw: token.raw } : token));
   return { ...cell, tokens };
 }
 
@@ -72,7 +71,7 @@ function withBreakMarks(cell: Element): { cell: Element; breaks: string[] } {
     } else {
       const written = element.getAttribute("data-md-break") ?? "";
       element.replaceWith(BREAK);
-      breaks.push(BR.test(written) ? written : "<br>");
+      breaks.push(isCellBreakTag(written) ? written : "<br>");
     }
   }
   return { cell: copy, breaks };
