@@ -36,6 +36,29 @@ describe("changes on disk", () => {
     expect(store.getSnapshot().saved?.text).toBe("Home from elsewhere");
   });
 
+  // The watcher's report of a save can come before the save's answer, while the draft is still
+  // there; another program may have written the file after the save by then.
+  it("reads a page that changed on disk during its save once the save is done", async () => {
+    await open({ "index.md": "Home" });
+    let answer = () => {};
+    disk.bridge.handle("write_doc", ({ content }) => {
+      disk.files.set("index.md", String(content));
+      return new Promise<null>((resolve) => (answer = () => resolve(null)));
+    });
+    store.changeText("Mine");
+    const saving = store.save();
+    await settle(10);
+    disk.files.set("index.md", "Theirs, written after the save");
+    disk.bridge.fire("docs:changed", { projectRoot: ROOT });
+    await settle(100);
+    expect(displayedText(store.getSnapshot())).toBe("Mine");
+    answer();
+    await saving;
+    await settle(100);
+    expect(store.getSnapshot().drafts.size).toBe(0);
+    expect(displayedText(store.getSnapshot())).toBe("Theirs, written after the save");
+  });
+
   it.each([
     ["another project's change is none of this window's business", "/work/other", false],
     ["the same folder written another way is another project's key", `${ROOT}/`, false],

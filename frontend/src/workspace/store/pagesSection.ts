@@ -42,6 +42,12 @@ export class PagesSection {
   private readonly scrollOffsets = new Map<string, number>();
   private readSeq = 0;
   private pendingEdits: (() => void) | null = null;
+  /**
+   * Pages that changed on disk while they had a draft: read again once the draft goes. A save's
+   * own change often arrives before the save's answer, and another program may write the file
+   * right after it; without this, the page would show what was saved, not what is on disk.
+   */
+  private readonly changedUnderDraft = new Set<string>();
 
   constructor(
     private readonly cell: SectionCell<PagesSlice>,
@@ -74,7 +80,9 @@ export class PagesSection {
   rereadSelected(): void {
     this.takePendingEdits();
     const { selected, drafts } = this.cell.get();
-    if (selected !== null && !drafts.has(selected)) this.readSelected(selected, true);
+    if (selected === null) return;
+    if (drafts.has(selected)) this.changedUnderDraft.add(selected);
+    else this.readSelected(selected, true);
   }
 
   /**
@@ -84,6 +92,7 @@ export class PagesSection {
    */
   private readSelected(path: string, quiet: boolean): void {
     const seq = ++this.readSeq;
+    this.changedUnderDraft.delete(path);
     if (!quiet) this.cell.write({ saved: { path, state: "loading", text: "", readId: seq, headings: [] } });
     const stillWanted = () => {
       const state = this.cell.get();
@@ -182,6 +191,8 @@ export class PagesSection {
       const saved = s.saved?.path === path ? { ...s.saved, state: "ready" as const, text } : s.saved;
       return { drafts, saved };
     });
+    const { selected, drafts } = this.cell.get();
+    if (selected === path && !drafts.has(path) && this.changedUnderDraft.has(path)) this.readSelected(path, true);
   }
 
   /** These texts are on disk now, but their drafts stay: each is based on what was written. */
