@@ -7,6 +7,7 @@
 // found by a scan (see textRun); the patterns the reader searches a whole text with are tried
 // only where a match can start. Everything else still goes to the reader's own pattern.
 import { Lexer } from "marked";
+import { withCountedGroupsUnrolled } from "./countedGroups";
 import { textRunLength } from "./textRun";
 
 type Rules = Lexer["tokenizer"]["rules"];
@@ -140,13 +141,24 @@ class CandidateScan {
   lastIndex = 0;
   private readonly sticky: RegExp;
 
-  /** `ruledOut` says where a start found cannot begin a match after all. */
+  private readonly plain: RegExp | null;
+  /** What the pattern answers with none of its groups taking part. */
+  private readonly noGroups: RegExpExecArray;
+
+  /**
+   * `ruledOut` says where a start found cannot begin a match after all; where `plain` matches,
+   * the pattern matches the same text with none of its groups taking part.
+   */
   constructor(
     pattern: RegExp,
     private readonly starts: RegExp,
     private readonly ruledOut: (src: string, at: number) => boolean = () => false,
+    plain?: RegExp,
   ) {
-    this.sticky = new RegExp(pattern.source, `${pattern.flags.replace("g", "")}y`);
+    const flags = pattern.flags.replace("g", "");
+    this.sticky = new RegExp(pattern.source, `${flags}y`);
+    this.plain = plain ? new RegExp(plain.source, `${plain.flags.replace("g", "")}y`) : null;
+    this.noGroups = new RegExp(`(?:(?!)(?:${pattern.source}))|`, flags).exec("")!;
   }
 
   /** As a global pattern's `exec`: from `lastIndex`, which it leaves after the match (0 at the end). */
@@ -156,12 +168,28 @@ class CandidateScan {
     return found;
   }
 
+  private at(src: string, start: number): RegExpExecArray | null {
+    if (this.plain) {
+      this.plain.lastIndex = start;
+      const text = this.plain.exec(src)?.[0];
+      if (text !== undefined) {
+        const found = [...this.noGroups] as RegExpExecArray;
+        found[0] = text;
+        found.index = start;
+        found.input = src;
+        found.groups = this.noGroups.groups && { ...this.noGroups.groups };
+        return found;
+      }
+    }
+    this.sticky.lastIndex = start;
+    return this.sticky.exec(src);
+  }
+
   private from(src: string, at: number): RegExpExecArray | null {
     const starts = new RegExp(this.starts);
     starts.lastIndex = at;
     for (let start = starts.exec(src); start; start = starts.exec(src)) {
-      this.sticky.lastIndex = start.index;
-      const found = this.ruledOut(src, start.index) ? null : this.sticky.exec(src);
+      const found = this.ruledOut(src, start.index) ? null : this.at(src, start.index);
       if (found) return found;
       starts.lastIndex = start.index + 1;
     }
@@ -191,6 +219,16 @@ class CandidateScan {
 }
 
 /**
+ * An inline link whose label has no brackets or backticks and whose address has no parentheses
+ * or backslashes: the skipped span's link pattern matches it so, and its groups (a code span's)
+ * take no part. That pattern refers back to its own groups, so the engine runs it in its
+ * interpreter, which takes its memory from the system for each link and gives it back after: on
+ * a long page with emphasis (the reader skips links only then), thousands of unmap calls, each
+ * of which stalls every thread of the web process, the window's own among them.
+ */
+const PLAIN_SKIPPED_LINK = /\[[^[\]`]*\]\([^\\()]*\)/;
+
+/**
  * A "[" can begin a skipped span only as an inline link: its label (brackets and backticks aside)
  * ends at the first "]", which "(" must follow.
  */
@@ -204,34 +242,41 @@ function noLinkAt(src: string, at: number): boolean {
 const quickBlock = new WeakMap<Rules["block"], Rules["block"]>();
 const quickInline = new WeakMap<Rules["inline"], Rules["inline"]>();
 
+/** Every pattern of `set` compiled by the web view (see countedGroups); other entries as they are. */
+function compiledSet<T extends object>(set: T): T {
+  return Object.fromEntries(Object.entries(set).map(([name, rule]) => [name, rule instanceof RegExp ? withCountedGroupsUnrolled(rule) : rule])) as T;
+}
+
 /** The reader's rules with the stand-ins above; each set made once. */
-export function quickRules(rules: Rules): Rules {
-  let block = quickBlock.get(rules.block);
+export function quickRules(given: Rules): Rules {
+  let block = quickBlock.get(given.block);
   if (!block) {
+    const rules = compiledSet(given.block);
     block = {
-      ...rules.block,
-      hr: guarded(rules.block.hr, couldBeBreak) as unknown as RegExp,
-      def: definition(rules.block.def) as unknown as RegExp,
+      ...rules,
+      hr: guarded(rules.hr, couldBeBreak) as unknown as RegExp,
+      def: definition(rules.def) as unknown as RegExp,
     };
-    quickBlock.set(rules.block, block);
+    quickBlock.set(given.block, block);
   }
-  let inline = quickInline.get(rules.inline);
+  let inline = quickInline.get(given.inline);
   if (!inline) {
+    const rules = compiledSet(given.inline);
     inline = {
-      ...rules.inline,
-      url: guarded(rules.inline.url, (src) => ADDRESS_START.test(src)) as unknown as RegExp,
-      link: link(rules.inline.link) as unknown as RegExp,
-      reflink: reference(rules.inline.reflink) as unknown as RegExp,
-      nolink: shortReference(rules.inline.nolink) as unknown as RegExp,
+      ...rules,
+      url: guarded(rules.url, (src) => ADDRESS_START.test(src)) as unknown as RegExp,
+      link: link(rules.link) as unknown as RegExp,
+      reflink: reference(rules.reflink) as unknown as RegExp,
+      nolink: shortReference(rules.nolink) as unknown as RegExp,
       // Only GitHub's rule has the scan of its own; the others are short patterns.
-      text: (rules.inline.text === Lexer.rules.inline.gfm.text ? textRun : rules.inline.text) as unknown as RegExp,
+      text: (rules.text === Lexer.rules.inline.gfm.text ? textRun : rules.text) as unknown as RegExp,
       // Skipped spans (links, code, tags) start at a bracket, an angle bracket or a backtick (or
       // the character before one, where the engine has no look-behind); references at a bracket
       // or the "!" of a picture.
-      blockSkip: new CandidateScan(rules.inline.blockSkip, /[[<`]|[^`](?=`)/g, noLinkAt) as unknown as RegExp,
-      reflinkSearch: new CandidateScan(rules.inline.reflinkSearch, /[![]/g) as unknown as RegExp,
+      blockSkip: new CandidateScan(rules.blockSkip, /[[<`]|[^`](?=`)/g, noLinkAt, PLAIN_SKIPPED_LINK) as unknown as RegExp,
+      reflinkSearch: new CandidateScan(rules.reflinkSearch, /[![]/g) as unknown as RegExp,
     };
-    quickInline.set(rules.inline, inline);
+    quickInline.set(given.inline, inline);
   }
-  return { ...rules, block, inline };
+  return { ...given, block, inline };
 }
