@@ -22,6 +22,8 @@ const KINDS = {
   command: "list_open_windows (a main-thread command with a value)",
   queued: "validate_project of a missing folder (run off the main thread)",
   raw: "the unknown command posted as text, without the page's wrapper",
+  // What any bridge that carries JSON does at the least: a text made for the call, the answer read.
+  parsed: "the same, as a text made afresh and its answer parsed",
 } as const;
 type Kind = keyof typeof KINDS;
 const kinds = Object.keys(KINDS) as Kind[];
@@ -39,6 +41,7 @@ const script = (startAt: number) => `(() => {
     command: () => bridge.invoke("list_open_windows"),
     queued: () => bridge.invoke("validate_project", { path: "/nonexistent/vd-bench" }).then(null, rejected),
     raw: () => handlers.vdBridge.postMessage(text),
+    parsed: () => handlers.vdBridge.postMessage(JSON.stringify({ kind: "invoke", name: "no_such_command", args: {} })).then((answer) => JSON.parse(answer)),
   } : null;
   const floor = () => handlers.bare.postMessage(text);
   const kinds = ${JSON.stringify(kinds)};
