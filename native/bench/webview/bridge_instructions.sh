@@ -82,11 +82,14 @@ count() {
 
 # The four runs at once: each is one valgrind process and a web process.
 declare -A total
+runs=()
 for pass in "bare 1000" "bare 3000" "program 1000" "program 3000"; do
   set -- $pass
   if [[ $1 == bare ]]; then count "$bare" "$2" 1 >"$work/$1.$2" & else count "$program" "$2" >"$work/$1.$2" & fi
+  runs+=($!)
 done
-wait
+# Only the runs: the display this script may have started runs on until the end.
+wait "${runs[@]}"
 for pass in bare.1000 bare.3000 program.1000 program.3000; do
   total[$pass]=$(cat "$work/$pass")
   [[ -n ${total[$pass]} ]] || { echo "the $pass run gave no count" >&2; exit 1; }
