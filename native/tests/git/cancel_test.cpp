@@ -91,8 +91,9 @@ class GitCancelTest : public ::testing::Test {
 
     // The remote becomes a server that takes the request and then sends nothing.
     void silent_remote(const std::string& service) {
-        server.route("/x.git/info/refs?service=" + service,
-                     HttpReply{200, "OK", std::string(4096, 'x'), true, std::nullopt, 0});
+        server.route(
+            "/x.git/info/refs?service=" + service,
+            HttpReply{200, "OK", std::string(4096, 'x'), true, std::nullopt, 0, std::nullopt});
         git(remotes.mine, {"remote", "set-url", "origin", server.url() + "/x.git"});
     }
     Json start_and_cancel(const char* command, const std::string& ticket) {
