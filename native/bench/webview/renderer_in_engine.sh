@@ -7,10 +7,12 @@
 # With JSC_useSamplingProfiler=1 JSC_samplingProfilerPath=DIR set, the engine writes its
 # sampling profile of the run (functions and their compiler tiers) to DIR.
 set -euo pipefail
+page=${1:+$(realpath -- "$1")}
+rounds=${2:-20}
 cd "$(dirname "$0")/../../.."
 runner=build/native/bench/script-engine-run
-page=${1:-frontend/node_modules/highlight.js/CHANGES.md}
-rounds=${2:-20}
+page=${page:-frontend/node_modules/highlight.js/CHANGES.md}
+[[ $rounds =~ ^[1-9][0-9]*$ ]] || { echo "rounds must be a whole number above 0: $rounds" >&2; exit 1; }
 for file in "$runner" frontend/node_modules/.bin/vite; do
   [[ -e $file ]] || { echo "$file is missing (make program)" >&2; exit 1; }
 done
