@@ -3,7 +3,9 @@
 // For the highlighter's own changelog (about 153 KB, from node_modules) and a generated 2 MB page,
 // prints the time from selecting the page to its first screen and to the whole page on screen,
 // and the longest main-thread task meanwhile; against the time the same window takes to show the
-// final HTML of the page in one assignment (with the task that takes).
+// final HTML of the page in one assignment (with the task that takes). Beside them, the floor no
+// way of taking the slices in can go under: the time to the page's title (its text read) plus the
+// renderer alone turning that text into every slice, in a worker of the window's own.
 import { copyFileSync, mkdtempSync, realpathSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
@@ -58,6 +60,16 @@ beforeAll(async () => {
   const windows = await invokeOk<{ label: string; project_path: string | null }[]>(app.driver, "list_open_windows");
   await switchToLabel(app.driver, windows.find((w) => w.project_path === root)?.label ?? windows[0]!.label);
   await waitFor(() => inPageAsync<boolean>(app.driver, "return (window.__workspaceStore?.getSnapshot().docs.length ?? 0) >= 3;"), "the page list");
+  // The renderer's script has a name the build gives it: the window's own call for its worker
+  // tells it (the engine lists no resource timing for the app's own scheme).
+  await inPageAsync(
+    app.driver,
+    `const Original = window.Worker;
+     window.__benchWorkerScripts = [];
+     window.Worker = class extends Original {
+       constructor(script, options) { super(script, options); window.__benchWorkerScripts.push(String(script)); }
+     };`,
+  );
 });
 
 afterAll(async () => {
@@ -66,6 +78,7 @@ afterAll(async () => {
 });
 
 interface Run {
+  titleShown: number;
   firstScreen: number;
   fullyShown: number;
   longestTask: number;
@@ -108,21 +121,57 @@ async function readingRun(path: string): Promise<Run> {
      const body = () => document.querySelector('.prose-doc');
      const start = performance.now();
      window.__workspaceStore.select(arguments[0]);
-     let firstScreen = 0;
+     let titleShown = 0, firstScreen = 0;
      for (;;) {
        await new Promise((r) => requestAnimationFrame(r));
        const now = performance.now();
        if (!shows()) continue;
+       titleShown ||= now - start;
        if (!firstScreen && body().querySelector('.doc-slice')) firstScreen = now - start;
        if (body().dataset.renderState === 'done') {
          await new Promise((r) => requestAnimationFrame(r));
          const fullyShown = performance.now() - start;
-         return { firstScreen, fullyShown, longestTask: stopWatching(), html: body().innerHTML };
+         return { titleShown, firstScreen, fullyShown, longestTask: stopWatching(), html: body().innerHTML };
        }
        if (now - start > 120000) throw new Error('the page did not finish drawing');
      }`,
     path,
     title,
+  );
+}
+
+/**
+ * The reading view's renderer alone on the page shown, in a new worker of the window (the best of
+ * three rounds): the page's body in, until its last slice is out.
+ */
+async function rendererAlone(path: string): Promise<number> {
+  return inPageAsync<number>(
+    app.driver,
+    `const saved = window.__workspaceStore.getSnapshot().saved;
+     if (saved?.path !== arguments[0] || saved.state !== 'ready') throw new Error('the page is not shown');
+     const script = window.__benchWorkerScripts.find((name) => name.includes('pageRender'));
+     if (!script) throw new Error('the window has not started the renderer');
+     const body = saved.text.replace(/^---\\r?\\n[\\s\\S]*?\\r?\\n---(\\r?\\n|$)/, '');
+     const worker = new Worker(script, { type: 'module' });
+     let best = Infinity;
+     try {
+       for (let round = 1; round <= 3; round++) {
+         const start = performance.now();
+         await new Promise((resolve, reject) => {
+           worker.onmessage = (event) => {
+             if (event.data.type === 'done') resolve();
+             else if (event.data.type === 'failed') reject(new Error(event.data.message));
+           };
+           worker.onerror = (event) => reject(new Error(event.message));
+           worker.postMessage({ type: 'render', job: round, body, conflicts: false });
+         });
+         best = Math.min(best, performance.now() - start);
+       }
+     } finally {
+       worker.terminate();
+     }
+     return best;`,
+    path,
   );
 }
 
@@ -169,18 +218,23 @@ it("shows a 153 KB changelog and a 2 MB page, against the final HTML in one assi
     for (let i = 0; i < RUNS; i++) {
       runs.push(await readingRun(path));
       const run = runs.at(-1)!;
-      console.log(`${name}, run ${i + 1}: first screen ${run.firstScreen.toFixed(0)} ms, fully shown ${run.fullyShown.toFixed(0)} ms, longest task ${run.longestTask.toFixed(0)} ms`);
+      console.log(`${name}, run ${i + 1}: title ${run.titleShown.toFixed(0)} ms, first screen ${run.firstScreen.toFixed(0)} ms, fully shown ${run.fullyShown.toFixed(0)} ms, longest task ${run.longestTask.toFixed(0)} ms`);
     }
+    const renderer = await rendererAlone(path);
     const baseline: { shown: number; longestTask: number }[] = [];
     for (let i = 0; i < RUNS; i++) baseline.push(await oneAssignment(runs.at(-1)!.html));
     const base = median(baseline.map((b) => b.shown));
     const full = median(runs.map((r) => r.fullyShown));
+    const floor = median(runs.map((r) => r.titleShown)) + renderer;
     lines.push(
       `  ${name}:`,
       `    final HTML in one assignment (baseline)  ${base.toFixed(0).padStart(6)} ms   longest task ${median(baseline.map((b) => b.longestTask)).toFixed(0)} ms`,
       `    first screen                             ${median(runs.map((r) => r.firstScreen)).toFixed(0).padStart(6)} ms   ratio ${(median(runs.map((r) => r.firstScreen)) / base).toFixed(2)}x`,
       `    fully shown                              ${full.toFixed(0).padStart(6)} ms   ratio ${(full / base).toFixed(2)}x (goal 1.5x)`,
       `    longest task while showing               ${median(runs.map((r) => r.longestTask)).toFixed(0).padStart(6)} ms   (goal 50 ms)`,
+      `    title shown (the page's text read)       ${median(runs.map((r) => r.titleShown)).toFixed(0).padStart(6)} ms`,
+      `    the renderer alone, in a worker          ${renderer.toFixed(0).padStart(6)} ms   (best of 3)`,
+      `    least fully shown (title + renderer)     ${floor.toFixed(0).padStart(6)} ms   ratio ${(floor / base).toFixed(2)}x`,
     );
   }
   console.log(lines.join("\n"));
