@@ -3,12 +3,13 @@ import tailwindcss from "@tailwindcss/vite";
 import { defineConfig } from "vite";
 import { startupBudget } from "./tools/startupBudget";
 import { structuralSelectors } from "./tools/structuralSelectors";
+import { universalPseudoElements } from "./tools/universalPseudoElements";
 
 // The UI is embedded into the program and served from memory; relative asset URLs keep it
 // independent of the scheme and host it is served under.
 export default defineConfig({
   base: "./",
-  plugins: [tailwindcss(), startupBudget(), structuralSelectors()],
+  plugins: [tailwindcss(), startupBudget(), structuralSelectors(), universalPseudoElements()],
   build: {
     outDir: "dist",
     emptyOutDir: true,

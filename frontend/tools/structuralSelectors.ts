@@ -5,31 +5,9 @@
 // added to the body cost two seconds of restyling. A structural rule names the elements it is
 // for (`h2:first-child`, `.item:last-child`); this check fails the build on one that does not.
 import type { Plugin } from "vite";
+import { selectorsOf, splitTopLevel } from "./selectorLists";
 
 const STRUCTURAL = /:(?:first|last|only|nth|nth-last)-(?:child|of-type)\b/;
-
-/** Splits `text` at top level (outside parentheses and brackets, not escaped) where `at` holds. */
-function splitTopLevel(text: string, at: (char: string) => boolean): string[] {
-  const parts: string[] = [];
-  let depth = 0;
-  let current = "";
-  for (let i = 0; i < text.length; i++) {
-    const char = text[i]!;
-    if (char === "\\") {
-      current += char + (text[i + 1] ?? "");
-      i++;
-      continue;
-    }
-    if (char === "(" || char === "[") depth++;
-    else if (char === ")" || char === "]") depth--;
-    if (depth === 0 && at(char)) {
-      parts.push(current);
-      current = "";
-    } else current += char;
-  }
-  parts.push(current);
-  return parts;
-}
 
 /** The last compound of a complex selector ("a > b c:last-child" → "c:last-child"). */
 function lastCompound(selector: string): string {
@@ -57,11 +35,6 @@ function outerPart(compound: string): string {
 function namesNoElement(compound: string): boolean {
   const outer = outerPart(compound);
   return !/^[a-zA-Z]|[.#[]/.test(outer);
-}
-
-/** The complex selectors of a selector list. */
-function selectorsOf(list: string): string[] {
-  return splitTopLevel(list, (char) => char === ",").map((selector) => selector.trim()).filter(Boolean);
 }
 
 /** Whether a complex selector ends in a structural pseudo-class on an element it does not name. */

@@ -1,0 +1,29 @@
+// Selector lists read as text, as far as the build's checks and rewrites of stylesheets need.
+
+/** Splits `text` at top level (outside parentheses and brackets, not escaped) where `at` holds. */
+export function splitTopLevel(text: string, at: (char: string) => boolean): string[] {
+  const parts: string[] = [];
+  let depth = 0;
+  let current = "";
+  for (let i = 0; i < text.length; i++) {
+    const char = text[i]!;
+    if (char === "\\") {
+      current += char + (text[i + 1] ?? "");
+      i++;
+      continue;
+    }
+    if (char === "(" || char === "[") depth++;
+    else if (char === ")" || char === "]") depth--;
+    if (depth === 0 && at(char)) {
+      parts.push(current);
+      current = "";
+    } else current += char;
+  }
+  parts.push(current);
+  return parts;
+}
+
+/** The complex selectors of a selector list. */
+export function selectorsOf(list: string): string[] {
+  return splitTopLevel(list, (char) => char === ",").map((selector) => selector.trim()).filter(Boolean);
+}
