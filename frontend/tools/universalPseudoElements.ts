@@ -36,7 +36,9 @@ export function universalPseudoElements(): Plugin {
     apply: "build",
     generateBundle(_options, bundle) {
       for (const item of Object.values(bundle)) {
-        if (item.type === "asset" && item.fileName.endsWith(".css")) item.source = withoutUniversalPseudoElements(String(item.source));
+        if (item.type !== "asset" || !item.fileName.endsWith(".css")) continue;
+        const css = typeof item.source === "string" ? item.source : new TextDecoder().decode(item.source);
+        item.source = withoutUniversalPseudoElements(css);
       }
     },
   };
