@@ -5,7 +5,7 @@
 // added to the body cost two seconds of restyling. A structural rule names the elements it is
 // for (`h2:first-child`, `.item:last-child`); this check fails the build on one that does not.
 import type { Plugin } from "vite";
-import { selectorsOf, splitTopLevel } from "./selectorLists";
+import { rulePreludes, selectorsOf, splitTopLevel } from "./selectorLists";
 
 const STRUCTURAL = /:(?:first|last|only|nth|nth-last)-(?:child|of-type)\b/;
 
@@ -49,11 +49,9 @@ function endsBare(selector: string): boolean {
 /** The selectors of a stylesheet's rules that end in a bare structural pseudo-class. */
 export function bareStructuralSelectors(css: string): string[] {
   const found: string[] = [];
-  const withoutComments = css.replace(/\/\*[\s\S]*?\*\//g, "");
-  for (const match of withoutComments.matchAll(/([^{};]+)\{/g)) {
-    const prelude = match[1]!.trim();
-    if (prelude.startsWith("@") || !STRUCTURAL.test(prelude)) continue;
-    for (const selector of selectorsOf(prelude)) if (endsBare(selector)) found.push(selector);
+  for (const { text } of rulePreludes(css)) {
+    if (!STRUCTURAL.test(text)) continue;
+    for (const selector of selectorsOf(text)) if (endsBare(selector)) found.push(selector);
   }
   return found;
 }

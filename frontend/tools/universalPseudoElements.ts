@@ -7,24 +7,19 @@
 // tooltip arrows, the diagram libraries' icons) set no padding or border that the reset's sizing
 // would change.
 import type { Plugin } from "vite";
-import { selectorsOf } from "./selectorLists";
+import { rulePreludes, selectorsOf } from "./selectorLists";
 
 const EVERY_ELEMENTS_PSEUDO = /^\*?::?(?:before|after)$/;
 
 /** `css` with `::before` and `::after` taken out of every selector list that also holds `*`. */
 export function withoutUniversalPseudoElements(css: string): string {
-  // Comments are blanked in a copy of the same length, so a prelude's place is the same in both.
-  const plain = css.replace(/\/\*[\s\S]*?\*\//g, (comment) => " ".repeat(comment.length));
   let out = "";
   let at = 0;
-  for (const match of plain.matchAll(/([^{};]+)\{/g)) {
-    const prelude = match[1]!;
-    if (prelude.trim().startsWith("@")) continue;
-    const selectors = selectorsOf(prelude);
+  for (const { text, start, end } of rulePreludes(css)) {
+    const selectors = selectorsOf(text);
     if (!selectors.includes("*") || !selectors.some((selector) => EVERY_ELEMENTS_PSEUDO.test(selector))) continue;
-    const start = match.index + prelude.length - prelude.trimStart().length;
     out += css.slice(at, start) + selectors.filter((selector) => !EVERY_ELEMENTS_PSEUDO.test(selector)).join(",");
-    at = match.index + prelude.length;
+    at = end;
   }
   return out + css.slice(at);
 }
