@@ -2,16 +2,19 @@
 //   VD_WEBVIEW_BENCH=1 e2e/run.sh "" e2e/reading-view.bench.ts     (after make program)
 // For the highlighter's own changelog (about 153 KB, from node_modules) and a generated 2 MB page,
 // prints the time from selecting the page to its first screen and to the whole page on screen,
-// and the longest main-thread task meanwhile; against the time the same window takes to show the
-// final HTML of the page in one assignment (with the task that takes). Beside them, the floor no
-// way of taking the slices in can go under: the time to the page's title (its text read) plus the
-// renderer alone turning that text into every slice, in a worker of the window's own.
+// and how long the main thread held other work meanwhile: the longest wait of a real key event
+// (keyWaits.ts) and the longest gap between two turns of a timer; against the time the same
+// window takes to show the final HTML of the page in one assignment (with the task that takes).
+// Beside them, the floor no way of taking the slices in can go under: the time to the page's
+// title (its text read) plus the renderer alone turning that text into every slice, in a worker
+// of the window's own.
 import { copyFileSync, mkdtempSync, realpathSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { fileURLToPath } from "node:url";
 import { afterAll, beforeAll, it } from "vitest";
 import { type AppSession, inPageAsync, invokeOk, makeProject, startApp, switchToLabel, waitFor } from "./harness";
+import { withKeyPresses } from "./keyWaits";
 import { git, writePage } from "./workspace-fixtures";
 
 const RUNS = 3;
@@ -78,6 +81,9 @@ afterAll(async () => {
 });
 
 interface Run {
+  /** Page times of selecting the page and of its last slice on screen. */
+  startedAt: number;
+  endedAt: number;
   titleShown: number;
   firstScreen: number;
   fullyShown: number;
@@ -86,9 +92,11 @@ interface Run {
 }
 
 // Watches the main thread while `body` runs: the Long Tasks API where the engine has it, and in
-// any case the longest gap between two turns of a heartbeat of timer tasks (what input waits at
-// most). Not a message port: in this engine a port's message travels through another process,
-// and its delay under load would count as the page's own.
+// any case the longest gap between two turns of a heartbeat of timer tasks. In this engine a due
+// timer waits for the other tasks queued before it, so the gap can span several tasks back to
+// back; the key events measure what input waits. Not a message port: in this engine a port's
+// message travels through another process, and its delay under load would count as the page's
+// own.
 const WATCH = `
   const watch = { longest: 0, api: typeof PerformanceObserver !== "undefined" && (PerformanceObserver.supportedEntryTypes || []).includes("longtask") };
   let observer = null;
@@ -111,8 +119,8 @@ async function showIndex(): Promise<void> {
   );
 }
 
+/** Selects the page, the index being shown. */
 async function readingRun(path: string): Promise<Run> {
-  await showIndex();
   const title = await inPageAsync<string>(app.driver, "return window.__workspaceStore.getSnapshot().docs.find((d) => d.rel_path === arguments[0]).title;", path);
   return inPageAsync<Run>(
     app.driver,
@@ -130,8 +138,8 @@ async function readingRun(path: string): Promise<Run> {
        if (!firstScreen && body().querySelector('.doc-slice')) firstScreen = now - start;
        if (body().dataset.renderState === 'done') {
          await new Promise((r) => requestAnimationFrame(r));
-         const fullyShown = performance.now() - start;
-         return { titleShown, firstScreen, fullyShown, longestTask: stopWatching(), html: body().innerHTML };
+         const endedAt = performance.now();
+         return { startedAt: start, endedAt, titleShown, firstScreen, fullyShown: endedAt - start, longestTask: stopWatching(), html: body().innerHTML };
        }
        if (now - start > 120000) throw new Error('the page did not finish drawing');
      }`,
@@ -206,19 +214,26 @@ it("shows a 153 KB changelog and a 2 MB page, against the final HTML in one assi
   await showIndex();
   // What the same watch sees with nothing to do: the machine's own noise.
   const idle = await inPageAsync<number>(app.driver, `${WATCH} await new Promise((r) => setTimeout(r, 3000)); return stopWatching();`);
+  const watch = api ? "longest task (Long Tasks API)" : "longest gap between timer turns";
   const lines = [
-    `Reading view, median of ${RUNS} (longest task: ${api ? "Long Tasks API" : "the engine has no Long Tasks API; the longest gap between two turns of a task heartbeat"}):`,
-    `  the same watch over 3 s of an idle window: ${idle.toFixed(0)} ms`,
+    `Reading view, median of ${RUNS}${api ? "" : " (the engine has no Long Tasks API: the longest wait of a key event stands for the longest task)"}:`,
+    `  ${watch} over 3 s of an idle window: ${idle.toFixed(0)} ms`,
   ];
-  for (const [path, name] of [
-    ["01-changelog.md", "highlight.js changelog, 153 KB"],
-    ["02-generated.md", "generated page, 2 MB"],
+  for (const [path, name, longestMs] of [
+    ["01-changelog.md", "highlight.js changelog, 153 KB", 2_000],
+    ["02-generated.md", "generated page, 2 MB", 8_000],
   ] as const) {
-    const runs: Run[] = [];
+    const runs: (Run & { keyWait: number })[] = [];
     for (let i = 0; i < RUNS; i++) {
-      runs.push(await readingRun(path));
-      const run = runs.at(-1)!;
-      console.log(`${name}, run ${i + 1}: title ${run.titleShown.toFixed(0)} ms, first screen ${run.firstScreen.toFixed(0)} ms, fully shown ${run.fullyShown.toFixed(0)} ms, longest task ${run.longestTask.toFixed(0)} ms`);
+      await showIndex();
+      // The page shown before has gone (its slices, its memory) before the first key is pressed.
+      await new Promise((settle) => setTimeout(settle, 500));
+      const run = await withKeyPresses(app.driver, longestMs, () => readingRun(path));
+      runs.push({ ...run, keyWait: Math.max(...run.waits) });
+      console.log(
+        `${name}, run ${i + 1}: title ${run.titleShown.toFixed(0)} ms, first screen ${run.firstScreen.toFixed(0)} ms, fully shown ${run.fullyShown.toFixed(0)} ms, ` +
+          `${run.waits.length} key events waited at most ${Math.max(...run.waits).toFixed(0)} ms, ${watch} ${run.longestTask.toFixed(0)} ms`,
+      );
     }
     const renderer = await rendererAlone(path);
     const baseline: { shown: number; longestTask: number }[] = [];
@@ -231,7 +246,8 @@ it("shows a 153 KB changelog and a 2 MB page, against the final HTML in one assi
       `    final HTML in one assignment (baseline)  ${base.toFixed(0).padStart(6)} ms   longest task ${median(baseline.map((b) => b.longestTask)).toFixed(0)} ms`,
       `    first screen                             ${median(runs.map((r) => r.firstScreen)).toFixed(0).padStart(6)} ms   ratio ${(median(runs.map((r) => r.firstScreen)) / base).toFixed(2)}x`,
       `    fully shown                              ${full.toFixed(0).padStart(6)} ms   ratio ${(full / base).toFixed(2)}x (goal 1.5x)`,
-      `    longest task while showing               ${median(runs.map((r) => r.longestTask)).toFixed(0).padStart(6)} ms   (goal 50 ms)`,
+      `    a key event waited at most               ${median(runs.map((r) => r.keyWait)).toFixed(0).padStart(6)} ms   (goal 50 ms)`,
+      `    ${watch.padEnd(41)}${median(runs.map((r) => r.longestTask)).toFixed(0).padStart(6)} ms`,
       `    title shown (the page's text read)       ${median(runs.map((r) => r.titleShown)).toFixed(0).padStart(6)} ms`,
       `    the renderer alone, in a worker          ${renderer.toFixed(0).padStart(6)} ms   (best of 3)`,
       `    least fully shown (title + renderer)     ${floor.toFixed(0).padStart(6)} ms   ratio ${(floor / base).toFixed(2)}x`,
