@@ -5,10 +5,11 @@ namespace vd {
 std::shared_ptr<Completion> window_completion(WindowAnswerRoute route) {
     auto shared = std::make_shared<WindowAnswerRoute>(std::move(route));
     return std::make_shared<Completion>([shared](const Result<Json>& outcome) {
-        auto answer = std::make_shared<const BridgeAnswer>(bridge_answer(outcome));
+        auto answer = std::make_shared<BridgeAnswer>(bridge_answer(outcome));
+        // Runs once: the answer's text moves on to the page.
         auto deliver = [shared, answer] {
             if (shared->window_open())
-                shared->answer(*answer);
+                shared->answer(std::move(*answer));
             else
                 shared->drop();
         };

@@ -13,7 +13,7 @@ struct WindowAnswerRoute {
     // Whether the calling window is still the one that made the call; main thread.
     std::function<bool()> window_open;
     // Hands the answer to the page; main thread.
-    std::function<void(const BridgeAnswer&)> answer;
+    std::function<void(BridgeAnswer&&)> answer;
     // Lets go of a call whose window has closed; main thread.
     std::function<void()> drop;
     // Whether the caller is on the main thread, and how work is queued to it.

@@ -82,7 +82,7 @@ void BridgeRouter::invoke(WebWindow& window, BridgeMessage message,
         call.completion = window_completion({
             .window_open = [&windows = parts_.windows, label,
                             serial] { return windows.is_current(label, serial); },
-            .answer = [reply](const BridgeAnswer& answer) { reply->send(answer); },
+            .answer = [reply](BridgeAnswer&& answer) { reply->send(std::move(answer)); },
             .drop = [reply] { reply->discard(); },
             .on_main = [] { return on_main_thread(); },
             .post_to_main = [](std::function<void()> work) { run_on_main(std::move(work)); },

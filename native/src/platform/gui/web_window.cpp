@@ -43,15 +43,19 @@ void BridgeReply::send(const std::string& text) {
 }
 
 // A string value goes as the only item of an array, which the page tells from JSON text; its
-// bytes go by length, so a page's text may hold any character, NUL included.
-void BridgeReply::send(const BridgeAnswer& answer) {
+// bytes go by length, so a page's text may hold any character, NUL included. They are handed
+// over, not copied: a copy of a page of megabytes held the main thread for milliseconds.
+void BridgeReply::send(BridgeAnswer answer) {
     if (!answer.is_string_value) {
         send(answer.text);
         return;
     }
     if (reply_ == nullptr)
         return;
-    GBytes* bytes = g_bytes_new(answer.text.data(), answer.text.size());
+    auto* text = new std::string(std::move(answer.text));
+    GBytes* bytes = g_bytes_new_with_free_func(
+        text->data(), text->size(), [](gpointer held) { delete static_cast<std::string*>(held); },
+        text);
     auto item = GObjectPtr<JSCValue>::adopt(jsc_value_new_string_from_bytes(context_.get(), bytes));
     g_bytes_unref(bytes);
     GPtrArray* items = g_ptr_array_new();

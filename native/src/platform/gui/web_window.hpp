@@ -30,7 +30,7 @@ class BridgeReply {
     void resolve(const Json& value);
     void reject(const std::string& error_text);
     void answer(const Result<Json>& outcome);
-    void send(const BridgeAnswer& answer);
+    void send(BridgeAnswer answer);
     // Lets go of a call whose page is gone, without answering it.
     void discard();
 
