@@ -107,10 +107,17 @@ export function extractHeadingsInTurns(
   turnMs = 8,
 ): void {
   const scan = scanOf(text);
+  // The list is handed over in a turn of its own: on a page of thousands of headings, making it
+  // took up to 16 ms and drawing it in the panel up to 30, which were one task.
+  const finish = () => {
+    if (!wanted()) return;
+    const headings = scan.headings();
+    nextTurn(() => wanted() && done(headings));
+  };
   const turn = () => {
     if (!wanted()) return;
     const until = performance.now() + turnMs;
-    if (scan.scan(() => performance.now() >= until)) nextTurn(() => wanted() && done(scan.headings()));
+    if (scan.scan(() => performance.now() >= until)) nextTurn(finish);
     else nextTurn(turn);
   };
   nextTurn(turn);
