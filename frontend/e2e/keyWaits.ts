@@ -3,12 +3,11 @@
 // before the work to after it; the page notes when each key event reaches it. The events before
 // and after the work meet an idle page: they say when each event would have arrived had nothing
 // held the page, and an event's wait is how much later it came. The pace is a fast typist's, eight
-// keys a second: the window takes in one key event at a time, and at twice that pace the events
-// of a 2 MB page's load waited for each other, so the waits grew with every event.
+// keys a second: the window takes in one key event at a time, and at 25 events a second those
+// sent while a 2 MB page came in queued behind each other, each waiting longer than the last.
 //
-// Key events, not a timer: in this engine a timer that falls due while other tasks are queued
-// runs after all of them, so a heartbeat of timers counts tasks back to back as one, where input
-// gets in between.
+// Key events, not a timer: in this engine a timer that falls due can wait behind several other
+// tasks, so a heartbeat of timers counts tasks back to back as one, where input gets in between.
 import { spawn } from "node:child_process";
 import type { WebDriver } from "selenium-webdriver";
 import { inPageAsync } from "./harness";
@@ -69,5 +68,6 @@ export async function withKeyPresses<T extends { startedAt: number; endedAt: num
     const due = start + index * pace;
     return due >= result.startedAt && due <= result.endedAt ? [Math.max(0, at - due)] : [];
   });
+  if (waits.length === 0) throw new Error("no key event was due while the work ran");
   return { ...result, waits };
 }

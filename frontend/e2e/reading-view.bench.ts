@@ -92,8 +92,8 @@ interface Run {
 }
 
 // Watches the main thread while `body` runs: the Long Tasks API where the engine has it, and in
-// any case the longest gap between two turns of a heartbeat of timer tasks. In this engine a due
-// timer waits for the other tasks queued before it, so the gap can span several tasks back to
+// any case the longest gap between two turns of a heartbeat of timer tasks. In this engine a
+// timer that falls due can wait behind several other tasks, so the gap can span tasks back to
 // back; the key events measure what input waits. Not a message port: in this engine a port's
 // message travels through another process, and its delay under load would count as the page's
 // own.
@@ -246,8 +246,8 @@ it("shows a 153 KB changelog and a 2 MB page, against the final HTML in one assi
       `    final HTML in one assignment (baseline)  ${base.toFixed(0).padStart(6)} ms   longest task ${median(baseline.map((b) => b.longestTask)).toFixed(0)} ms`,
       `    first screen                             ${median(runs.map((r) => r.firstScreen)).toFixed(0).padStart(6)} ms   ratio ${(median(runs.map((r) => r.firstScreen)) / base).toFixed(2)}x`,
       `    fully shown                              ${full.toFixed(0).padStart(6)} ms   ratio ${(full / base).toFixed(2)}x (goal 1.5x)`,
-      `    a key event waited at most               ${median(runs.map((r) => r.keyWait)).toFixed(0).padStart(6)} ms   (goal 50 ms)`,
-      `    ${watch.padEnd(41)}${median(runs.map((r) => r.longestTask)).toFixed(0).padStart(6)} ms`,
+      `    a key event waited at most               ${median(runs.map((r) => r.keyWait)).toFixed(0).padStart(6)} ms${api ? "" : "   (goal 50 ms)"}`,
+      `    ${watch.padEnd(41)}${median(runs.map((r) => r.longestTask)).toFixed(0).padStart(6)} ms${api ? "   (goal 50 ms)" : ""}`,
       `    title shown (the page's text read)       ${median(runs.map((r) => r.titleShown)).toFixed(0).padStart(6)} ms`,
       `    the renderer alone, in a worker          ${renderer.toFixed(0).padStart(6)} ms   (best of 3)`,
       `    least fully shown (title + renderer)     ${floor.toFixed(0).padStart(6)} ms   ratio ${(floor / base).toFixed(2)}x`,
