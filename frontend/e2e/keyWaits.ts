@@ -11,13 +11,12 @@
 import { spawn } from "node:child_process";
 import type { WebDriver } from "selenium-webdriver";
 import { inPageAsync } from "./harness";
+import { median } from "./webviewProbe";
 
 /** The time between two key events (a press or a release). */
 const PACE_MS = 60;
 /** Key events before the work starts, against an idle page (and as many after it). */
 const LEAD_EVENTS = 8;
-
-const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]!;
 
 export interface KeyWaits {
   /** For each key event sent while the work ran, how much later than the pace it reached the page. */
