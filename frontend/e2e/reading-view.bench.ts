@@ -88,7 +88,6 @@ interface Run {
   firstScreen: number;
   fullyShown: number;
   longestTask: number;
-  html: string;
 }
 
 // Watches the main thread while `body` runs: the Long Tasks API where the engine has it, and in
@@ -139,7 +138,7 @@ async function readingRun(path: string): Promise<Run> {
        if (body().dataset.renderState === 'done') {
          await new Promise((r) => requestAnimationFrame(r));
          const endedAt = performance.now();
-         return { startedAt: start, endedAt, titleShown, firstScreen, fullyShown: endedAt - start, longestTask: stopWatching(), html: body().innerHTML };
+         return { startedAt: start, endedAt, titleShown, firstScreen, fullyShown: endedAt - start, longestTask: stopWatching() };
        }
        if (now - start > 120000) throw new Error('the page did not finish drawing');
      }`,
@@ -235,9 +234,12 @@ it("shows a 153 KB changelog and a 2 MB page, against the final HTML in one assi
           `${run.waits.length} key events waited at most ${Math.max(...run.waits).toFixed(0)} ms, ${watch} ${run.longestTask.toFixed(0)} ms`,
       );
     }
+    // Read after the key events have stopped: the page's HTML as a string takes the main thread
+    // tens of milliseconds for a long page, and a key event due just before would wait for it.
+    const html = await inPageAsync<string>(app.driver, "return document.querySelector('.prose-doc').innerHTML;");
     const renderer = await rendererAlone(path);
     const baseline: { shown: number; longestTask: number }[] = [];
-    for (let i = 0; i < RUNS; i++) baseline.push(await oneAssignment(runs.at(-1)!.html));
+    for (let i = 0; i < RUNS; i++) baseline.push(await oneAssignment(html));
     const base = median(baseline.map((b) => b.shown));
     const full = median(runs.map((r) => r.fullyShown));
     const floor = median(runs.map((r) => r.titleShown)) + renderer;
