@@ -15,6 +15,7 @@ import { fileURLToPath } from "node:url";
 import { afterAll, beforeAll, it } from "vitest";
 import { type AppSession, inPageAsync, invokeOk, makeProject, startApp, switchToLabel, waitFor } from "./harness";
 import { withKeyPresses } from "./keyWaits";
+import { median } from "./webviewProbe";
 import { git, writePage } from "./workspace-fixtures";
 
 const RUNS = 3;
@@ -202,8 +203,6 @@ async function oneAssignment(html: string): Promise<{ shown: number; longestTask
     html,
   );
 }
-
-const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)]!;
 
 it("shows a 153 KB changelog and a 2 MB page, against the final HTML in one assignment", { timeout: 900_000 }, async () => {
   const api = await inPageAsync<boolean>(
