@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState } from "react";
 import { errorText } from "../../shared/errorText";
+import { SAFE_ACTION } from "../../ui/Dialog";
 import { BUTTON_DANGER, BUTTON_PLAIN, Modal } from "../dialogs";
 
 interface Props {
@@ -54,7 +55,7 @@ export function DeletePageDialog({ title, relPath, hasChildren, draftCount, onDe
       </div>
       {error && <p className="mt-3 text-sm break-words text-red-600 dark:text-red-400">{error}</p>}
       <div className="mt-5 flex justify-end gap-2">
-        <button type="button" className={BUTTON_PLAIN} disabled={busy} onClick={onClose}>
+        <button type="button" className={BUTTON_PLAIN} disabled={busy} onClick={onClose} {...SAFE_ACTION}>
           Cancel
         </button>
         <button type="button" className={BUTTON_DANGER} disabled={busy} onClick={() => confirm.current()}>
