@@ -79,7 +79,7 @@ export function TreeContextMenu({ x, y, isDir, onNewPage, onDelete, onClose }: P
         {isDir ? "New page inside" : "New subpage"}
       </button>
       <button type="button" role="menuitem" tabIndex={-1} className={`${item} text-red-600 dark:text-red-400`} onClick={onDelete}>
-        Delete <kbd className="font-sans text-xs opacity-60">{deleteKeyHint()}</kbd>
+        Delete <kbd className="font-sans text-xs text-zinc-500">{deleteKeyHint()}</kbd>
       </button>
     </div>
   );

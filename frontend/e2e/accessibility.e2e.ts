@@ -1,0 +1,145 @@
+// axe-core's accessibility rules in the real windows: the start screen, the project window's
+// reading view, both editors, the sketch editor with its panels, every dialog and menu, in the
+// light and the dark theme. No serious or critical finding is allowed.
+import { Key } from "selenium-webdriver";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { axeFindings, describeFindings } from "./axe";
+import { type AppSession, screenshot, startApp, switchToLabel, waitFor } from "./harness";
+import { openPage, startWithPages, storeIn, type ProjectSession } from "./projectWindow";
+
+const THEMES = ["light", "dark"] as const;
+type Theme = (typeof THEMES)[number];
+
+const js = <T>(app: AppSession, script: string, ...args: unknown[]) => app.driver.executeScript<T>(script, ...args);
+
+/** Cycles the theme toggle as a user does until the window shows `theme`. */
+async function useTheme(app: AppSession, theme: Theme): Promise<void> {
+  const shows = () => js<boolean>(app, "return document.documentElement.classList.contains('dark') === arguments[0];", theme === "dark");
+  for (let press = 0; press < 3 && !(await shows()); press++) {
+    await js(app, "document.querySelector('button[title$=\"(click to cycle)\"]').click();");
+  }
+  await waitFor(shows, `the ${theme} theme`);
+}
+
+async function expectNoFindings(app: AppSession, view: string): Promise<void> {
+  await screenshot(app.driver, `a11y-${view}`);
+  const findings = await axeFindings(app.driver);
+  expect(describeFindings(view, findings)).toBe("");
+}
+
+describe("the start screen", () => {
+  let app: AppSession;
+  beforeAll(async () => {
+    app = await startApp();
+    await switchToLabel(app.driver, "picker");
+    await waitFor(() => js<boolean>(app, "return !!document.querySelector('main, [role=main]');"), "the start screen");
+  });
+  afterAll(async () => {
+    await app?.close();
+  });
+
+  it.each(THEMES)("in the %s theme", async (theme) => {
+    await useTheme(app, theme);
+    await expectNoFindings(app, `start-${theme}`);
+  });
+});
+
+const SKETCH_PAGE = '# Sketch\n\nA wireframe.\n\n```fendra\nelement box#a 40 40 120 60 "A"\nelement button#b 220 40 120 36 "B"\n```\n';
+
+describe("the project window", () => {
+  let session: ProjectSession;
+  let app: AppSession;
+  const store = <T>(body: string, ...args: unknown[]) => storeIn<T>(app, body, ...args);
+  const keys = (...sequence: string[]) => app.driver.actions().sendKeys(...sequence).perform();
+  const withKey = (modifier: string, ...sequence: string[]) => app.driver.actions().keyDown(modifier).sendKeys(...sequence).keyUp(modifier).perform();
+  const dialogOpen = () => waitFor(() => js<boolean>(app, "return !!document.querySelector('dialog[open]');"), "a dialog");
+  const closeDialog = async () => {
+    await keys(Key.ESCAPE);
+    await waitFor(() => js<boolean>(app, "return !document.querySelector('dialog[open]');"), "the dialog to close");
+  };
+
+  beforeAll(async () => {
+    session = await startWithPages("a11y", {
+      "index.md": "---\ntitle: Home\n---\n\n# Home\n\n## Welcome\n\nSome `code` and a [link](02-guide.md).\n\n## Next\n\nMore.\n",
+      "01-sketch.md": SKETCH_PAGE,
+      "02-guide.md": "# Guide\n\n- one\n- two\n",
+    });
+    app = session.app;
+  }, 60_000);
+  afterAll(async () => {
+    await session?.close();
+  });
+
+  // Each view is opened, checked and closed again in both themes.
+  const views: [string, () => Promise<void>, (() => Promise<void>)?][] = [
+    ["reading", () => openPage(app, "index.md", "read")],
+    ["history", async () => {
+      await js(app, "document.querySelector('button[aria-label^=\"Project history\"], footer button[title^=\"Show project history\"]')?.click();");
+    }, () => keys(Key.ESCAPE)],
+    ["rich", () => openPage(app, "index.md", "rich")],
+    ["link-dialog", async () => {
+      await openPage(app, "index.md", "rich");
+      await js(app, "document.querySelector('.ProseMirror').focus();");
+      await withKey(Key.CONTROL, "k");
+      await dialogOpen();
+    }, closeDialog],
+    ["markdown", () => openPage(app, "index.md", "markdown")],
+    ["sketch", async () => {
+      await openPage(app, "01-sketch.md", "rich");
+      await waitFor(() => js<boolean>(app, "return !!document.querySelector(\"button[title='Edit visually']\");"), "the sketch block");
+      await js(app, "document.querySelector(\"button[title='Edit visually']\").click();");
+      await waitFor(() => js<boolean>(app, "const e = document.querySelector('fendra-edit'); return !!(e && e.editor);"), "the sketch editor");
+    }],
+    ["tree-menu", async () => {
+      await openPage(app, "index.md", "read");
+      await js(app, "document.querySelector('[data-doc-row=\"02-guide.md\"]').dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true, clientX: 60, clientY: 120 }));");
+      await waitFor(() => js<boolean>(app, "return !!document.querySelector('[role=menu]');"), "the tree's menu");
+    }, () => keys(Key.ESCAPE)],
+    ["new-page", async () => {
+      await js(app, "document.querySelector('button[aria-label=\"New top-level page\"]').click();");
+      await dialogOpen();
+    }, closeDialog],
+    ["delete", async () => {
+      await js(app, "document.querySelector('[data-row-id=\"02-guide\"]').focus();");
+      await keys(Key.DELETE);
+      await dialogOpen();
+    }, closeDialog],
+    ["publish", async () => {
+      await js(app, "document.querySelector('footer button[title*=\"to cloud\"]').click();");
+      await dialogOpen();
+    }, closeDialog],
+    ["pull", async () => {
+      await store("store.gitState.setMerge({ pullDialogOpen: true });");
+      await dialogOpen();
+    }, closeDialog],
+    ["conflicts", async () => {
+      await store("store.gitState.setMerge({ conflictingFiles: ['.project/docs/02-guide.md'], conflictListOpen: true });");
+      await dialogOpen();
+    }, async () => {
+      await closeDialog();
+      await store("store.gitState.setMerge({ conflictingFiles: [], conflictListOpen: false });");
+    }],
+    ["unsaved", async () => {
+      await store("store.changeText('# Home\\n\\nchanged\\n', 'index.md'); store.guard('leave', () => {});");
+      await dialogOpen();
+    }, async () => {
+      await closeDialog();
+      await store("store.update({ drafts: new Map() });");
+    }],
+  ];
+
+  for (const theme of THEMES) {
+    describe(`in the ${theme} theme`, () => {
+      beforeAll(() => useTheme(app, theme));
+      it.each(views)("%s", async (name, open, close) => {
+        await open();
+        try {
+          await expectNoFindings(app, `${name}-${theme}`);
+        } finally {
+          await close?.();
+          await store("store.update({ editMode: false });");
+        }
+      });
+    });
+  }
+});
