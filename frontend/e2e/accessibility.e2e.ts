@@ -1,10 +1,11 @@
 // axe-core's accessibility rules in the real windows: the start screen, the project window's
 // reading view, both editors, the sketch editor with its panels, every dialog and menu, in the
 // light and the dark theme. No serious or critical finding is allowed.
-import { Key } from "selenium-webdriver";
+import { By, Key } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { axeFindings, describeFindings } from "./axe";
-import { type AppSession, screenshot, startApp, switchToLabel, waitFor } from "./harness";
+import { makeFakeCli } from "./fake-cli";
+import { type AppSession, makeHome, screenshot, startApp, switchToLabel, waitFor } from "./harness";
 import { openPage, startWithPages, storeIn, type ProjectSession } from "./projectWindow";
 
 const THEMES = ["light", "dark"] as const;
@@ -22,25 +23,47 @@ async function useTheme(app: AppSession, theme: Theme): Promise<void> {
 }
 
 async function expectNoFindings(app: AppSession, view: string): Promise<void> {
+  // Colours are read as drawn: a panel still fading in would count as faint text.
+  await waitFor(
+    () => js<boolean>(app, "return document.getAnimations().every((a) => a.playState !== 'running' || a.effect.getTiming().iterations === Infinity);"),
+    "transitions to end",
+  );
   await screenshot(app.driver, `a11y-${view}`);
   const findings = await axeFindings(app.driver);
   expect(describeFindings(view, findings)).toBe("");
 }
 
-describe("the start screen", () => {
+// The start screen with a stand-in cloud tool: installed and signed in, with its clone dialog;
+// not installed, with its install dialog.
+describe.each([
+  ["signed in", true, "Open from cloud…Clone a project from Verdalune Cloud.", "clone"],
+  ["without the tool", false, "Install", "install"],
+] as const)("the start screen %s", (_state, withTool, opens, dialog) => {
   let app: AppSession;
   beforeAll(async () => {
-    app = await startApp();
+    const home = makeHome();
+    const cli = makeFakeCli(home, { withTool });
+    cli.set("signed-in-at", "1");
+    cli.set("repos.json", JSON.stringify([{ tolvash_repo_id: "acme/handbook", project_id: "p1", name: "Handbook", folder: "handbook" }]));
+    app = await startApp({ home, env: { PATH: cli.path } });
     await switchToLabel(app.driver, "picker");
-    await waitFor(() => js<boolean>(app, "return !!document.querySelector('main, [role=main]');"), "the start screen");
   });
   afterAll(async () => {
     await app?.close();
   });
 
-  it.each(THEMES)("in the %s theme", async (theme) => {
+  it.each(THEMES)(`in the %s theme, with the ${dialog} dialog`, async (theme) => {
     await useTheme(app, theme);
-    await expectNoFindings(app, `start-${theme}`);
+    const button = await waitFor(async () => {
+      const found = await app.driver.findElements(By.xpath(`//button[normalize-space(.)='${opens}']`));
+      return found.length > 0 && (await found[0]!.isEnabled()) ? found[0] : null;
+    }, `the button ${opens}`);
+    await expectNoFindings(app, `start-${dialog}-${theme}`);
+    await button!.click();
+    await waitFor(() => js<boolean>(app, "return !!document.querySelector('dialog[open]');"), "the dialog");
+    await expectNoFindings(app, `start-${dialog}-dialog-${theme}`);
+    await app.driver.actions().sendKeys(Key.ESCAPE).perform();
+    await waitFor(() => js<boolean>(app, "return !document.querySelector('dialog[open]');"), "the dialog to close");
   });
 });
 
@@ -57,6 +80,14 @@ describe("the project window", () => {
     await keys(Key.ESCAPE);
     await waitFor(() => js<boolean>(app, "return !document.querySelector('dialog[open]');"), "the dialog to close");
   };
+
+  /** The sketch page in the rich editor, its block in visual editing. */
+  async function openSketch(): Promise<void> {
+    await openPage(app, "01-sketch.md", "rich");
+    await waitFor(() => js<boolean>(app, "return !!document.querySelector(\"button[title='Edit visually']\");"), "the sketch block");
+    await js(app, "document.querySelector(\"button[title='Edit visually']\").click();");
+    await waitFor(() => js<boolean>(app, "const e = document.querySelector('fendra-edit'); return !!(e && e.editor && e.editor.doc.pages[0].elements.length > 0);"), "the sketch editor");
+  }
 
   beforeAll(async () => {
     session = await startWithPages("a11y", {
@@ -84,12 +115,24 @@ describe("the project window", () => {
       await dialogOpen();
     }, closeDialog],
     ["markdown", () => openPage(app, "index.md", "markdown")],
-    ["sketch", async () => {
-      await openPage(app, "01-sketch.md", "rich");
-      await waitFor(() => js<boolean>(app, "return !!document.querySelector(\"button[title='Edit visually']\");"), "the sketch block");
-      await js(app, "document.querySelector(\"button[title='Edit visually']\").click();");
-      await waitFor(() => js<boolean>(app, "const e = document.querySelector('fendra-edit'); return !!(e && e.editor);"), "the sketch editor");
-    }],
+    ["sketch", () => openSketch()],
+    ["sketch-palette", async () => {
+      await openSketch();
+      await js(app, "document.querySelector('fendra-edit').canvas.focus();");
+      await withKey(Key.CONTROL, "k");
+      await waitFor(() => js<boolean>(app, "return [...document.querySelectorAll('fendra-palette')].some((p) => p.hasAttribute('open') && !p.hasAttribute('dock'));"), "the floating palette");
+    }, () => keys(Key.ESCAPE)],
+    ["sketch-menu", async () => {
+      await openSketch();
+      await js(app, "const ed = document.querySelector('fendra-edit'); ed.editor.select(['a', 'b']); const r = ed.canvas.getBoundingClientRect(); ed.openContextMenu(r.left + 60, r.top + 60);");
+      await waitFor(() => js<boolean>(app, "const m = document.querySelector('.fendra-context-menu'); return !!m && m.style.display !== 'none';"), "the sketch's menu");
+    }, () => keys(Key.ESCAPE)],
+    ["sketch-promote", async () => {
+      await openSketch();
+      await js(app, "const ed = document.querySelector('fendra-edit'); ed.editor.select(['a', 'b']); const r = ed.canvas.getBoundingClientRect(); ed.openContextMenu(r.left + 60, r.top + 60);");
+      await js(app, "document.querySelector('.fendra-context-menu [data-fendra-menu-item=\"Make component from selection…\"]').click();");
+      await waitFor(() => js<boolean>(app, "return [...document.querySelectorAll('*')].some((e) => e.shadowRoot && e.shadowRoot.querySelector('form')) || !!document.querySelector('form');"), "the promote dialog");
+    }, () => keys(Key.ESCAPE)],
     ["tree-menu", async () => {
       await openPage(app, "index.md", "read");
       await js(app, "document.querySelector('[data-doc-row=\"02-guide.md\"]').dispatchEvent(new MouseEvent('contextmenu', { bubbles: true, cancelable: true, clientX: 60, clientY: 120 }));");
