@@ -50,10 +50,13 @@ export const DocTreeNode = memo(function DocTreeNode({ entry, hasChildren, expan
       aria-expanded={hasChildren ? expanded : undefined}
       aria-selected={isSelected}
       style={{ height: ROW_HEIGHT }}
+      // The row's hints show beside it, not over the next row.
+      data-tip-side="right"
       className="group/row relative rounded-md focus:outline-none"
     >
       <div
         data-doc-row={entry.rel_path}
+        data-drop-zone={zone ?? undefined}
         draggable={!entry.is_dir}
         onDragStart={(event) => handlers.onDragStart(event, entry)}
         onDragEnd={handlers.onDragEnd}
