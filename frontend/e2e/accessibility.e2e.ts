@@ -104,6 +104,10 @@ describe("the project window", () => {
   // Each view is opened, checked and closed again in both themes.
   const views: [string, () => Promise<void>, (() => Promise<void>)?][] = [
     ["reading", () => openPage(app, "index.md", "read")],
+    ["panels-folded", async () => {
+      await openPage(app, "index.md", "read");
+      await store("store.toggleSidebar(); store.toggleRightPanel();");
+    }, () => store("store.toggleSidebar(); store.toggleRightPanel();")],
     ["history", async () => {
       await js(app, "document.querySelector('button[aria-label^=\"Project history\"], footer button[title^=\"Show project history\"]')?.click();");
     }, () => keys(Key.ESCAPE)],

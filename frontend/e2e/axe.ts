@@ -15,8 +15,10 @@ export interface AxeFinding {
 }
 
 /**
- * The serious and critical findings of axe's rules in the current window. The rule that an
- * element's accessible name contains its visible text is off by default in axe; it is run too.
+ * The serious and critical findings of axe's rules in the current window, and landmarks of the
+ * same name (a moderate finding, but two of them leave a reader unable to tell the panels apart).
+ * The rule that an element's accessible name contains its visible text is off by default in axe;
+ * it is run too.
  */
 export async function axeFindings(driver: WebDriver): Promise<AxeFinding[]> {
   await driver.executeScript(`if (!window.axe) { ${axeSource} }`);
@@ -24,7 +26,7 @@ export async function axeFindings(driver: WebDriver): Promise<AxeFinding[]> {
     driver,
     `const result = await window.axe.run(document, { resultTypes: ["violations"], rules: { "label-content-name-mismatch": { enabled: true } } });
      return result.violations
-       .filter((v) => v.impact === "serious" || v.impact === "critical")
+       .filter((v) => v.impact === "serious" || v.impact === "critical" || v.id === "landmark-unique")
        .map((v) => ({ rule: v.id, impact: v.impact, help: v.help, nodes: v.nodes.slice(0, 6).map((n) => n.target.join(" ") + " " + n.html.slice(0, 160) + " — " + n.failureSummary.replace(/\\s+/g, " ")) }));`,
   );
 }
