@@ -49,7 +49,7 @@ export class ProjectStore implements WorkspaceSource {
     const prefs = readLayoutPrefs();
     this.cell = new StateCell(initialState(project, prefs));
     const cell = this.cell;
-    const toast = (message: string, kind: ToastKind) => this.toasts.show(message, kind);
+    const toast = (message: string, kind: ToastKind, options?: ToastOptions) => this.toasts.show(message, kind, options);
     this.toasts = new ToastSection();
     this.layout = new LayoutSection(sectionCell(cell, initialLayoutSlice(prefs)));
     this.pages = new PagesSection(sectionCell(cell, initialPagesSlice()), root);

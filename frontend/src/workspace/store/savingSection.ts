@@ -3,7 +3,7 @@
 import { write_doc } from "../../native/commands";
 import { writeRefusalOf } from "../../native/writeRefusal";
 import { errorText } from "../../shared/errorText";
-import type { ToastKind } from "../../ui/toastRecord";
+import type { ToastKind, ToastOptions } from "../../ui/toastRecord";
 import type { PagesSection } from "./pagesSection";
 import type { SectionCell } from "./stateCell";
 
@@ -23,10 +23,13 @@ export function changedOnDiskMessage(path: string): string {
   return `${path} changed on disk since you started editing.`;
 }
 
+/** A page's saves: a save that went through replaces the error of one that did not. */
+const saveTopic = (path: string): ToastOptions => ({ topic: `save:${path}` });
+
 export interface SavingNeeds {
   root: string;
   pages: Pick<PagesSection, "markWritten" | "rebaseDrafts" | "takePendingEdits">;
-  toast(message: string, kind: ToastKind): void;
+  toast(message: string, kind: ToastKind, options?: ToastOptions): void;
   /** The git status after something was written. */
   refreshStatus(): void;
 }
@@ -51,12 +54,12 @@ export class SavingSection {
       try {
         written = await this.writeDraft(path);
       } catch (error) {
-        this.needs.toast(`Save failed: ${errorText(error)}`, "error");
+        this.needs.toast(`Save failed: ${errorText(error)}`, "error", saveTopic(path));
         return;
       }
       if (written === null) return;
       this.needs.pages.markWritten(path, written);
-      this.needs.toast(`Saved ${path}`, "success");
+      this.needs.toast(`Saved ${path}`, "success", saveTopic(path));
       this.needs.refreshStatus();
     } finally {
       this.savingPaths.delete(path);
@@ -101,7 +104,7 @@ export class SavingSection {
         if (text === null) ok = false;
         else written.push([path, text]);
       } catch (error) {
-        this.needs.toast(`Save failed for ${path}: ${errorText(error)}`, "error");
+        this.needs.toast(`Save failed for ${path}: ${errorText(error)}`, "error", saveTopic(path));
         ok = false;
       }
       if (!ok) {
