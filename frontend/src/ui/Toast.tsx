@@ -3,7 +3,7 @@ import { useEffect, useLayoutEffect, useRef, useState, useSyncExternalStore } fr
 import { createPortal } from "react-dom";
 import { afterTwoFrames } from "../shell/afterFrames";
 import { subscribeTopDialog, topDialogElement } from "./Dialog";
-import { TOAST_BOTTOM } from "./toastLift";
+import { TOAST_BOTTOM, TOAST_MAX_HEIGHT } from "./toastLift";
 import { TOAST_DISMISS_MS, TOAST_HIDE_MS, toastDuration, windowToasts, type ToastKind, type ToastQueue, type ToastRecord } from "./toastRecord";
 
 const ICON: Record<ToastKind, LucideIcon> = { info: Info, success: CircleCheck, error: CircleAlert };
@@ -38,8 +38,8 @@ export function ToastStack({ queue = windowToasts }: { queue?: ToastQueue }) {
   if (toasts.length === 0) return null;
   return createPortal(
     <div
-      style={{ bottom: TOAST_BOTTOM }}
-      className="pointer-events-none fixed right-4 z-50 flex max-h-[calc(100vh-6rem)] w-[280px] flex-col items-end gap-2 overflow-y-auto">
+      style={{ bottom: TOAST_BOTTOM, maxHeight: TOAST_MAX_HEIGHT }}
+      className="pointer-events-none fixed right-4 z-50 flex w-[280px] flex-col items-end gap-2 overflow-y-auto">
       {toasts.map((toast) => (
         <Toast key={toast.id} toast={toast} onRemove={() => queue.remove(toast.id)} />
       ))}
