@@ -46,7 +46,7 @@ export interface GitStatusBarProps {
 }
 
 const HISTORY_LIMIT = 30;
-// A publish's newest outcome replaces its earlier one: no error is left above the success.
+// A publish that goes through takes the place of an earlier try's error.
 const PUBLISH = { topic: "publish" } as const;
 const subject = (message: string) => message.split("\n", 1)[0];
 

@@ -40,7 +40,7 @@ export function heldStashKeptText(held: HeldStash): string {
 }
 const DOCS_PREFIX = ".project/docs/";
 
-// The operations whose newest toast replaces the earlier one (a success, the error it mended).
+// The operations whose success takes the place of their earlier errors.
 const PULL = { topic: "pull" } as const;
 const MERGE = { topic: "merge" } as const;
 
