@@ -23,6 +23,11 @@ export interface SyncedProject {
    */
   teammatePushes(files: Record<string, string>, message: string, commits?: number): void;
   /**
+   * Has the remote turn every push down with a `pre-receive` hook that prints `lines` (as a
+   * protected branch or a size policy does); null takes the hook away.
+   */
+  refusePushes(lines: string[] | null): void;
+  /**
    * Routes the project's remote through an ssh command that, once armed, holds every connection
    * until it is opened, so a test can act while a pull of the program is under way.
    */
@@ -121,6 +126,18 @@ export function makeSyncedProject(parent: string, name = "handbook"): SyncedProj
     };
   };
 
+  const hook = join(remote, "hooks", "pre-receive");
+  const refusePushes = (lines: string[] | null) => {
+    if (lines === null) {
+      rmSync(hook, { force: true });
+      return;
+    }
+    mkdirSync(dirname(hook), { recursive: true });
+    const quoted = lines.map((line) => `echo '${line.replace(/'/g, "'\\''")}' >&2`);
+    writeFileSync(hook, ["#!/bin/sh", ...quoted, "exit 1", ""].join("\n"));
+    chmodSync(hook, 0o755);
+  };
+
   return {
     remote,
     root,
@@ -128,6 +145,7 @@ export function makeSyncedProject(parent: string, name = "handbook"): SyncedProj
     git,
     write,
     gate,
+    refusePushes,
     read: (cwd, file) => readFileSync(join(cwd, file), "utf8"),
     teammatePushes(files, message, commits = 1) {
       git(theirs, "pull", "-q", "--ff-only");

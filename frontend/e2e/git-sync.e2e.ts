@@ -60,6 +60,8 @@ beforeAll(async () => {
   await switchToProjectWindow(app, 3);
   await ui.button("Sync with remote");
   await ui.until(async () => (await driver.findElements(By.css('[title="Up to date with upstream"]'))).length > 0, "the up-to-date mark");
+  // The window's first fetch, else it may find the teammate's first push and offer it unasked.
+  await ui.until(() => ui.store<boolean>("return store.getSnapshot().sync?.fetched === true;"), "the first fetch");
 });
 
 afterAll(async () => {

@@ -1,7 +1,7 @@
 // Driving a project window's git views as a person would: buttons by their names, toasts,
 // dialogs, and the window's store for what a test must arrange or inspect.
 import { By, type WebDriver, type WebElement } from "selenium-webdriver";
-import { inPage, inPageAsync, waitFor } from "./harness";
+import { inPage, inPageAsync, screenshot, waitFor } from "./harness";
 
 // textContent rather than getText: WebKit's visible-text rule drops text of truncated elements.
 export const text = (el: WebElement) => el.getAttribute("textContent");
@@ -85,10 +85,22 @@ export function gitWindow(driver: WebDriver) {
     await inPage(driver, "requestAnimationFrame(() => requestAnimationFrame(() => done(null)))");
   }
 
+  /** Screenshots `name` in the light and the dark theme, then goes back to light. */
+  async function inBothThemes(name: string): Promise<void> {
+    for (const theme of ["light", "dark"]) {
+      await driver.executeScript("document.documentElement.classList.toggle('dark', arguments[0] === 'dark');", theme);
+      // Toasts ease their colours over to the theme.
+      await until(() => driver.executeScript<boolean>("return document.getAnimations().length === 0;"), "the colours to settle");
+      await painted();
+      await screenshot(driver, `${name}-${theme}`);
+    }
+    await driver.executeScript("document.documentElement.classList.remove('dark');");
+  }
+
   /** Runs a body in the page with `store` bound to the window's store (driven runs only). */
   function store<T>(body: string): Promise<T> {
     return inPageAsync<T>(driver, `const store = window.__workspaceStore; ${body}`);
   }
 
-  return { until, button, click, toasts, toast, dismissToasts, dialogText, dialogWith, gone, painted, store };
+  return { until, button, click, toasts, toast, dismissToasts, dialogText, dialogWith, gone, painted, inBothThemes, store };
 }

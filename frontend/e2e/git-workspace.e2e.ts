@@ -1,7 +1,8 @@
 // Git in the project window against a bare remote and a teammate's clone: the status bar and the
 // history, publishing, a rejected push, pulling with files outside the docs in the way, a
 // conflict in two pages resolved block by block, discarding everything, and an unreachable cloud.
-import { renameSync } from "node:fs";
+import { renameSync, rmSync } from "node:fs";
+import { join } from "node:path";
 import { By, type WebDriver } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { makeSyncedProject, type SyncedProject } from "./git-fixtures";
@@ -215,8 +216,8 @@ describe("discarding everything", () => {
     p.git(p.root, "checkout", "--", "src/app.ts");
     await click("Discard all and use cloud");
     await click("Yes, discard everything");
-    await toast("Reset to origin/main");
     await gone('[aria-label="Merge in progress"]', "the merge banner");
+    expect(p.git(p.root, "rev-parse", "HEAD").trim()).toBe(p.git(p.remote, "rev-parse", "main").trim());
     expect(p.git(p.root, "rev-parse", "HEAD").trim()).toBe(p.git(p.remote, "rev-parse", "main").trim());
     expect(p.read(p.root, "src/notes.txt")).toBe("untracked scratch\n");
     expect(p.read(p.root, ".project/docs/02-faq.md")).toContain("Grace again.");
@@ -241,5 +242,111 @@ describe("a cloud repository that is gone", () => {
     } finally {
       renameSync(`${p.remote}-unplugged`, p.remote);
     }
+  });
+});
+
+describe("a push the cloud refuses", () => {
+  const HOOK_LINE = "Protected branch: main takes merge requests only.";
+  /** The status bar's button for the commits waiting to be pushed. */
+  const pushLabel = async () =>
+    `Push ${await until(() => ui.store<number>("return store.getSnapshot().sync?.ahead ?? 0;"), "commits waiting to be pushed")}`;
+  const noPullOffered = async () => {
+    expect(await driver.findElements(By.xpath("//button[normalize-space()='Pull then publish']"))).toEqual([]);
+    for (const shown of await driver.findElements(By.css("[role=alertdialog]"))) expect(await text(shown)).not.toContain("new change");
+  };
+
+  it("says so in the remote's words, offers no pull in any order of clicks, and publishes once the hook is gone", async () => {
+    // What the test before left: its scratch file would be in the way of the pull.
+    rmSync(join(p.root, "src/notes.txt"), { force: true });
+    // The cloud moved on before it began refusing: the first push is behind, the one after the
+    // pull is turned down by the hook.
+    p.teammatePushes({ ".project/docs/02-faq.md": "# FAQ\n\nGrace's latest answer.\n" }, "Grace answers again");
+    p.refusePushes([HOOK_LINE]);
+    try {
+      p.write(p.root, { ".project/docs/index.md": "---\ntitle: Handbook\n---\n\n# Handbook\n\nWelcome, reviewers.\n" });
+      await click("Publish 1");
+      await click("Publish", "[role=dialog]");
+      await dialogWith("We saved your commit locally", "dialog");
+      await click("Pull then publish");
+      const refused = await dialogWith("The cloud refused the push", "dialog");
+      expect(refused).toContain(`remote: ${HOOK_LINE}`);
+      expect(refused).toContain("! [remote rejected] main -> main (pre-receive hook declined)");
+      expect(refused).not.toContain("Cloud has new changes");
+      await noPullOffered();
+      await ui.inBothThemes("git-publish-refused");
+      expect(log(p.root)).toContain("Grace answers again");
+
+      // Closed and tried again: the same words, still no pull; Escape leaves it.
+      await click("Close", "[role=dialog]");
+      await gone("[role=dialog]", "the publish dialog");
+      await click(await pushLabel());
+      await click("Push", "[role=dialog]");
+      expect(await dialogWith("The cloud refused the push", "dialog")).toContain(HOOK_LINE);
+      await noPullOffered();
+      await driver.actions().sendKeys("\uE00C").perform();
+      await gone("[role=dialog]", "the publish dialog");
+      await syncNow();
+      await toast(/unpushed$/);
+      await noPullOffered();
+    } finally {
+      p.refusePushes(null);
+    }
+
+    await click(await pushLabel());
+    await click("Push", "[role=dialog]");
+    // An earlier test's "Pushed" was seen already: this one is waited for as it shows.
+    const left = await until(async () => {
+      const shown = await ui.toasts();
+      return shown.includes("Pushed") ? shown : null;
+    }, "the push to say it went through");
+    expect(p.git(p.remote, "rev-parse", "main").trim()).toBe(p.git(p.root, "rev-parse", "HEAD").trim());
+    // No earlier publish's error stands above the success (the test before left one).
+    expect(left.filter((shown) => /refused|Cloud has new changes|Pushed locally only/.test(shown))).toEqual([]);
+    await ui.dismissToasts();
+  });
+});
+
+describe("a merge in progress", () => {
+  it("opens no pull or publish offer while it lasts; the banner leads back to the conflict list", async () => {
+    p.teammatePushes(
+      {
+        ".project/docs/01-guide.md": "# Guide\n\nGrace's first step.\n",
+        ".project/docs/02-faq.md": "# FAQ\n\nGrace's answer, again.\n",
+      },
+      "Grace rewrites two pages again",
+    );
+    p.write(p.root, {
+      ".project/docs/01-guide.md": "# Guide\n\nAda's first step.\n",
+      ".project/docs/02-faq.md": "# FAQ\n\nAda's answer, again.\n",
+    });
+    await click("Publish 2");
+    await click("Publish", "[role=dialog]");
+    await dialogWith("We saved your commit locally", "dialog");
+    await click("Pull then publish");
+    expect(await dialogWith("2 files have conflicting changes")).toContain("2 left");
+    await driver.actions().sendKeys("\uE00C").perform();
+    await gone("[role=alertdialog]", "the conflict list");
+
+    // Every way an offer could come: an automatic check, the user's sync, the menu's publish.
+    expect(await ui.store<boolean>("await store.syncRefresh(true); return store.getSnapshot().sync.behind > 0;")).toBe(true);
+    await syncNow();
+    await toast("1 new commit to pull");
+    // Offered, and held back for as long as the merge lasts.
+    expect(await ui.store("const s = store.getSnapshot(); return [s.pullOffer, s.merge.pullDialogOpen];")).toEqual([true, false]);
+    expect(await driver.findElements(By.css("[role=alertdialog], [role=dialog]"))).toEqual([]);
+    const offers = "//button[starts-with(normalize-space(), 'Publish ') or starts-with(normalize-space(), 'Push ')]";
+    expect(await driver.findElements(By.xpath(offers))).toEqual([]);
+    await painted();
+    await screenshot(driver, "git-merge-no-offer");
+
+    await click("2 of 2 files left");
+    await dialogWith("2 files have conflicting changes");
+
+    // Given up: the offers may come again, and there is nothing left to pull.
+    await click("Discard all and use cloud");
+    await click("Yes, discard everything");
+    await toast("Reset to origin/main");
+    await gone('[aria-label="Merge in progress"]', "the merge banner");
+    expect(await ui.store<boolean>("await store.syncRefresh(false); return store.getSnapshot().merge.pullDialogOpen;")).toBe(false);
   });
 });

@@ -322,6 +322,27 @@ describe("changes on disk", () => {
   });
 });
 
+describe("a page deleted on disk while it has a draft", () => {
+  it("says it was deleted, and writes the draft back as the page when asked", async () => {
+    const file = join(docs, "04-notes.md");
+    await edit("04-notes.md", "---\ntitle: Notes\n---\n\n# Notes\n\nKept in the draft.\n");
+    unlinkSync(file);
+    await waitFor(async () => !(await rows()).some((r) => r.path === "04-notes.md"), "the tree to drop the page");
+    await store("store.save();");
+    await waitFor(
+      () => app.driver.executeScript<boolean>("return document.body.innerText.includes('04-notes.md was deleted on disk since you started editing.');"),
+      "the deleted-on-disk prompt",
+    );
+    expect(existsSync(file)).toBe(false);
+    await screenshot(app.driver, "workspace-deleted-on-disk");
+    await app.driver.executeScript("Array.from(document.querySelectorAll('[role=dialog] button')).find((b) => b.textContent === 'Write back').click();");
+    await waitFor(() => existsSync(file), "the page written back");
+    expect(readFileSync(file, "utf8")).toBe("---\ntitle: Notes\n---\n\n# Notes\n\nKept in the draft.\n");
+    await waitFor(async () => (await draftPaths()).length === 0, "the draft to become the page");
+    await waitFor(async () => (await rows()).some((r) => r.path === "04-notes.md"), "the tree to show the page again");
+  });
+});
+
 describe("creating and deleting pages", () => {
   async function clickButton(selector: string): Promise<void> {
     await app.driver.executeScript("document.querySelector(arguments[0]).click();", selector);
@@ -349,6 +370,51 @@ describe("creating and deleting pages", () => {
     );
   });
 
+  /** Opens the delete dialog of the row `path` from its context menu. */
+  async function openDeleteDialog(path: string): Promise<void> {
+    await app.driver.executeScript(
+      `const row = document.querySelector('[data-doc-row="' + arguments[0] + '"]');
+       const box = row.getBoundingClientRect();
+       row.dispatchEvent(new MouseEvent("contextmenu", { bubbles: true, cancelable: true, clientX: box.left + 30, clientY: box.top + 10 }));`,
+      path,
+    );
+    await waitFor(async () => (await app.driver.findElements({ css: "[role=menu]" })).length === 1, "the context menu");
+    await app.driver.executeScript(
+      "Array.from(document.querySelectorAll('[role=menu] button')).find((b) => b.textContent.startsWith('Delete')).click();",
+    );
+  }
+
+  /** The delete dialog's text once it holds `sentence` (git answered). */
+  function deleteDialogSays(sentence: string): Promise<string> {
+    return waitFor(async () => {
+      const text = await app.driver.executeScript<string | null>("const d = document.querySelector('[role=dialog]'); return d ? d.innerText : null;");
+      return text?.includes(sentence) ? text : null;
+    }, `the delete dialog to say: ${sentence}`);
+  }
+
+  it("promises recovery from git's history only for a page the history holds as it is", async () => {
+    const cases: [string, string][] = [
+      ["04-notes.md", "This page was never committed, so deleting it cannot be undone."],
+      ["02-api.md", "This page has changes that were never committed, so deleting it cannot be undone."],
+      ["01-guide/01-setup.md", "If your project is under git, the deletion is recoverable from history."],
+    ];
+    for (const [path, sentence] of cases) {
+      await openDeleteDialog(path);
+      const text = await deleteDialogSays(sentence);
+      if (!sentence.includes("recoverable")) expect(text).not.toContain("recoverable");
+      for (const theme of ["light", "dark"]) {
+        await app.driver.executeScript("document.documentElement.classList.toggle('dark', arguments[0] === 'dark');", theme);
+        // The toasts' colours ease over to the theme.
+        await waitFor(() => app.driver.executeScript<boolean>("return document.getAnimations().length === 0;"), "the colours to settle");
+        await screenshot(app.driver, `workspace-delete-${path.replace(/\W+/g, "-")}-${theme}`);
+      }
+      await app.driver.executeScript("Array.from(document.querySelectorAll('[role=dialog] button')).find((b) => b.textContent === 'Cancel').click();");
+      await waitFor(async () => (await app.driver.findElements({ css: "[role=dialog]" })).length === 0, "the dialog to close");
+      expect(existsSync(join(docs, path))).toBe(true);
+    }
+    await app.driver.executeScript("document.documentElement.classList.remove('dark');");
+  });
+
   it("deletes a page with its sub-pages after confirmation", async () => {
     await edit("06-release-notes/01-first-quarter.md", "unsaved words\n");
     await app.driver.executeScript(
@@ -368,6 +434,8 @@ describe("creating and deleting pages", () => {
     expect(text).toContain("Delete this page?");
     expect(text).toContain("This page has nested subpages — they will be deleted too.");
     expect(text).toContain("1 unsaved page will be discarded.");
+    // Made in this run, never committed: git's history cannot bring them back.
+    expect(await deleteDialogSays("This page was never committed, so deleting it cannot be undone.")).not.toContain("recoverable");
     await screenshot(app.driver, "workspace-delete-dialog");
     expect(existsSync(join(docs, "06-release-notes.md"))).toBe(true);
     await app.driver.executeScript(

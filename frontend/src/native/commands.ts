@@ -43,8 +43,9 @@ export const read_doc = (projectRoot: string, relPath: string) =>
   call<string>("read_doc", { projectRoot, relPath });
 /**
  * With `expectedBase` (the text the draft started from) the file is written only while it still
- * holds exactly that text; otherwise the call rejects with a "changed_on_disk" refusal
- * (`isChangedOnDisk`).
+ * holds exactly that text; otherwise the call rejects with a "changed_on_disk" or, when the file
+ * is gone, a "deleted_on_disk" refusal (`writeRefusalOf`). Without it, a missing folder of the
+ * path is made.
  */
 export const write_doc = (projectRoot: string, relPath: string, content: string, expectedBase?: string) =>
   call<null>("write_doc", { projectRoot, relPath, content, expectedBase });
@@ -80,6 +81,12 @@ export const set_pinned = (path: string, pinned: boolean) =>
 // Git. The repository-changing commands reject with a GitCommandError. `ticket` names a push or
 // pull (or the one-step set-aside) so that git_cancel can stop it.
 export const git_status = (projectRoot: string) => call<GitStatusEntry[]>("git_status", { projectRoot });
+/**
+ * The files that deleting the docs entry `relPath` (a page with the folder of its sub-pages, or a
+ * folder) would take beyond what git's history can bring back: untracked, ignored or changed.
+ */
+export const git_uncommitted_files = (projectRoot: string, relPath: string) =>
+  call<GitStatusEntry[]>("git_uncommitted_files", { projectRoot, relPath });
 export const git_sync_status = (projectRoot: string, fetch: boolean) =>
   call<SyncStatus>("git_sync_status", { projectRoot, fetch });
 export const git_merge_state = (projectRoot: string) => call<MergeState>("git_merge_state", { projectRoot });

@@ -54,9 +54,12 @@ export interface CommitInfo {
   message: string;
 }
 
-/** What `write_doc` rejects with (as JSON text) when the file no longer holds the expected base. */
+/**
+ * What `write_doc` rejects with (as JSON text) when the file no longer holds the expected base:
+ * it holds something else, or it (or its folder) is gone.
+ */
 export interface WriteRefusal {
-  kind: "changed_on_disk";
+  kind: "changed_on_disk" | "deleted_on_disk";
   message: string;
   files: string[];
 }
@@ -66,6 +69,7 @@ export const GIT_ERROR_KINDS = [
   "diverged",
   "working_tree_dirty",
   "merge_conflict",
+  "remote_rejected",
   "push_rejected",
   "no_upstream",
   "network",

@@ -1,6 +1,6 @@
 // A save that named the text its draft started from is refused when the file holds something
-// else by then; the refusal arrives as the JSON text of a `WriteRefusal`, every other failure of
-// `write_doc` as plain text.
+// else by then, or is gone; the refusal arrives as the JSON text of a `WriteRefusal`, every
+// other failure of `write_doc` as plain text.
 import type { WriteRefusal } from "./types";
 
 export function writeRefusalOf(error: unknown): WriteRefusal | null {
@@ -13,9 +13,9 @@ export function writeRefusalOf(error: unknown): WriteRefusal | null {
   }
   if (typeof parsed !== "object" || parsed === null) return null;
   const record = parsed as Partial<Record<keyof WriteRefusal, unknown>>;
-  if (record.kind !== "changed_on_disk") return null;
+  if (record.kind !== "changed_on_disk" && record.kind !== "deleted_on_disk") return null;
   return {
-    kind: "changed_on_disk",
+    kind: record.kind,
     message: typeof record.message === "string" ? record.message : "",
     files: Array.isArray(record.files) ? record.files.filter((f): f is string => typeof f === "string") : [],
   };

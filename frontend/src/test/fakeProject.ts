@@ -47,7 +47,8 @@ export function fakeProject(initial: Record<string, string>): FakeProject {
     if (failure) throw failure;
     // As the page queue does it: compared and written in one step.
     if (expectedBase !== undefined && project.files.get(path) !== expectedBase) {
-      throw JSON.stringify({ kind: "changed_on_disk", message: `${path} changed on disk since the draft began`, files: [path] });
+      const kind = project.files.has(path) ? "changed_on_disk" : "deleted_on_disk";
+      throw JSON.stringify({ kind, message: `${path} ${kind === "changed_on_disk" ? "changed" : "was deleted"} on disk since the draft began`, files: [path] });
     }
     project.files.set(path, String(content));
     return null;

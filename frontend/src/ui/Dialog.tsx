@@ -66,6 +66,21 @@ interface OpenDialog {
 
 // The open dialogs, the one on top last: keys go to the top one only.
 const openDialogs: OpenDialog[] = [];
+const topListeners = new Set<() => void>();
+
+function topChanged(): void {
+  for (const listener of [...topListeners]) listener();
+}
+
+/** The dialog on top, the one part of the window that is not inert while dialogs are open. */
+export function topDialogElement(): HTMLDialogElement | null {
+  return openDialogs.length > 0 ? openDialogs[openDialogs.length - 1].element : null;
+}
+
+export function subscribeTopDialog(listener: () => void): () => void {
+  topListeners.add(listener);
+  return () => void topListeners.delete(listener);
+}
 
 function isTop(entry: OpenDialog): boolean {
   return openDialogs[openDialogs.length - 1] === entry;
@@ -82,6 +97,7 @@ function keepRaisedOnTop(): void {
       entry.element.showModal();
     }
   }
+  topChanged();
 }
 
 /** Keeps Tab inside `root`: from the last control to the first and back, and in from outside. */
@@ -158,6 +174,7 @@ export function Dialog({
     };
     openDialogs.push(entry);
     if (!raised) keepRaisedOnTop();
+    else topChanged();
     window.addEventListener("keydown", entry.onKey, true);
     // The platform's own close (its cancel) would close the element under the owner's state.
     const onCancel = (event: Event) => event.preventDefault();
@@ -169,6 +186,7 @@ export function Dialog({
       window.removeEventListener("keydown", entry.onKey, true);
       element.removeEventListener("cancel", onCancel);
       openDialogs.splice(openDialogs.indexOf(entry), 1);
+      topChanged();
       if (typeof element.close === "function" && element.open) element.close();
       if (opener?.isConnected) opener.focus();
     };

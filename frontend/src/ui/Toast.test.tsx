@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { Dialog } from "./Dialog";
 import { Toast, ToastStack } from "./Toast";
 import { ToastQueue, toastDuration, type ToastKind, type ToastRecord } from "./toastRecord";
 
@@ -97,6 +98,17 @@ describe("the window's toast queue", () => {
     expect(new Set(ids).size).toBe(ids.length);
   });
 
+  it("lets a success of an operation replace its earlier toasts; a failure joins them", () => {
+    const queue = new ToastQueue();
+    queue.show("Pushed locally only — cloud is unreachable: Check your connection.", "error", { topic: "publish" });
+    queue.show("Save failed: disk full", "error", { topic: "save:index.md" });
+    queue.show("Pushed locally only — the cloud refused the push.", "error", { topic: "publish" });
+    expect(queue.getSnapshot()).toHaveLength(3);
+    queue.show("Published abc1234", "success", { topic: "publish" });
+    queue.show("Saved 02-faq.md", "success", { topic: "save:02-faq.md" });
+    expect(messages(queue)).toEqual(["Save failed: disk full", "Published abc1234", "Saved 02-faq.md"]);
+  });
+
   it.each<[string, ToastKind, number | undefined, number]>([
     ["an info toast", "info", undefined, 3_000],
     ["a success toast", "success", undefined, 3_000],
@@ -135,5 +147,32 @@ describe("the window's toast queue", () => {
     advance(200);
     expect(queue.getSnapshot()).toEqual([]);
     expect(screen.queryByRole("status")).toBeNull();
+  });
+
+  // A modal dialog leaves the rest of the window inert below its backdrop.
+  it("moves into the dialog on top while one is open, the same toast with its timing, and back", () => {
+    const queue = new ToastQueue();
+    const view = render(<ToastStack queue={queue} />);
+    const withDialog = (open: boolean) =>
+      view.rerender(
+        <>
+          <ToastStack queue={queue} />
+          {open && (
+            <Dialog label="Publish" className="w-64" onDismiss={() => {}}>
+              <button type="button">Publish</button>
+            </Dialog>
+          )}
+        </>,
+      );
+    withDialog(true);
+    act(() => void queue.show("Commit message is empty.", "error"));
+    const toast = screen.getByRole("status");
+    expect(toast.closest("dialog")).toBe(screen.getByRole("dialog"));
+    advance(40);
+    withDialog(false);
+    expect(screen.getByRole("status")).toBe(toast);
+    expect(toast.closest("dialog")).toBeNull();
+    expect(toast.isConnected).toBe(true);
+    expect(shown()).toBe(true);
   });
 });

@@ -1,7 +1,9 @@
 import { CircleAlert, CircleCheck, Info, X, type LucideIcon } from "lucide-react";
-import { useEffect, useRef, useState, useSyncExternalStore } from "react";
+import { useEffect, useLayoutEffect, useRef, useState, useSyncExternalStore } from "react";
+import { createPortal } from "react-dom";
 import { afterTwoFrames } from "../shell/afterFrames";
-import { TOAST_BOTTOM } from "./toastLift";
+import { subscribeTopDialog, topDialogElement } from "./Dialog";
+import { TOAST_BOTTOM, TOAST_MAX_HEIGHT } from "./toastLift";
 import { TOAST_DISMISS_MS, TOAST_HIDE_MS, toastDuration, windowToasts, type ToastKind, type ToastQueue, type ToastRecord } from "./toastRecord";
 
 const ICON: Record<ToastKind, LucideIcon> = { info: Info, success: CircleCheck, error: CircleAlert };
@@ -12,22 +14,37 @@ const COLOURS: Record<ToastKind, string> = {
   error: "border-red-200 bg-red-50 text-red-900 dark:border-red-800 dark:bg-red-950 dark:text-red-100",
 };
 
+const noDialog = () => null;
+
 /**
  * Every toast of the window, newest at the bottom, in the one place toasts appear: the bottom
  * right of the window, 48 px above its bottom edge (and above a bar floating there) and 16 px from
- * its right.
+ * its right. While a dialog is open everything but the top dialog is inert and lies below its
+ * backdrop, so the stack moves into that dialog (the same elements, their timing kept) and is
+ * read and dismissed there.
  */
 export function ToastStack({ queue = windowToasts }: { queue?: ToastQueue }) {
   const toasts = useSyncExternalStore(queue.subscribe, queue.getSnapshot);
+  const topDialog = useSyncExternalStore(subscribeTopDialog, topDialogElement, noDialog);
+  const [layer] = useState(() => {
+    const element = document.createElement("div");
+    element.style.display = "contents"; // no box of its own, inside a dialog's flex layout too
+    return element;
+  });
+  useLayoutEffect(() => {
+    (topDialog ?? document.body).appendChild(layer);
+  }, [topDialog, layer]);
+  useLayoutEffect(() => () => layer.remove(), [layer]);
   if (toasts.length === 0) return null;
-  return (
+  return createPortal(
     <div
-      style={{ bottom: TOAST_BOTTOM }}
-      className="pointer-events-none fixed right-4 z-50 flex max-h-[calc(100vh-6rem)] w-[280px] flex-col items-end gap-2 overflow-y-auto">
+      style={{ bottom: TOAST_BOTTOM, maxHeight: TOAST_MAX_HEIGHT }}
+      className="pointer-events-none fixed right-4 z-50 flex w-[280px] flex-col items-end gap-2 overflow-y-auto">
       {toasts.map((toast) => (
         <Toast key={toast.id} toast={toast} onRemove={() => queue.remove(toast.id)} />
       ))}
-    </div>
+    </div>,
+    layer,
   );
 }
 

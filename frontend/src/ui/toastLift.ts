@@ -6,6 +6,8 @@ const LIFT = "--toast-lift";
 
 /** The `bottom` of a toast: above whatever floats at the bottom of the window. */
 export const TOAST_BOTTOM = `calc(3rem + var(${LIFT}, 0px))`;
+/** The stack's tallest: lifted, it still ends 3rem below the window's top edge (it scrolls beyond). */
+export const TOAST_MAX_HEIGHT = `calc(100vh - 6rem - var(${LIFT}, 0px))`;
 
 /** Lifts the toasts by the height of `bar` for as long as the calling component is mounted. */
 export function useToastLift(bar: RefObject<HTMLElement | null>): void {

@@ -4,6 +4,8 @@
 export type ToastKind = "info" | "success" | "error";
 
 export interface ToastRecord {
+  /** The operation it reports on (see ToastOptions). */
+  topic?: string;
   /** Unique within the window; a new toast with the same text is a new record. */
   id: number;
   message: string;
@@ -36,6 +38,11 @@ export function toastDuration(toast: ToastRecord): number {
 export interface ToastOptions {
   duration?: number;
   detail?: string | null;
+  /**
+   * The operation the toast reports on ("publish", "save:index.md"): a success of it replaces
+   * its earlier toasts, so no error stands above the success that mended it.
+   */
+  topic?: string;
 }
 
 export class ToastQueue {
@@ -44,11 +51,16 @@ export class ToastQueue {
 
   /**
    * Adds a toast below the ones shown. One that repeats a toast still shown (same text, kind and
-   * detail) takes its place instead, so a repeated sync does not pile up copies.
+   * detail) takes its place instead, so a repeated sync does not pile up copies; a success takes
+   * the place of every earlier toast of its operation, so a publish that went through leaves no
+   * error of an earlier try. A failure joins what is shown.
    */
   show(message: string, kind: ToastKind = "info", options: ToastOptions = {}): ToastRecord {
     const record = makeToast(message, kind, options.duration, options.detail);
-    const same = (t: ToastRecord) => t.message === message && t.kind === kind && (t.detail ?? null) === (record.detail ?? null);
+    if (options.topic) record.topic = options.topic;
+    const mended = (t: ToastRecord) => kind === "success" && options.topic !== undefined && t.topic === options.topic;
+    const same = (t: ToastRecord) =>
+      mended(t) || (t.message === message && t.kind === kind && (t.detail ?? null) === (record.detail ?? null));
     this.set([...this.toasts.filter((t) => !same(t)), record]);
     return record;
   }

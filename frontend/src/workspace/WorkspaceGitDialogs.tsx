@@ -32,7 +32,7 @@ function WorkspacePullDialog({ store }: { store: ProjectStore }) {
       onConflict={git.pullConflict}
       onClose={git.closePullDialog}
       onSuccess={git.pullSucceeded}
-      onError={git.error}
+      onError={git.pullFailed}
       onCancel={git.cancel}
       onStopped={git.stopped}
     />
@@ -58,7 +58,7 @@ function WorkspaceConflictList({ store }: { store: ProjectStore }) {
       onClose={git.closeConflictList}
       onResolveFile={git.resolveFile}
       onDiscarded={git.discarded}
-      onError={git.error}
+      onError={git.mergeFailed}
     />
   );
 }

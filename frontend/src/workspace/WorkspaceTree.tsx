@@ -29,6 +29,7 @@ export function WorkspaceTree({ store }: { store: ProjectStore }) {
       onMove: (src: string, parent: string, position: number) => void store.movePage(src, parent, position),
       onCreatePage: (target: NewPageTarget, title: string) => store.createPage(target, title),
       onDeletePage: (relPath: string) => store.deletePage(relPath),
+      uncommittedFiles: (relPath: string) => store.uncommittedFiles(relPath),
       draftsRemovedBy: (entry: DocEntry) => draftsRemovedBy(store.drafts, entry),
     }),
     [store],

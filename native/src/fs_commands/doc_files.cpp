@@ -9,6 +9,7 @@
 #include "common/os_error.hpp"
 #include "common/paths.hpp"
 #include "common/utf8.hpp"
+#include "fs_commands/confined_dirs.hpp"
 #include "project/project_check.hpp"
 
 namespace vd {
@@ -30,11 +31,23 @@ Result<Json> read_doc(const std::string& project_root, const std::string& rel_pa
     return Json(std::move(bytes).value());
 }
 
-std::string changed_on_disk_error(const std::string& rel_path) {
-    return Json{{"kind", "changed_on_disk"},
-                {"message", lossy_utf8(rel_path) + " changed on disk since the draft began"},
+namespace {
+
+std::string write_refusal(const char* kind, const std::string& rel_path, const char* what) {
+    return Json{{"kind", kind},
+                {"message", lossy_utf8(rel_path) + what},
                 {"files", Json::array({lossy_utf8(rel_path)})}}
         .dump();
+}
+
+}  // namespace
+
+std::string changed_on_disk_error(const std::string& rel_path) {
+    return write_refusal("changed_on_disk", rel_path, " changed on disk since the draft began");
+}
+
+std::string deleted_on_disk_error(const std::string& rel_path) {
+    return write_refusal("deleted_on_disk", rel_path, " was deleted on disk since the draft began");
 }
 
 Result<Json> write_doc(const std::string& project_root, const std::string& rel_path,
@@ -48,9 +61,26 @@ Result<Json> write_doc(const std::string& project_root, const std::string& rel_p
     const auto parent = parent_path(target);
     if (!parent)
         return fail("no parent dir");
-    auto folder = canonicalize(parent->empty() ? "." : *parent);
+    auto folder = canonical_path(parent->empty() ? "." : *parent);
+    if (!folder && folder.error().code == ENOENT) {
+        // The page's folder went with it (another program removed the folder of sub-pages). A
+        // save of a draft says so; writing without a base (the user chose to write the draft
+        // back) makes the folders again, inside the docs root only.
+        if (expected_base)
+            return fail(deleted_on_disk_error(rel_path));
+        const auto components = relative_components(parent_path(rel_path).value_or(""));
+        if (!components)
+            return fail(kEscapes);
+        auto made = make_dirs_inside(roots->docs, *components);
+        if (!made) {
+            if (made.error().escapes)
+                return fail(kEscapes);
+            return fail("parent dir not found: " + made.error().os.text());
+        }
+        folder = std::move(made).value();
+    }
     if (!folder)
-        return fail("parent dir not found: " + folder.error().text);
+        return fail("parent dir not found: " + folder.error().text());
     if (!path_is_inside(*folder, roots->docs))
         return fail(kEscapes);
     const auto name = file_name(target);
@@ -68,15 +98,18 @@ Result<Json> write_doc(const std::string& project_root, const std::string& rel_p
     // Compared after the new text is durable and right before it takes the page's place, so a
     // change by another program is not lost in between (but for the rename itself).
     std::function<bool()> unchanged;
+    bool removed = false;
     if (expected_base) {
         unchanged = [&] {
             auto on_disk = read_regular_file(page);
+            removed = !on_disk && on_disk.error().code == ENOENT;
             return on_disk && *on_disk == *expected_base;
         };
     }
     if (auto written = replace_file_atomically(page, content, 0666, unchanged); !written) {
         if (written.error().code == ECANCELED && expected_base)
-            return fail(changed_on_disk_error(rel_path));
+            return fail(removed ? deleted_on_disk_error(rel_path)
+                                : changed_on_disk_error(rel_path));
         return fail("write failed: " + written.error().text());
     }
     return Json(nullptr);

@@ -21,6 +21,11 @@ struct Rule {
 // First match wins; the order is part of the behaviour (a rejected push that also says
 // "non-fast-forward" is a rejected push; "would be overwritten" beats "conflict").
 const Rule kRules[] = {
+    // git marks a ref the remote itself turned down "[remote rejected]" (a hook, a protected
+    // branch, an unpacker that hit a size limit or a permission); one it refused to send because
+    // the remote moved on is "[rejected]" with "fetch first" or "non-fast-forward". Only the
+    // second is mended by pulling, so the first is looked for before the plain "rejected".
+    Rule{GitErrorKind::RemoteRejected, Applies::PushOnly, {"[remote rejected]"}},
     Rule{GitErrorKind::PushRejected,
          Applies::PushOnly,
          {"rejected", "non-fast-forward", "updates were rejected"}},
@@ -74,8 +79,37 @@ bool applies_to(Applies applies, bool is_push) {
     return true;
 }
 
-GitError make_error(GitErrorKind kind, std::string message) {
+// git's own frame around a push report: where it pushed, that some refs failed, and the advice
+// of its hints, which speaks of fetching and pulling.
+bool is_push_frame(std::string_view line) {
+    return line == "remote:" || starts_with(line, "To ") || starts_with(line, "hint:") ||
+           starts_with(line, "error: failed to push some refs");
+}
+
+// The remote's words in a push report: its "remote:" lines and the refs it turned down, each
+// trimmed (git pads the remote's lines with blanks), without git's frame; the whole text when
+// nothing else is left.
+std::string remote_refusal_lines(std::string_view stderr_text) {
+    std::string out;
+    for_each_line(stderr_text, [&](std::string_view line) {
+        // A line the remote rewrote in place (progress) shows its last state only.
+        if (const size_t cr = line.rfind('\r'); cr != std::string_view::npos)
+            line.remove_prefix(cr + 1);
+        line = trim_whitespace(line);
+        if (!line.empty() && !is_push_frame(line)) {
+            if (!out.empty())
+                out.push_back('\n');
+            out.append(line);
+        }
+        return false;
+    });
+    return out.empty() ? std::string(trim_whitespace(stderr_text)) : out;
+}
+
+GitError make_error(GitErrorKind kind, std::string message, std::string_view stderr_text) {
     switch (kind) {
+        case GitErrorKind::RemoteRejected:
+            return GitError::remote_rejected(remote_refusal_lines(stderr_text));
         case GitErrorKind::WorkingTreeDirty:
             return GitError::working_tree_dirty({}, std::move(message));
         case GitErrorKind::MergeConflict:
@@ -122,7 +156,7 @@ GitError classify_git_stderr(const std::vector<std::string>& args, std::string_v
             continue;
         if (!rule.also.empty() && !holds_any(lowered, rule.also))
             continue;
-        return make_error(rule.kind, std::move(message));
+        return make_error(rule.kind, std::move(message), stderr_text);
     }
     return GitError::other(std::move(message));
 }

@@ -30,17 +30,26 @@ Json commits_json(const std::vector<CommitInfo>& commits) {
     return out;
 }
 
+Result<Json> entries_json(Result<std::vector<GitStatusEntry>> entries) {
+    if (!entries)
+        return std::move(entries).error();
+    Json out = Json::array();
+    for (const GitStatusEntry& entry : *entries)
+        out.push_back(to_json(entry));
+    return out;
+}
+
 void register_reading_commands(CommandTable& table) {
     table.add({"git_status",
                {{"projectRoot", ArgKind::Text}},
                SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
-                   auto entries = git_status(a.text(0));
-                   if (!entries)
-                       return std::move(entries).error();
-                   Json out = Json::array();
-                   for (const GitStatusEntry& entry : *entries)
-                       out.push_back(to_json(entry));
-                   return out;
+                   return entries_json(git_status(a.text(0)));
+               }),
+               RunsOn::GitQueue});
+    table.add({"git_uncommitted_files",
+               {{"projectRoot", ArgKind::Text}, {"relPath", ArgKind::Text}},
+               SyncHandler([](const CommandArgs& a, CommandContext&) -> Result<Json> {
+                   return entries_json(git_uncommitted_files(a.text(0), a.text(1)));
                }),
                RunsOn::GitQueue});
     table.add({"git_sync_status",

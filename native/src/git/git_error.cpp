@@ -13,6 +13,8 @@ std::string_view git_error_kind_name(GitErrorKind kind) {
             return "working_tree_dirty";
         case GitErrorKind::MergeConflict:
             return "merge_conflict";
+        case GitErrorKind::RemoteRejected:
+            return "remote_rejected";
         case GitErrorKind::PushRejected:
             return "push_rejected";
         case GitErrorKind::NoUpstream:
@@ -44,6 +46,7 @@ bool carries_files(GitErrorKind kind) {
         case GitErrorKind::StashKept:
             return true;
         case GitErrorKind::Diverged:
+        case GitErrorKind::RemoteRejected:
         case GitErrorKind::PushRejected:
         case GitErrorKind::NoUpstream:
         case GitErrorKind::Network:
@@ -63,6 +66,7 @@ bool carries_message(GitErrorKind kind) {
         case GitErrorKind::NoUpstream:
             return false;
         case GitErrorKind::WorkingTreeDirty:
+        case GitErrorKind::RemoteRejected:
         case GitErrorKind::Network:
         case GitErrorKind::RemoteAccess:
         case GitErrorKind::OutsideChanges:

@@ -12,6 +12,9 @@ enum class GitErrorKind {
     Diverged,
     WorkingTreeDirty,
     MergeConflict,
+    // The remote turned a push down for a reason of its own, not for being behind (a hook, a
+    // protected branch, a size or permission policy); `message` holds the remote's own lines.
+    RemoteRejected,
     PushRejected,
     NoUpstream,
     Network,
@@ -30,10 +33,13 @@ enum class GitErrorKind {
 
 // Every kind, for tests and tables that must name each one.
 inline constexpr GitErrorKind kAllGitErrorKinds[] = {
-    GitErrorKind::Diverged,     GitErrorKind::WorkingTreeDirty, GitErrorKind::MergeConflict,
-    GitErrorKind::PushRejected, GitErrorKind::NoUpstream,       GitErrorKind::Network,
-    GitErrorKind::RemoteAccess, GitErrorKind::OutsideChanges,   GitErrorKind::OutsideConflicts,
-    GitErrorKind::StashKept,    GitErrorKind::Cancelled,        GitErrorKind::Other,
+    GitErrorKind::Diverged,       GitErrorKind::WorkingTreeDirty,
+    GitErrorKind::MergeConflict,  GitErrorKind::RemoteRejected,
+    GitErrorKind::PushRejected,   GitErrorKind::NoUpstream,
+    GitErrorKind::Network,        GitErrorKind::RemoteAccess,
+    GitErrorKind::OutsideChanges, GitErrorKind::OutsideConflicts,
+    GitErrorKind::StashKept,      GitErrorKind::Cancelled,
+    GitErrorKind::Other,
 };
 static_assert(std::size(kAllGitErrorKinds) == static_cast<size_t>(GitErrorKind::Other) + 1,
               "a new kind belongs in kAllGitErrorKinds");
@@ -51,6 +57,9 @@ struct GitError {
     }
     static GitError merge_conflict(std::vector<std::string> files) {
         return {GitErrorKind::MergeConflict, std::move(files), {}};
+    }
+    static GitError remote_rejected(std::string message) {
+        return {GitErrorKind::RemoteRejected, {}, std::move(message)};
     }
     static GitError push_rejected() { return {GitErrorKind::PushRejected, {}, {}}; }
     static GitError no_upstream() { return {GitErrorKind::NoUpstream, {}, {}}; }

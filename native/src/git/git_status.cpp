@@ -1,5 +1,6 @@
 #include "git/git_status.hpp"
 
+#include "common/temp_files.hpp"
 #include "common/text.hpp"
 #include "git/git_repo.hpp"
 #include "git/git_runner.hpp"
@@ -34,10 +35,13 @@ Json to_json(const MergeState& state) {
     return out;
 }
 
-Result<std::vector<GitStatusEntry>> git_status(const std::string& project_root) {
-    auto output =
-        run_git(project_root, {"status", "--porcelain=v1", "-z", "-uall", "--", kDocsRootRel},
-                accepts(0), kPollPaths);
+namespace {
+
+// The entries of the status run `args` (its paths literal, project-relative) that lie under the
+// docs root, docs-relative.
+Result<std::vector<GitStatusEntry>> docs_status(const std::string& project_root,
+                                                std::vector<std::string> args) {
+    auto output = run_git(project_root, std::move(args), accepts(0), kPollPaths);
     if (!output)
         return std::move(output).error();
     std::vector<PorcelainEntry> changed = parse_porcelain_z(output->out);
@@ -57,8 +61,6 @@ Result<std::vector<GitStatusEntry>> git_status(const std::string& project_root) 
     return entries;
 }
 
-namespace {
-
 std::uint32_t count_commits(const std::string& project_root, const std::string& range) {
     auto output = run_git(project_root, {"rev-list", "--count", range, "--", kDocsRootRel},
                           accepts(0), kPollPaths);
@@ -68,6 +70,37 @@ std::uint32_t count_commits(const std::string& project_root, const std::string& 
 }
 
 }  // namespace
+
+Result<std::vector<GitStatusEntry>> git_status(const std::string& project_root) {
+    return docs_status(project_root,
+                       {"status", "--porcelain=v1", "-z", "-uall", "--", kDocsRootRel});
+}
+
+Result<std::vector<GitStatusEntry>> git_uncommitted_files(const std::string& project_root,
+                                                          const std::string& rel_path) {
+    const std::string entry(trim_char(rel_path, '/'));
+    const std::string docs(kDocsRootRel);
+    std::vector<std::string> args = {
+        "status", "--porcelain=v1", "-z", "-uall", "--ignored=matching", "--", docs + "/" + entry};
+    // A page takes the folder of its sub-pages with it: its name without the ".md" endings, as
+    // the delete names it.
+    std::string_view stem = entry;
+    while (ends_with(stem, ".md"))
+        stem.remove_suffix(3);
+    if (stem.size() != entry.size() && !stem.empty() && stem.back() != '/')
+        args.push_back(docs + "/" + std::string(stem) + "/");
+    auto entries = docs_status(project_root, std::move(args));
+    if (!entries)
+        return entries;
+    // A save in progress writes a temporary file beside its page; the page is what counts.
+    std::erase_if(*entries, [](const GitStatusEntry& file) {
+        const size_t slash = file.rel_path.rfind('/');
+        return is_our_temporary_name(slash == std::string::npos
+                                         ? std::string_view(file.rel_path)
+                                         : std::string_view(file.rel_path).substr(slash + 1));
+    });
+    return entries;
+}
 
 SyncStatus git_sync_status(const std::string& project_root, bool fetch) {
     SyncStatus status;

@@ -37,6 +37,12 @@ Json to_json(const MergeState& state);
 // The changed files under the docs root, in git's order; fails with run_git's text.
 Result<std::vector<GitStatusEntry>> git_status(const std::string& project_root);
 
+// The files that deleting the docs entry `rel_path` (a page with the folder of its sub-pages, or
+// a folder) would take where git's history cannot bring them back: untracked, ignored, or changed
+// since the last commit, in git's order. Fails with run_git's text (no repository, no git).
+Result<std::vector<GitStatusEntry>> git_uncommitted_files(const std::string& project_root,
+                                                          const std::string& rel_path);
+
 // Never fails: git's failures become "HEAD", no upstream, zero counts or `fetch_error`.
 SyncStatus git_sync_status(const std::string& project_root, bool fetch);
 

@@ -42,6 +42,7 @@ TEST(CommandTable, RegistersEveryCoreCommandWithItsArguments) {
         {"remove_recent", {{"path", K::Text}}},
         {"set_pinned", {{"path", K::Text}, {"pinned", K::Flag}}},
         {"git_status", {{"projectRoot", K::Text}}},
+        {"git_uncommitted_files", {{"projectRoot", K::Text}, {"relPath", K::Text}}},
         {"git_sync_status", {{"projectRoot", K::Text}, {"fetch", K::Flag}}},
         {"git_merge_state", {{"projectRoot", K::Text}}},
         {"git_log",

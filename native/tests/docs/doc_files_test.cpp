@@ -87,7 +87,9 @@ TEST_F(DocFiles, WriteDocRefusals) {
         {"../../x.md", "path escapes project docs root"},
         {"linkdir/x.md", "path escapes project docs root"},
         {"link.md", "path escapes project docs root"},
-        {"missing/x.md", "parent dir not found: No such file or directory (os error 2)"},
+        // A missing folder is made only inside the docs root.
+        {"linkdir/missing/x.md", "path escapes project docs root"},
+        {"missing/../../x.md", "path escapes project docs root"},
         {"folder/.", "missing file name"},
         {"folder/..", "missing file name"},
         {"/", "no parent dir"},
@@ -98,6 +100,7 @@ TEST_F(DocFiles, WriteDocRefusals) {
         EXPECT_EQ(error_of("write_doc", {{"relPath", rel}, {"content", "x"}}), text) << rel;
     EXPECT_EQ(read_file(tmp / "outside.md"), "outside");
     EXPECT_FALSE(path_exists(tmp / "outdir/x.md"));
+    EXPECT_FALSE(path_exists(tmp / "outdir/missing"));
 }
 
 // A save names the text its draft started from; the page queue compares and writes in one step.
@@ -131,9 +134,12 @@ TEST_F(DocFiles, WriteDocWithAnExpectedBaseWritesOnlyOverThatText) {
         }
         ASSERT_FALSE(saved.ok()) << c.name;
         const Json refusal = Json::parse(saved.error().text);
-        EXPECT_EQ(refusal["kind"], "changed_on_disk") << c.name;
+        EXPECT_EQ(refusal["kind"], c.on_disk ? "changed_on_disk" : "deleted_on_disk") << c.name;
         EXPECT_EQ(refusal["files"], Json::array({"01-a.md"})) << c.name;
-        EXPECT_EQ(refusal["message"], "01-a.md changed on disk since the draft began") << c.name;
+        EXPECT_EQ(refusal["message"], c.on_disk
+                                          ? "01-a.md changed on disk since the draft began"
+                                          : "01-a.md was deleted on disk since the draft began")
+            << c.name;
         if (c.on_disk)
             EXPECT_EQ(read_file(page), *c.on_disk) << c.name;
         else
@@ -141,6 +147,21 @@ TEST_F(DocFiles, WriteDocWithAnExpectedBaseWritesOnlyOverThatText) {
         // A refused save leaves no temporary file behind.
         EXPECT_EQ(names_in(docs), std::vector<std::string>(c.on_disk ? 1 : 0, "01-a.md")) << c.name;
     }
+}
+
+// Another program removed a sub-page together with its folder: the save says so, and writing the
+// draft back makes the folder again.
+TEST_F(DocFiles, APageWhoseFolderWasDeletedIsWrittenBackWithIt) {
+    auto saved = run("write_doc", {{"relPath", "02-guide/deeper/01-step.md"},
+                                   {"content", "mine"},
+                                   {"expectedBase", "# Step\n"}});
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(Json::parse(saved.error().text)["kind"], "deleted_on_disk");
+    EXPECT_FALSE(path_exists(docs + "/02-guide"));
+
+    auto back = run("write_doc", {{"relPath", "02-guide/deeper/01-step.md"}, {"content", "mine"}});
+    ASSERT_TRUE(back.ok()) << back.error().text;
+    EXPECT_EQ(read_file(docs + "/02-guide/deeper/01-step.md"), "mine");
 }
 
 TEST_F(DocFiles, WriteDocWithoutAnExpectedBaseOverwritesWhatIsThere) {

@@ -19,8 +19,70 @@ struct ClassifyCase {
 const std::vector<std::string> kPush = {"push"};
 const std::vector<std::string> kPull = {"pull", "--ff-only"};
 
+// Push reports as git 2.39 wrote them against a bare remote on disk (the blanks after a remote's
+// line are git's own), and as hosting services' hooks word theirs.
+const std::string kHookDeclined =
+    "remote: Protected branch: main cannot be pushed to directly.        \n"
+    "remote: Open a merge request instead.        \n"
+    "To /tmp/gt54/r.git\n"
+    " ! [remote rejected] main -> main (pre-receive hook declined)\n"
+    "error: failed to push some refs to '/tmp/gt54/r.git'\n";
+const std::string kUpdateHookDeclined =
+    "remote: update hook: refs/heads/main is locked        \n"
+    "remote: error: hook declined to update refs/heads/main        \n"
+    "To /tmp/gt54/r.git\n"
+    " ! [remote rejected] main -> main (hook declined)\n"
+    "error: failed to push some refs to '/tmp/gt54/r.git'\n";
+const std::string kProtectedBranch =
+    "remote: error: GH006: Protected branch update failed for refs/heads/main.        \n"
+    "remote: error: Changes must be made through a pull request.        \n"
+    "To github.com:verdalune/handbook.git\n"
+    " ! [remote rejected] main -> main (protected branch hook declined)\n"
+    "error: failed to push some refs to 'github.com:verdalune/handbook.git'\n";
+const std::string kSizeLimit =
+    "remote: fatal: pack exceeds maximum allowed size        \n"
+    "error: remote unpack failed: unpack-objects abnormal exit\n"
+    "To /tmp/gt54/r.git\n"
+    " ! [remote rejected] main -> main (unpacker error)\n"
+    "error: failed to push some refs to '/tmp/gt54/r.git'\n";
+// A user who may read the remote's folder but not write to it.
+const std::string kNoWritePermission =
+    "error: remote unpack failed: unable to create temporary object directory\n"
+    "To /tmp/gt54/perm/r.git\n"
+    " ! [remote rejected] main -> main (unpacker error)\n"
+    "error: failed to push some refs to '/tmp/gt54/perm/r.git'\n";
+const std::string kFetchFirst =
+    "To /tmp/gt54/r.git\n"
+    " ! [rejected]        main -> main (fetch first)\n"
+    "error: failed to push some refs to '/tmp/gt54/r.git'\n"
+    "hint: Updates were rejected because the remote contains work that you do\n"
+    "hint: not have locally. This is usually caused by another repository pushing\n"
+    "hint: to the same ref. You may want to first integrate the remote changes\n"
+    "hint: (e.g., 'git pull ...') before pushing again.\n"
+    "hint: See the 'Note about fast-forwards' in 'git push --help' for details.\n";
+const std::string kNonFastForward =
+    "To /tmp/gt54/r.git\n"
+    " ! [rejected]        main -> main (non-fast-forward)\n"
+    "error: failed to push some refs to '/tmp/gt54/r.git'\n"
+    "hint: Updates were rejected because the tip of your current branch is behind\n"
+    "hint: its remote counterpart. Integrate the remote changes (e.g.\n"
+    "hint: 'git pull ...') before pushing again.\n"
+    "hint: See the 'Note about fast-forwards' in 'git push --help' for details.\n";
+const std::string kHttpPermission =
+    "remote: Permission to verdalune/handbook.git denied to grace.\n"
+    "fatal: unable to access 'https://github.com/verdalune/handbook.git/': The requested URL "
+    "returned error: 403\n";
+
 // The rules in their order; each row names what it shows.
 const ClassifyCase kCases[] = {
+    {"push: pre-receive hook declined", kPush, kHookDeclined, GitErrorKind::RemoteRejected},
+    {"push: update hook declined", kPush, kUpdateHookDeclined, GitErrorKind::RemoteRejected},
+    {"push: protected branch", kPush, kProtectedBranch, GitErrorKind::RemoteRejected},
+    {"push: size limit", kPush, kSizeLimit, GitErrorKind::RemoteRejected},
+    {"push: no permission to write the remote", kPush, kNoWritePermission,
+     GitErrorKind::RemoteRejected},
+    {"push: fetch first", kPush, kFetchFirst, GitErrorKind::PushRejected},
+    {"push: non-fast-forward, real", kPush, kNonFastForward, GitErrorKind::PushRejected},
     {"rejected push", kPush,
      " ! [rejected]        main -> main (fetch first)\nerror: failed to push some refs",
      GitErrorKind::PushRejected},
@@ -80,6 +142,7 @@ const ClassifyCase kCases[] = {
     {"missing repository", kPull, "remote: Repository not found.", GitErrorKind::RemoteAccess},
     {"http: repository not found", kPull,
      "fatal: repository 'http://127.0.0.1:8080/nope.git/' not found", GitErrorKind::RemoteAccess},
+    {"http: permission denied to the user", kPush, kHttpPermission, GitErrorKind::RemoteAccess},
     {"http: forbidden", kPush,
      "fatal: unable to access 'https://h/x/': The requested URL returned error: 403",
      GitErrorKind::RemoteAccess},
@@ -178,12 +241,33 @@ TEST(GitClassifier, MessageIsTheTrimmedTextAndOnlyCarriedKindsKeepIt) {
     EXPECT_EQ(classify_git_stderr(kPush, "rejected"), GitError::push_rejected());
 }
 
+// What the publish dialog shows under its own sentence: the remote's lines and the refused ref,
+// without git's frame (where it pushed, that it failed) or hints that would advise a pull.
+TEST(GitClassifier, ARemoteRefusalCarriesTheRemotesOwnLines) {
+    EXPECT_EQ(
+        classify_git_stderr(kPush, kHookDeclined),
+        GitError::remote_rejected("remote: Protected branch: main cannot be pushed to directly.\n"
+                                  "remote: Open a merge request instead.\n"
+                                  "! [remote rejected] main -> main (pre-receive hook declined)"));
+    EXPECT_EQ(classify_git_stderr(kPush, kNoWritePermission).message,
+              "error: remote unpack failed: unable to create temporary object directory\n"
+              "! [remote rejected] main -> main (unpacker error)");
+    // Empty remote lines go; a line the remote rewrote in place keeps its last state.
+    EXPECT_EQ(classify_git_stderr(kPush,
+                                  "remote:        \nremote: Checking 0%\rremote: Checking done\n"
+                                  " ! [remote rejected] main -> main (hook declined)\n")
+                  .message,
+              "remote: Checking done\n! [remote rejected] main -> main (hook declined)");
+}
+
 TEST(GitErrorJson, MembersInOrderAndOnlyThoseTheKindCarries) {
     const std::pair<GitError, std::string> cases[] = {
         {GitError::diverged(), R"({"kind":"diverged"})"},
         {GitError::working_tree_dirty({"a b.md", "\"q\".txt"}, "m"),
          R"({"kind":"working_tree_dirty","files":["a b.md","\"q\".txt"],"message":"m"})"},
         {GitError::merge_conflict({}), R"({"kind":"merge_conflict","files":[]})"},
+        {GitError::remote_rejected("remote: no"),
+         R"({"kind":"remote_rejected","message":"remote: no"})"},
         {GitError::push_rejected(), R"({"kind":"push_rejected"})"},
         {GitError::no_upstream(), R"({"kind":"no_upstream"})"},
         {GitError::network("offline"), R"({"kind":"network","message":"offline"})"},

@@ -84,6 +84,40 @@ TEST_F(GitStatusTest, OutsideAWorkingTree) {
     EXPECT_EQ(merge_state(tmp / "plain"), R"({"in_progress":false,"conflicting_files":[]})");
 }
 
+// What a delete would take that git's history cannot give back: the page, or the folder of its
+// sub-pages, untracked, ignored or changed since the last commit; nothing beside it.
+TEST_F(GitStatusTest, UncommittedFilesOfADocsEntry) {
+    test::GitRemotes remotes;
+    const std::string docs = remotes.mine + "/.project/docs/";
+    const auto uncommitted = [&](const std::string& rel) {
+        return call("git_uncommitted_files", Json{{"projectRoot", remotes.mine}, {"relPath", rel}})
+            ->dump();
+    };
+    remotes.commit_file(remotes.mine, ".project/docs/guide.md", "# Guide\n", "guide");
+    remotes.commit_file(remotes.mine, ".project/docs/guide/step.md", "# Step\n", "step");
+    remotes.commit_file(remotes.mine, ".gitignore", "*.draft\n", "ignore drafts");
+    write_file(docs + "guide-two.md", "a sibling, never committed\n");
+    write_file(docs + ".index.md.0123456789abcdef.tmp", "a save in progress\n");
+    EXPECT_EQ(uncommitted("index.md"), "[]");
+    EXPECT_EQ(uncommitted("guide.md"), "[]");
+
+    write_file(docs + "index.md", "edited, not committed\n");
+    EXPECT_EQ(uncommitted("index.md"), R"([{"rel_path":"index.md","code":" M"}])");
+    write_file(docs + "guide/notes.draft", "ignored\n");
+    write_file(docs + "guide/deeper/new.md", "untracked\n");
+    const std::string below =
+        R"([{"rel_path":"guide/deeper/new.md","code":"??"},{"rel_path":"guide/notes.draft","code":"!!"}])";
+    EXPECT_EQ(uncommitted("guide.md"), below);
+    EXPECT_EQ(uncommitted("guide/"), below);
+    EXPECT_EQ(uncommitted("guide-two.md"), R"([{"rel_path":"guide-two.md","code":"??"}])");
+
+    test::make_dirs(tmp / "plain");
+    test::ScopedEnv ceiling("GIT_CEILING_DIRECTORIES", tmp.path().c_str());
+    EXPECT_FALSE(
+        call("git_uncommitted_files", Json{{"projectRoot", tmp / "plain"}, {"relPath", "a.md"}})
+            .ok());
+}
+
 std::string sync_text(const char* branch, const char* upstream, int ahead, int behind,
                       bool fetched = false) {
     Json out = Json::object();

@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "common/paths.hpp"
@@ -49,6 +52,28 @@ TEST_F(GitSyncTest, PushFailures) {
     git(remotes.mine, {"checkout", "-q", "main"});
     git(remotes.mine, {"remote", "set-url", "origin", kUnreachable});
     EXPECT_EQ(test::json(run("git_push").error().text)["kind"], "network");
+}
+
+// A remote that turns a push down for its own reasons says why; no pull would change its mind.
+TEST_F(GitSyncTest, APushTheRemoteRefusesCarriesItsWords) {
+    const std::string hook = remotes.remote + "/hooks/pre-receive";
+    write_file(hook,
+               "#!/bin/sh\necho 'Protected branch: main takes merge requests only.' >&2\nexit 1\n");
+    ASSERT_EQ(::chmod(hook.c_str(), 0755), 0);
+    remotes.commit_file(remotes.mine, ".project/docs/m.md", "m\n", "mine");
+    const Json error = test::json(run("git_push").error().text);
+    EXPECT_EQ(error, (Json{{"kind", "remote_rejected"},
+                           {"message",
+                            "remote: Protected branch: main takes merge requests only.\n"
+                            "! [remote rejected] main -> main (pre-receive hook declined)"}}));
+
+    // Behind as well: git itself turns the push down before the hook runs, and pulling helps.
+    remotes.commit_file(remotes.theirs, ".project/docs/t.md", "t\n", "theirs");
+    ASSERT_EQ(::unlink(hook.c_str()), 0);
+    remotes.push(remotes.theirs);
+    write_file(hook, "#!/bin/sh\nexit 1\n");
+    ASSERT_EQ(::chmod(hook.c_str(), 0755), 0);
+    EXPECT_EQ(run("git_push").error().text, R"({"kind":"push_rejected"})");
 }
 
 TEST_F(GitSyncTest, PullFastForwardsOrIsUpToDate) {

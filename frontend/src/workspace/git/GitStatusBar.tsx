@@ -46,6 +46,8 @@ export interface GitStatusBarProps {
 }
 
 const HISTORY_LIMIT = 30;
+// A publish that goes through takes the place of an earlier try's error.
+const PUBLISH = { topic: "publish" } as const;
 const subject = (message: string) => message.split("\n", 1)[0];
 
 export function GitStatusBar(props: GitStatusBarProps) {
@@ -140,7 +142,7 @@ export function GitStatusBar(props: GitStatusBarProps) {
     setSyncing(true);
     const show = (answer: SyncStatus | null) => {
       const toast = syncToast(answer);
-      windowToasts.show(toast.message, toast.kind);
+      windowToasts.show(toast.message, toast.kind, { topic: "sync" });
     };
     try {
       show(await refreshSync());
@@ -274,11 +276,11 @@ export function GitStatusBar(props: GitStatusBarProps) {
         onConflict={props.onPublishConflict}
         onClose={() => openPublish(false)}
         onSuccess={(text) => {
-          windowToasts.show(text, "success");
+          windowToasts.show(text, "success", PUBLISH);
           props.onPublished();
         }}
         onError={(text, detail) => {
-          windowToasts.show(text, "error", { detail });
+          windowToasts.show(text, "error", { ...PUBLISH, detail });
           // A run that failed at the push has still committed: the refresh shows the change gone
           // from the list and the commit waiting to be pushed.
           props.onPublished();
@@ -286,7 +288,7 @@ export function GitStatusBar(props: GitStatusBarProps) {
         onCancel={props.onCancelRun}
         onCommitted={props.onPublished}
         onStopped={(text) => {
-          windowToasts.show(text, "info", { duration: 0 });
+          windowToasts.show(text, "info", { ...PUBLISH, duration: 0 });
           props.onPublished();
         }}
       />

@@ -7,6 +7,8 @@ import { createFakeBridge, type FakeBridge } from "../../test/fakeBridge";
 import { PublishDialog, type PublishDialogProps } from "./PublishDialog";
 
 let fake: FakeBridge;
+/** The commit HEAD names; a pull that brings commits moves it. */
+let head = "1111111aaaa";
 const changed: GitStatusEntry[] = [{ rel_path: "index.md", code: " M" }];
 
 beforeEach(() => {
@@ -15,6 +17,8 @@ beforeEach(() => {
   fake.handle("git_commit", "abc1234");
   fake.handle("git_push", "ok");
   fake.handle("git_pull", "Fast-forward");
+  fake.handle("git_last_commit", () => ({ sha: head, short_sha: head.slice(0, 7), author: "Ada", date: "", message: "" }));
+  head = "1111111aaaa";
 });
 afterEach(() => {
   cleanup();
@@ -117,6 +121,67 @@ describe("PublishDialog", () => {
     await waitFor(() => expect(props.onSuccess).toHaveBeenCalledWith("Published abc1234"));
     expect(fake.callsOf("git_pull")).toHaveLength(1);
     expect(fake.callsOf("git_commit")).toHaveLength(1);
+  });
+
+  describe("a push that pulling would not help", () => {
+    const hookLines = "remote: Protected branch: main takes merge requests only.\n! [remote rejected] main -> main (pre-receive hook declined)";
+    const refusedByHook = () => Promise.reject(JSON.stringify({ kind: "remote_rejected", message: hookLines }));
+    const pullButton = () => screen.queryByRole("button", { name: "Pull then publish" });
+
+    it("shows the remote's own lines under a sentence for people, and offers no pull", async () => {
+      fake.handle("git_push", refusedByHook);
+      const { props } = mount();
+      fireEvent.click(mainButton("Publish"));
+      const strip = await screen.findByRole("alert");
+      expect(strip.textContent).toContain("The cloud refused the push");
+      expect(strip.textContent).toContain("remote: Protected branch: main takes merge requests only.");
+      expect(strip.textContent).toContain("[remote rejected] main -> main (pre-receive hook declined)");
+      expect(screen.getByText("Your commit abc1234 is saved on this computer.")).toBeTruthy();
+      expect(pullButton()).toBeNull();
+      expect(screen.queryByRole("button", { name: "Publish" })).toBeNull();
+      expect(props.onError).not.toHaveBeenCalled();
+      expect(props.onCommitted).toHaveBeenCalledTimes(1);
+      // The foot's button, beside the title's.
+      fireEvent.click(screen.getByText("Close", { selector: "button" }));
+      expect(props.onClose).toHaveBeenCalled();
+      expect(fake.callsOf("git_pull")).toEqual([]);
+    });
+
+    it("says so when the retry's pull brings nothing and the push is turned down again", async () => {
+      fake.handle("git_push", () => Promise.reject(JSON.stringify({ kind: "push_rejected" })));
+      const { props } = mount();
+      fireEvent.click(mainButton("Publish"));
+      fireEvent.click(await screen.findByRole("button", { name: "Pull then publish" }));
+      await screen.findByText("The cloud still refuses the push");
+      expect(pullButton()).toBeNull();
+      expect(fake.callsOf("git_pull")).toHaveLength(1);
+      expect(fake.callsOf("git_push")).toHaveLength(2);
+      expect(props.onError).not.toHaveBeenCalled();
+    });
+
+    it("offers the pull again when the retry's pull brought commits and the cloud moved on once more", async () => {
+      fake.handle("git_push", () => Promise.reject(JSON.stringify({ kind: "push_rejected" })));
+      fake.handle("git_pull", () => {
+        head = "2222222bbbb";
+        return "Updating 1111111..2222222";
+      });
+      const { props } = mount();
+      fireEvent.click(mainButton("Publish"));
+      fireEvent.click(await screen.findByRole("button", { name: "Pull then publish" }));
+      await waitFor(() => expect(props.onError).toHaveBeenCalled());
+      expect(pullButton()).not.toBeNull();
+    });
+
+    it("shows the remote's lines when the push after the retry's pull is refused", async () => {
+      let pushes = 0;
+      fake.handle("git_push", () => (++pushes === 1 ? Promise.reject(JSON.stringify({ kind: "push_rejected" })) : refusedByHook()));
+      mount();
+      fireEvent.click(mainButton("Publish"));
+      fireEvent.click(await screen.findByRole("button", { name: "Pull then publish" }));
+      await screen.findByText("The cloud refused the push");
+      expect(screen.getByText(/pre-receive hook declined/)).toBeTruthy();
+      expect(pullButton()).toBeNull();
+    });
   });
 
   it("hands a conflict of the retry's pull to the conflict list", async () => {

@@ -1,4 +1,4 @@
-import { ArrowDownToLine, LoaderCircle, TriangleAlert, Upload, X } from "lucide-react";
+import { ArrowDownToLine, CircleAlert, LoaderCircle, TriangleAlert, Upload, X } from "lucide-react";
 import { useEffect, useMemo, useRef, useState } from "react";
 import type { GitStatusEntry } from "../../native/types";
 import { autoCommitMessage } from "./autoCommitMessage";
@@ -55,10 +55,14 @@ const PHASE_TEXT: Record<PublishPhase, string> = {
   done: "Done",
 };
 
-/** A commit made before a rejected push; the retry only pushes. */
-interface Rejected {
-  hash: string | null;
-}
+/**
+ * A push that did not go through, after its commit (`hash`, if one was made) was: the cloud moved
+ * on ("behind": "Pull then publish" pulls and only pushes), or it refused the push in a way a pull
+ * does not mend, which the dialog says and leaves at that.
+ */
+type Blocked =
+  | { kind: "behind"; hash: string | null }
+  | { kind: "refused"; hash: string | null; reason: "remote" | "nothing_to_pull"; lines: string | null };
 
 export function PublishDialog(props: PublishDialogProps) {
   const { open, projectRoot, ahead, hasUpstream } = props;
@@ -68,32 +72,32 @@ export function PublishDialog(props: PublishDialogProps) {
   const automatic = autoCommitMessage(files);
   const [message, setMessage] = useState(automatic);
   const [phase, setPhaseState] = useState<PublishPhase>("idle");
-  const [rejected, setRejected] = useState<Rejected | null>(null);
+  const [blocked, setBlocked] = useState<Blocked | null>(null);
   const [stopping, setStopping] = useState(false);
   const ticket = useRef<string | null>(null);
   // Read synchronously: a second click in the same frame must not start a second run, and a
   // file list refreshed by the run's own save must not reset the dialog under it.
   const phaseRef = useRef<PublishPhase>("idle");
-  const rejectedRef = useRef<Rejected | null>(null);
+  const blockedRef = useRef<Blocked | null>(null);
   const wasOpen = useRef(false);
 
   const setPhase = (next: PublishPhase) => {
     phaseRef.current = next;
     setPhaseState(next);
   };
-  const setRejectedBoth = (next: Rejected | null) => {
-    rejectedRef.current = next;
-    setRejected(next);
+  const setBlockedBoth = (next: Blocked | null) => {
+    blockedRef.current = next;
+    setBlocked(next);
   };
 
   useEffect(() => {
     const opening = open && !wasOpen.current;
     wasOpen.current = open;
     if (!open) return;
-    if (!opening && (phaseRef.current !== "idle" || rejectedRef.current)) return;
+    if (!opening && (phaseRef.current !== "idle" || blockedRef.current)) return;
     setMessage(automatic);
     setPhase("idle");
-    setRejectedBoth(null);
+    setBlockedBoth(null);
   }, [open, automatic]);
 
   const nothingToCommit = files.length === 0;
@@ -117,7 +121,11 @@ export function PublishDialog(props: PublishDialogProps) {
         props.onClose();
         break;
       case "rejected":
-        setRejectedBoth({ hash: outcome.hash });
+        setBlockedBoth({ kind: "behind", hash: outcome.hash });
+        if (outcome.hash) props.onCommitted?.();
+        break;
+      case "refused":
+        setBlockedBoth({ kind: "refused", hash: outcome.hash, reason: outcome.reason, lines: outcome.lines });
         if (outcome.hash) props.onCommitted?.();
         break;
       case "conflict":
@@ -141,7 +149,9 @@ export function PublishDialog(props: PublishDialogProps) {
 
   const act = () => {
     if (phaseRef.current !== "idle") return;
-    const current = rejectedRef.current;
+    const current = blockedRef.current;
+    // A refusal is final for this dialog: nothing here would change the cloud's mind.
+    if (current?.kind === "refused") return;
     const mine = newGitTicket();
     if (current) {
       ticket.current = mine;
@@ -171,16 +181,22 @@ export function PublishDialog(props: PublishDialogProps) {
     : pushOnly
       ? `Push ${ahead} commit${plural(ahead)} to cloud`
       : "Nothing to publish";
+  const behind = blocked?.kind === "behind";
+  const refused = blocked?.kind === "refused" ? blocked : null;
   const footText = stopping
     ? "Stopping git…"
-    : idle && !rejected
-      ? hasUpstream
-        ? ""
-        : "No cloud branch configured — will commit locally only."
-      : PHASE_TEXT[phase];
+    : refused
+      ? refused.hash
+        ? `Your commit ${refused.hash} is saved on this computer.`
+        : ""
+      : idle && !behind
+        ? hasUpstream
+          ? ""
+          : "No cloud branch configured — will commit locally only."
+        : PHASE_TEXT[phase];
   // Cancel closes while idle; during the network steps it stops git.
   const stoppable = (phase === "pushing" || phase === "pulling") && props.onCancel !== undefined;
-  const mainLabel = rejected ? "Pull then publish" : pushOnly ? "Push" : "Publish";
+  const mainLabel = behind ? "Pull then publish" : pushOnly ? "Push" : "Publish";
   const busy = phase !== "idle" && phase !== "done";
 
   return (
@@ -237,7 +253,7 @@ export function PublishDialog(props: PublishDialogProps) {
               </label>
             </>
           )}
-          {rejected && (
+          {behind && (
             <div role="alert" className="flex gap-2 rounded-md border border-amber-300 bg-amber-50 px-3 py-2 text-amber-900 dark:border-amber-800 dark:bg-amber-950/50 dark:text-amber-100">
               <TriangleAlert size={16} className="mt-0.5 shrink-0" aria-hidden />
               <span>
@@ -246,6 +262,7 @@ export function PublishDialog(props: PublishDialogProps) {
               </span>
             </div>
           )}
+          {refused && <RefusalStrip reason={refused.reason} lines={refused.lines} />}
         </div>
         <div className="flex items-center gap-2 border-t border-zinc-200 px-4 py-3 dark:border-zinc-800">
           <span className="flex-1 text-xs text-zinc-500">{footText}</span>
@@ -254,19 +271,48 @@ export function PublishDialog(props: PublishDialogProps) {
             title={stoppable ? "Stop git and leave the repository as it stands" : undefined}
             disabled={stoppable ? stopping : !idle}
             onClick={stoppable ? stop : props.onClose}
-            className={secondaryButton}
+            className={refused ? primaryButton : secondaryButton}
           >
-            Cancel
+            {refused ? "Close" : "Cancel"}
           </button>
-          <button type="button" disabled={!(idle && (rejected || canAct))} onClick={act} className={primaryButton}>
-            {busy ? (
-              <LoaderCircle size={14} className="animate-spin" aria-hidden />
-            ) : (
-              rejected && <ArrowDownToLine size={14} aria-hidden />
-            )}
-            {mainLabel}
-          </button>
+          {!refused && (
+            <button type="button" disabled={!(idle && (behind || canAct))} onClick={act} className={primaryButton}>
+              {busy ? (
+                <LoaderCircle size={14} className="animate-spin" aria-hidden />
+              ) : (
+                behind && <ArrowDownToLine size={14} aria-hidden />
+              )}
+              {mainLabel}
+            </button>
+          )}
         </div>
     </Dialog>
+  );
+}
+
+/** Why the push cannot go through, in the remote's words where it gave some. */
+function RefusalStrip({ reason, lines }: { reason: "remote" | "nothing_to_pull"; lines: string | null }) {
+  return (
+    <div role="alert" className="flex gap-2 rounded-md border border-red-300 bg-red-50 px-3 py-2 text-red-900 dark:border-red-800 dark:bg-red-950/50 dark:text-red-100">
+      <CircleAlert size={16} className="mt-0.5 shrink-0" aria-hidden />
+      <div className="min-w-0 flex-1">
+        {reason === "remote" ? (
+          <p className="font-medium">The cloud refused the push</p>
+        ) : (
+          <>
+            <p className="font-medium">The cloud still refuses the push</p>
+            <p className="mt-1">
+              It says it has changes you don't have, but there was nothing new to pull, so pulling again won't help. The
+              branch may push to a different place than it pulls from; check its remote with git.
+            </p>
+          </>
+        )}
+        {lines && (
+          <pre className="mt-1.5 max-h-32 overflow-auto font-mono text-[11px] leading-snug break-words whitespace-pre-wrap select-text">
+            {lines}
+          </pre>
+        )}
+      </div>
+    </div>
   );
 }

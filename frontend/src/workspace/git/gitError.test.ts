@@ -18,6 +18,13 @@ describe("describeGitError", () => {
     ["conflict without files", err("merge_conflict"), "0 files have conflicting changes", "Open them to resolve — pick which version to keep, or merge by hand.", null],
     ["conflict in one file", err("merge_conflict", ["a.md"]), "1 file has conflicting changes", "Open them to resolve — pick which version to keep, or merge by hand.", null],
     ["conflict in four files", err("merge_conflict", four), "4 files have conflicting changes", "Open them to resolve — pick which version to keep, or merge by hand.", null],
+    [
+      "refused by the remote, its lines as the detail",
+      err("remote_rejected", undefined, "remote: Protected branch: main\n! [remote rejected] main -> main (pre-receive hook declined)"),
+      "The cloud refused the push",
+      "Your commits stay on this computer until it accepts them.",
+      "remote: Protected branch: main\n! [remote rejected] main -> main (pre-receive hook declined)",
+    ],
     ["push rejected", err("push_rejected"), "Cloud has new changes you don't have yet", "Pull the cloud changes first, then publish yours.", null],
     ["no upstream", err("no_upstream"), "No cloud branch configured", "This branch isn't tracking a remote — commits will stay local.", null],
     // git's words go to the detail line, never into the sentence.

@@ -55,6 +55,9 @@ export function describeGitError(error: GitError): GitErrorDescription {
         files.length === 1 ? "1 file has conflicting changes" : `${files.length} files have conflicting changes`,
         "Open them to resolve — pick which version to keep, or merge by hand.",
       );
+    case "remote_rejected":
+      // The remote's own lines say why; no pull would change its mind.
+      return words("The cloud refused the push", "Your commits stay on this computer until it accepts them.", detailOf(error));
     case "push_rejected":
       return words("Cloud has new changes you don't have yet", "Pull the cloud changes first, then publish yours.");
     case "no_upstream":

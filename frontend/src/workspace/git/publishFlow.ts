@@ -1,6 +1,6 @@
 // The steps behind the publish dialog's two buttons, without React: each run reports its phase
 // as it goes and ends in one outcome the dialog acts on.
-import { git_commit, git_pull, git_push, git_status } from "../../native/commands";
+import { git_commit, git_last_commit, git_pull, git_push, git_status } from "../../native/commands";
 import type { GitError } from "../../native/types";
 import { errorText } from "../../shared/errorText";
 import { autoCommitMessage } from "./autoCommitMessage";
@@ -16,7 +16,14 @@ export type PublishOutcome =
   | { type: "error"; text: string; detail: string | null; close: boolean }
   /** Shown already (the drafts' save toast): the dialog just returns to idle. */
   | { type: "reported" }
+  /** The cloud moved on: pulling first mends it. */
   | { type: "rejected"; hash: string | null }
+  /**
+   * The push cannot go through, and pulling would not help: the remote turned it down for a
+   * reason of its own (`lines`, in its words), or it still says the branch is behind after a
+   * pull that found nothing to pull.
+   */
+  | { type: "refused"; hash: string | null; reason: "remote" | "nothing_to_pull"; lines: string | null }
   | { type: "conflict"; files: string[] }
   /** The user stopped the push or pull; `text` says where the repository stands. */
   | { type: "stopped"; text: string };
@@ -94,6 +101,7 @@ export function runPublish(request: PublishRequest): Promise<PublishOutcome> {
         } catch (error) {
           const parsed = gitErrorOf(error);
           if (parsed.kind === "push_rejected") return { type: "rejected", hash };
+          if (parsed.kind === "remote_rejected") return refusedByTheRemote(parsed, hash);
           if (parsed.kind === "cancelled") return pushStopped(parsed, hash);
           return hash ? pushedLocallyOnly(parsed, true) : failed(parsed, true);
         }
@@ -113,6 +121,21 @@ export function runPublish(request: PublishRequest): Promise<PublishOutcome> {
   });
 }
 
+function refusedByTheRemote(error: GitError, hash: string | null): PublishOutcome {
+  return { type: "refused", hash, reason: "remote", lines: error.message?.trim() || null };
+}
+
+/** The commit HEAD names now; null when git cannot say (an unborn branch, a failed read). */
+async function headCommit(projectRoot: string): Promise<string | null> {
+  try {
+    return (await git_last_commit(projectRoot))?.sha ?? null;
+  } catch (error) {
+    // Without it a pull that found nothing is not told from one that did.
+    console.warn("git could not name HEAD around a pull:", errorText(error));
+    return null;
+  }
+}
+
 /** After a rejected push: pull the cloud's commits in, then push again. */
 export function runPullThenPublish(
   projectRoot: string,
@@ -122,6 +145,7 @@ export function runPullThenPublish(
 ): Promise<PublishOutcome> {
   return runGitWork(async () => {
     onPhase("pulling");
+    const before = await headCommit(projectRoot);
     try {
       await git_pull(projectRoot, ticket);
     } catch (error) {
@@ -131,12 +155,16 @@ export function runPullThenPublish(
       const { headline, body, detail } = describeGitError(parsed);
       return { type: "error", text: `Pulled to retry publish: ${headline.toLowerCase()} — ${body}`, detail, close: false };
     }
+    const pulledNothing = before !== null && (await headCommit(projectRoot)) === before;
     onPhase("pushing");
     try {
       await git_push(projectRoot, ticket);
     } catch (error) {
       const parsed = gitErrorOf(error);
       if (parsed.kind === "cancelled") return pushStopped(parsed, hash);
+      if (parsed.kind === "remote_rejected") return refusedByTheRemote(parsed, hash);
+      // Asking to pull again would lead back here.
+      if (parsed.kind === "push_rejected" && pulledNothing) return { type: "refused", hash, reason: "nothing_to_pull", lines: null };
       return hash ? pushedLocallyOnly(parsed, false) : failed(parsed, false);
     }
     onPhase("done");

@@ -134,6 +134,27 @@ describe("the pull dialog", () => {
     expect(store.getSnapshot().merge.pullDialogOpen).toBe(true);
   });
 
+  // A rejected publish pulled with conflicts: the cloud's commits are not in the branch until
+  // the merge is committed, so every check finds the branch behind.
+  it("opens no offer while a merge is in progress, the conflict list closed or not, and resumes once it is done", async () => {
+    await open({ "index.md": "Home", "01-a.md": "A" });
+    store.git.publishConflict(["index.md", "01-a.md"]);
+    disk.sync = { ...disk.sync, behind: 1 };
+    await store.syncRefresh(true);
+    store.git.closeConflictList();
+    await settle();
+    await store.syncNow();
+    await settle();
+    expect(store.getSnapshot().merge).toMatchObject({ pullDialogOpen: false, conflictingFiles: ["index.md", "01-a.md"] });
+    expect(store.getSnapshot().pullOffer).toBe(true);
+
+    // Given up: the cloud's version taken, something newer arrived meanwhile.
+    disk.sync = { ...disk.sync, behind: 2 };
+    store.git.discarded("Reset to origin/main");
+    await settle();
+    expect(store.getSnapshot().merge.pullDialogOpen).toBe(true);
+  });
+
   // The dialog it waited for pulled the commits in itself (a publish that pulled first).
   it("drops a waiting offer when the dialog it waited for left nothing to pull", async () => {
     await open({ "index.md": "Home" });

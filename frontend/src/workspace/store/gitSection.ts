@@ -2,7 +2,9 @@
 // state against the upstream (which offers the pull dialog once for each new count of commits to
 // pull, and always when the user asks for a sync), the files an earlier sync set aside and did
 // not give back, and the merge in progress that the git operations (`gitSync`) change. An offer
-// never opens over another dialog: it waits until none is open.
+// never opens over another dialog, nor while a merge is in progress (its banner is the way back
+// to the conflict list, and a pull or publish then leads nowhere good): it waits until neither
+// holds.
 import { git_held_stash, git_last_commit, git_merge_state, git_status, git_sync_status } from "../../native/commands";
 import type { CommitInfo, GitStatusEntry, HeldStash, SyncStatus } from "../../native/types";
 import { sameRecords, shallowEqual } from "./equality";
@@ -59,6 +61,11 @@ export function heldStashShown(s: WorkspaceState): boolean {
     s.unsavedPrompt === null &&
     s.diskConflict === null
   );
+}
+
+/** A pull offer waits: a dialog is open, or a merge is in progress (until committed or given up). */
+function offerWaits(s: WorkspaceState): boolean {
+  return anyDialogOpen(s) || s.merge.conflictingFiles.length > 0;
 }
 
 /** Some dialog of the window is open. */
@@ -168,7 +175,7 @@ export class GitSection {
       const offered = s.pullOffer || explicit || key !== s.pullKey;
       if (s.merge.pullDialogOpen || !offered) return { sync: kept, pullKey: key };
       // Shown at once when nothing else is open, else it waits for that to close.
-      if (anyDialogOpen(s)) return { sync: kept, pullKey: key, pullOffer: true };
+      if (offerWaits(s)) return { sync: kept, pullKey: key, pullOffer: true };
       return { sync: kept, pullKey: key, pullOffer: false, merge: { ...s.merge, pullDialogOpen: true } };
     });
     return sync;
@@ -204,18 +211,19 @@ export class GitSection {
   private rechecking = false;
 
   /**
-   * The dialog an offer waited for has closed: what it did (a pull, a publish) may have changed
-   * the count, so the offer opens after a fresh answer, or goes when nothing is left to pull.
+   * The dialog or the merge an offer waited for is over: what it did (a pull, a publish, the
+   * merge commit) may have changed the count, so the offer opens after a fresh answer, or goes
+   * when nothing is left to pull.
    */
   private recheckWaitingOffer(): void {
     const s = this.cell.get();
-    if (this.rechecking || !s.pullOffer || anyDialogOpen(s)) return;
+    if (this.rechecking || !s.pullOffer || offerWaits(s)) return;
     this.rechecking = true;
     void this.syncRefresh(false).then((answer) => {
       this.rechecking = false;
       // Without a fresh answer the last one stands, and the offer with it.
       const now = this.cell.get();
-      if (answer === null && now.pullOffer && !anyDialogOpen(now)) {
+      if (answer === null && now.pullOffer && !offerWaits(now)) {
         this.cell.write({ pullOffer: false, merge: { ...now.merge, pullDialogOpen: true } });
       }
     });

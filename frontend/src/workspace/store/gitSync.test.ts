@@ -185,7 +185,10 @@ describe("stopping a run", () => {
   it("shows where a stopped run left the repository until it is dismissed", () => {
     const host = makeHost();
     createGitSync(host).stopped("Pull stopped. Nothing was pulled: your branch and files are as they were.");
-    expect(host.toast).toHaveBeenCalledWith("Pull stopped. Nothing was pulled: your branch and files are as they were.", "info", { duration: 0 });
+    expect(host.toast).toHaveBeenCalledWith("Pull stopped. Nothing was pulled: your branch and files are as they were.", "info", {
+      topic: "pull",
+      duration: 0,
+    });
     expect(host.refreshStatus).toHaveBeenCalled();
   });
 });
@@ -224,12 +227,12 @@ describe("resolving a merge", () => {
     expect(fake.callsOf("write_doc")[0]).toEqual({ projectRoot: "/p", relPath: "a.md", content: "# A\n\nmine\n" });
     expect(fake.callsOf("git_add")[0]).toEqual({ projectRoot: "/p", paths: [".project/docs/a.md"] });
     expect(host.pageWritten).toHaveBeenCalledWith("a.md", "# A\n\nmine\n");
-    expect(host.toast).toHaveBeenLastCalledWith("a.md resolved (1/2)", "success");
+    expect(host.toast).toHaveBeenLastCalledWith("a.md resolved (1/2)", "success", { topic: "merge" });
     expect(host.state.conflictListOpen).toBe(true);
 
     page.path = "b.md";
     await sync.markCurrentResolved();
-    expect(host.toast).toHaveBeenLastCalledWith("Merge committed (def5678)", "success");
+    expect(host.toast).toHaveBeenLastCalledWith("Merge committed (def5678)", "success", { topic: "merge" });
     expect(host.state).toMatchObject({ conflictingFiles: [], conflictListOpen: false });
   });
 
@@ -239,6 +242,7 @@ describe("resolving a merge", () => {
     expect(host.toast).toHaveBeenLastCalledWith(
       "Resolve failed: a.md still has conflict markers: <<<<<<< on line 1, ======= on line 3, >>>>>>> on line 5",
       "error",
+      { topic: "merge" },
     );
     expect(gitCalls()).toEqual([]);
     expect(host.state.resolved).toEqual([]);
@@ -256,7 +260,7 @@ describe("resolving a merge", () => {
     expect(host.toast).toHaveBeenLastCalledWith(
       "Merge commit failed: 1 file outside your docs has conflicts: Resolve src/x.ts with git in a terminal or your code editor, then try again.",
       "error",
-      { detail: null },
+      { topic: "merge", detail: null },
     );
     expect(host.state.resolved).toEqual(["a.md", "b.md"]);
   });
@@ -266,6 +270,7 @@ describe("resolving a merge", () => {
     const { host, sync } = merging({ path: "a.md", text: "fine\n" });
     await sync.markCurrentResolved();
     expect(host.toast).toHaveBeenLastCalledWith("Resolve failed: Git error: Something went wrong with git.", "error", {
+      topic: "merge",
       detail: "fatal: index.lock exists",
     });
     expect(host.state.resolved).toEqual([]);

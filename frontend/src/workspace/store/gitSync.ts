@@ -40,6 +40,10 @@ export function heldStashKeptText(held: HeldStash): string {
 }
 const DOCS_PREFIX = ".project/docs/";
 
+// The operations whose success takes the place of their earlier errors.
+const PULL = { topic: "pull" } as const;
+const MERGE = { topic: "merge" } as const;
+
 /** The merge and pull-dialog fields of the workspace state that these operations change. */
 export interface GitMergeFields {
   conflictingFiles: string[];
@@ -156,12 +160,12 @@ export function createGitSync(host: GitSyncHost) {
       answer = await git_commit_merge(root);
     } catch (error) {
       const { text, detail } = gitErrorNotice(error, "Merge commit failed: ");
-      host.toast(text, "error", { detail });
+      host.toast(text, "error", { ...MERGE, detail });
       return;
     }
     host.setMerge({ conflictingFiles: [], resolved: [], conflictListOpen: false });
     const text = answer ? `Merge committed (${answer})` : "Merge committed";
-    host.toast(text, "success");
+    host.toast(text, "success", MERGE);
     host.notify(host.displayName, text, false);
     refreshAll();
     void host.checkHeldStash();
@@ -173,7 +177,7 @@ export function createGitSync(host: GitSyncHost) {
     // A page that still holds marker lines would be staged as resolved with the markers in it.
     const markers = unresolvedMarkersText(page.path, page.text);
     if (markers) {
-      host.toast(`Resolve failed: ${markers}`, "error");
+      host.toast(`Resolve failed: ${markers}`, "error", MERGE);
       return;
     }
     resolving = true;
@@ -182,14 +186,14 @@ export function createGitSync(host: GitSyncHost) {
         try {
           await write_doc(root, page.path, page.text);
         } catch (error) {
-          host.toast(`Resolve failed: ${errorText(error)}`, "error");
+          host.toast(`Resolve failed: ${errorText(error)}`, "error", MERGE);
           return;
         }
         try {
           await git_add(root, [DOCS_PREFIX + page.path]);
         } catch (error) {
           const { text, detail } = gitErrorNotice(error, "Resolve failed: ");
-          host.toast(text, "error", { detail });
+          host.toast(text, "error", { ...MERGE, detail });
           return;
         }
         host.pageWritten(page.path, page.text);
@@ -199,7 +203,7 @@ export function createGitSync(host: GitSyncHost) {
         if (conflictingFiles.every((file) => resolved.includes(file))) {
           await commitMerge();
         } else {
-          host.toast(`${page.path} resolved (${resolved.length}/${conflictingFiles.length})`, "success");
+          host.toast(`${page.path} resolved (${resolved.length}/${conflictingFiles.length})`, "success", MERGE);
           host.setMerge({ conflictListOpen: true });
         }
       });
@@ -249,7 +253,7 @@ export function createGitSync(host: GitSyncHost) {
     closeConflictList: () => host.setMerge({ conflictListOpen: false }),
 
     pullSucceeded(text: string) {
-      host.toast(text, "success");
+      host.toast(text, "success", PULL);
       host.notify(host.displayName, text, false);
       refreshAll();
     },
@@ -273,16 +277,21 @@ export function createGitSync(host: GitSyncHost) {
     },
     discarded(text: string) {
       host.setMerge({ conflictingFiles: [], resolved: [], conflictListOpen: false });
-      host.toast(text, "success");
+      host.toast(text, "success", MERGE);
       refreshAll();
       void host.checkHeldStash();
     },
-    error(text: string, detail?: string | null) {
-      host.toast(text, "error", { detail });
+    /** A failure the pull dialog reports. */
+    pullFailed(text: string, detail?: string | null) {
+      host.toast(text, "error", { ...PULL, detail });
     },
-    /** A run the user stopped: where the repository stands, as a notice that stays. */
+    /** A failure the conflict list reports (giving up the merge). */
+    mergeFailed(text: string) {
+      host.toast(text, "error", MERGE);
+    },
+    /** A run of the pull dialog the user stopped: where the repository stands, as a notice that stays. */
     stopped(text: string) {
-      host.toast(text, "info", { duration: 0 });
+      host.toast(text, "info", { ...PULL, duration: 0 });
       refreshAll();
     },
   };

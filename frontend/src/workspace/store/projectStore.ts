@@ -4,7 +4,7 @@
 // call the operations below; none of them keeps page state of its own. The operations only hand
 // over to the section that does the work.
 import { reveal_path } from "../../native/commands";
-import type { ProjectInfo, SyncStatus } from "../../native/types";
+import type { GitStatusEntry, ProjectInfo, SyncStatus } from "../../native/types";
 import { errorText } from "../../shared/errorText";
 import type { ToastKind, ToastOptions } from "../../ui/toastRecord";
 import { notifyIfBackground } from "../../shell/notify";
@@ -49,7 +49,7 @@ export class ProjectStore implements WorkspaceSource {
     const prefs = readLayoutPrefs();
     this.cell = new StateCell(initialState(project, prefs));
     const cell = this.cell;
-    const toast = (message: string, kind: ToastKind) => this.toasts.show(message, kind);
+    const toast = (message: string, kind: ToastKind, options?: ToastOptions) => this.toasts.show(message, kind, options);
     this.toasts = new ToastSection();
     this.layout = new LayoutSection(sectionCell(cell, initialLayoutSlice(prefs)));
     this.pages = new PagesSection(sectionCell(cell, initialPagesSlice()), root);
@@ -135,6 +135,10 @@ export class ProjectStore implements WorkspaceSource {
 
   createPage(target: NewPageTarget, title: string): Promise<string> {
     return this.tree.createPage(target, title);
+  }
+
+  uncommittedFiles(relPath: string): Promise<GitStatusEntry[]> {
+    return this.tree.uncommittedFiles(relPath);
   }
 
   deletePage(relPath: string): Promise<void> {

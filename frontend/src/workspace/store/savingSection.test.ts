@@ -81,11 +81,36 @@ describe("saving", () => {
     expect(store.getSnapshot().diskConflict).toEqual({
       path: "index.md",
       message: "index.md changed on disk since you started editing.",
+      deleted: false,
     });
     store.answerChangedOnDisk(overwrite);
     await saving;
     expect(disk.files.get("index.md")).toBe(onDisk);
     expect(store.getSnapshot().drafts.size).toBe(drafts);
     expect(store.getSnapshot().diskConflict).toBeNull();
+  });
+
+  // Another program removed the page while it had a draft; the tree no longer lists it.
+  it.each([
+    ["Cancel keeps the draft and writes nothing", false, undefined, 1],
+    ["Write back makes the page again from the draft", true, "My edit", 0],
+  ])("says a file deleted on disk was deleted: %s", async (_name, writeBack, onDisk, drafts) => {
+    await open({ "index.md": "Home", "01-a.md": "A" });
+    store.select("01-a.md");
+    await settle();
+    store.changeText("My edit");
+    disk.files.delete("01-a.md");
+    const saving = store.save();
+    await settle();
+    expect(store.getSnapshot().diskConflict).toEqual({
+      path: "01-a.md",
+      message: "01-a.md was deleted on disk since you started editing.",
+      deleted: true,
+    });
+    store.answerChangedOnDisk(writeBack);
+    await saving;
+    expect(disk.files.get("01-a.md")).toBe(onDisk);
+    expect(store.getSnapshot().drafts.size).toBe(drafts);
+    if (!writeBack) expect(store.getSnapshot().drafts.get("01-a.md")?.text).toBe("My edit");
   });
 });

@@ -1,16 +1,18 @@
 // Writing drafts to disk: the selected page's draft, or every draft before the window is left or
-// git runs. A file that changed on disk since its draft began is not written over without asking.
+// git runs. A file that changed on disk since its draft began is not written over without asking,
+// and one deleted meanwhile is not made again without asking.
 import { write_doc } from "../../native/commands";
 import { writeRefusalOf } from "../../native/writeRefusal";
 import { errorText } from "../../shared/errorText";
-import type { ToastKind } from "../../ui/toastRecord";
+import type { ToastKind, ToastOptions } from "../../ui/toastRecord";
 import type { PagesSection } from "./pagesSection";
 import type { SectionCell } from "./stateCell";
 
-/** A save found the file changed since its draft began. */
+/** A save found the file changed since its draft began, or gone (`deleted`). */
 export interface DiskConflictPrompt {
   path: string;
   message: string;
+  deleted: boolean;
 }
 
 export interface SavingSlice {
@@ -23,10 +25,17 @@ export function changedOnDiskMessage(path: string): string {
   return `${path} changed on disk since you started editing.`;
 }
 
+export function deletedOnDiskMessage(path: string): string {
+  return `${path} was deleted on disk since you started editing.`;
+}
+
+/** A page's saves: a save that went through replaces the error of one that did not. */
+const saveTopic = (path: string): ToastOptions => ({ topic: `save:${path}` });
+
 export interface SavingNeeds {
   root: string;
   pages: Pick<PagesSection, "markWritten" | "rebaseDrafts" | "takePendingEdits">;
-  toast(message: string, kind: ToastKind): void;
+  toast(message: string, kind: ToastKind, options?: ToastOptions): void;
   /** The git status after something was written. */
   refreshStatus(): void;
 }
@@ -51,12 +60,12 @@ export class SavingSection {
       try {
         written = await this.writeDraft(path);
       } catch (error) {
-        this.needs.toast(`Save failed: ${errorText(error)}`, "error");
+        this.needs.toast(`Save failed: ${errorText(error)}`, "error", saveTopic(path));
         return;
       }
       if (written === null) return;
       this.needs.pages.markWritten(path, written);
-      this.needs.toast(`Saved ${path}`, "success");
+      this.needs.toast(`Saved ${path}`, "success", saveTopic(path));
       this.needs.refreshStatus();
     } finally {
       this.savingPaths.delete(path);
@@ -66,19 +75,23 @@ export class SavingSection {
   /**
    * Writes the draft of `path` over the text it started from. The page queue compares and writes
    * in one step, so a change by another program (or a pull) is never written over unseen: when
-   * the file holds something else, the user is asked, and "Overwrite" writes whatever is there.
-   * Answers the text written, or null when nothing was (no draft, or "Cancel"); a failure throws.
+   * the file holds something else, the user is asked, and "Overwrite" writes whatever is there;
+   * when it is gone, "Write back" makes the page again from the draft. Answers the text written,
+   * or null when nothing was (no draft, or "Cancel", which keeps the draft); a failure throws.
    */
   private async writeDraft(path: string): Promise<string | null> {
     const draft = this.cell.get().drafts.get(path);
     if (!draft) return null;
+    let deleted: boolean;
     try {
       await write_doc(this.needs.root, path, draft.text, draft.base);
       return draft.text;
     } catch (error) {
-      if (!writeRefusalOf(error)) throw error;
+      const refusal = writeRefusalOf(error);
+      if (!refusal) throw error;
+      deleted = refusal.kind === "deleted_on_disk";
     }
-    if (!(await this.askOverwrite(path))) return null;
+    if (!(await this.askOverwrite(path, deleted))) return null;
     // The prompt held the window: the draft as it is now is what the user chose to keep.
     const latest = this.cell.get().drafts.get(path);
     if (!latest) return null;
@@ -101,7 +114,7 @@ export class SavingSection {
         if (text === null) ok = false;
         else written.push([path, text]);
       } catch (error) {
-        this.needs.toast(`Save failed for ${path}: ${errorText(error)}`, "error");
+        this.needs.toast(`Save failed for ${path}: ${errorText(error)}`, "error", saveTopic(path));
         ok = false;
       }
       if (!ok) {
@@ -115,7 +128,7 @@ export class SavingSection {
     return true;
   }
 
-  /** "Overwrite" (true) or "Cancel" (false) in the changed-on-disk prompt. */
+  /** "Overwrite" or "Write back" (true), or "Cancel" (false), in the changed-on-disk prompt. */
   answerChangedOnDisk(overwrite: boolean): void {
     const answer = this.answerDiskConflict;
     this.answerDiskConflict = null;
@@ -123,12 +136,13 @@ export class SavingSection {
     answer?.(overwrite);
   }
 
-  /** The file no longer holds the draft's base (changed, removed or unreadable): overwrite it? */
-  private askOverwrite(path: string): Promise<boolean> {
+  /** The file no longer holds the draft's base (changed, unreadable or `deleted`): write it anyway? */
+  private askOverwrite(path: string, deleted: boolean): Promise<boolean> {
     this.answerDiskConflict?.(false);
     return new Promise<boolean>((resolve) => {
       this.answerDiskConflict = resolve;
-      this.cell.write({ diskConflict: { path, message: changedOnDiskMessage(path) } });
+      const message = deleted ? deletedOnDiskMessage(path) : changedOnDiskMessage(path);
+      this.cell.write({ diskConflict: { path, message, deleted } });
     });
   }
 }

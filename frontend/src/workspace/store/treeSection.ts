@@ -1,7 +1,7 @@
 // The page tree: the list of pages as the native side reports it, and the changes made from the
 // tree (new pages, deletes, moves). Drafts follow what a change did to their files.
-import { create_doc, create_subpage, delete_doc, list_docs, move_doc } from "../../native/commands";
-import type { DocEntry } from "../../native/types";
+import { create_doc, create_subpage, delete_doc, git_uncommitted_files, list_docs, move_doc } from "../../native/commands";
+import type { DocEntry, GitStatusEntry } from "../../native/types";
 import { errorText } from "../../shared/errorText";
 import type { ToastKind } from "../../ui/toastRecord";
 import { renamesOfMove } from "./drafts";
@@ -57,6 +57,11 @@ export class TreeSection {
           : await create_subpage(root, target.entry.rel_path, title);
     await this.treeChanged(created);
     return created;
+  }
+
+  /** What deleting the entry would take that git's history cannot bring back (asked on the git queue). */
+  uncommittedFiles(relPath: string): Promise<GitStatusEntry[]> {
+    return git_uncommitted_files(this.needs.root, relPath);
   }
 
   /** Deletes a page or folder; the drafts of everything it removed go with it. */

@@ -1,6 +1,6 @@
 import { Plus } from "lucide-react";
 import { useEffect, useLayoutEffect, useMemo, useReducer, useRef, useState, type DragEvent, type KeyboardEvent } from "react";
-import type { DocEntry } from "../../native/types";
+import type { DocEntry, GitStatusEntry } from "../../native/types";
 import { displayTitle } from "../pageText";
 import type { NewPageTarget } from "../store";
 import { DeletePageDialog } from "./DeletePageDialog";
@@ -25,6 +25,8 @@ export interface DocTreeProps {
   onCreatePage: (target: NewPageTarget, title: string) => Promise<unknown>;
   /** Deletes the page or folder with everything below it; rejects with the error text. */
   onDeletePage: (relPath: string) => Promise<void>;
+  /** The files a delete of the entry would take that git's history does not hold; rejects when git cannot tell. */
+  uncommittedFiles: (relPath: string) => Promise<GitStatusEntry[]>;
   onMove: (srcRel: string, destParentRel: string, destPosition: number) => void;
   /** How many unsaved drafts a delete of this entry would discard. */
   draftsRemovedBy: (entry: DocEntry) => number;
@@ -314,7 +316,9 @@ export function DocTree(props: DocTreeProps) {
         <DeletePageDialog
           title={displayTitle(dialog.entry.title)}
           relPath={dialog.entry.rel_path}
+          isDir={dialog.entry.is_dir}
           hasChildren={dialog.hasChildren}
+          uncommittedFiles={() => props.uncommittedFiles(dialog.entry.rel_path)}
           draftCount={props.draftsRemovedBy(dialog.entry)}
           onDelete={() => props.onDeletePage(dialog.entry.rel_path)}
           onClose={() => setDialog(null)}
