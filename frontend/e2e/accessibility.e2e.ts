@@ -5,22 +5,12 @@ import { By, Key } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { axeFindings, describeFindings } from "./axe";
 import { makeFakeCli } from "./fake-cli";
-import { type AppSession, makeHome, screenshot, startApp, switchToLabel, waitFor } from "./harness";
+import { type AppSession, makeHome, screenshot, showTheme, startApp, switchToLabel, waitFor } from "./harness";
 import { openPage, startWithPages, storeIn, type ProjectSession } from "./projectWindow";
 
 const THEMES = ["light", "dark"] as const;
-type Theme = (typeof THEMES)[number];
 
 const js = <T>(app: AppSession, script: string, ...args: unknown[]) => app.driver.executeScript<T>(script, ...args);
-
-/** Cycles the theme toggle as a user does until the window shows `theme`. */
-async function useTheme(app: AppSession, theme: Theme): Promise<void> {
-  const shows = () => js<boolean>(app, "return document.documentElement.classList.contains('dark') === arguments[0];", theme === "dark");
-  for (let press = 0; press < 3 && !(await shows()); press++) {
-    await js(app, "document.querySelector('button[title$=\"(click to cycle)\"]').click();");
-  }
-  await waitFor(shows, `the ${theme} theme`);
-}
 
 async function expectNoFindings(app: AppSession, view: string): Promise<void> {
   // Colours are read as drawn: a panel still fading in would count as faint text.
@@ -53,7 +43,7 @@ describe.each([
   });
 
   it.each(THEMES)(`in the %s theme, with the ${dialog} dialog`, async (theme) => {
-    await useTheme(app, theme);
+    await showTheme(app.driver, theme);
     const button = await waitFor(async () => {
       const found = await app.driver.findElements(By.xpath(`//button[normalize-space(.)='${opens}']`));
       return found.length > 0 && (await found[0]!.isEnabled()) ? found[0] : null;
@@ -87,6 +77,13 @@ describe("the project window", () => {
     await waitFor(() => js<boolean>(app, "return !!document.querySelector(\"button[title='Edit visually']\");"), "the sketch block");
     await js(app, "document.querySelector(\"button[title='Edit visually']\").click();");
     await waitFor(() => js<boolean>(app, "const e = document.querySelector('fendra-edit'); return !!(e && e.editor && e.editor.doc.pages[0].elements.length > 0);"), "the sketch editor");
+  }
+
+  /** The sketch's context menu with both of its items selected. */
+  async function openSketchMenu(): Promise<void> {
+    await openSketch();
+    await js(app, "const ed = document.querySelector('fendra-edit'); ed.editor.select(['a', 'b']); const r = ed.canvas.getBoundingClientRect(); ed.openContextMenu(r.left + 60, r.top + 60);");
+    await waitFor(() => js<boolean>(app, "const m = document.querySelector('.fendra-context-menu'); return !!m && m.style.display !== 'none';"), "the sketch's menu");
   }
 
   beforeAll(async () => {
@@ -126,14 +123,9 @@ describe("the project window", () => {
       await withKey(Key.CONTROL, "k");
       await waitFor(() => js<boolean>(app, "return [...document.querySelectorAll('fendra-palette')].some((p) => p.hasAttribute('open') && !p.hasAttribute('dock'));"), "the floating palette");
     }, () => keys(Key.ESCAPE)],
-    ["sketch-menu", async () => {
-      await openSketch();
-      await js(app, "const ed = document.querySelector('fendra-edit'); ed.editor.select(['a', 'b']); const r = ed.canvas.getBoundingClientRect(); ed.openContextMenu(r.left + 60, r.top + 60);");
-      await waitFor(() => js<boolean>(app, "const m = document.querySelector('.fendra-context-menu'); return !!m && m.style.display !== 'none';"), "the sketch's menu");
-    }, () => keys(Key.ESCAPE)],
+    ["sketch-menu", openSketchMenu, () => keys(Key.ESCAPE)],
     ["sketch-promote", async () => {
-      await openSketch();
-      await js(app, "const ed = document.querySelector('fendra-edit'); ed.editor.select(['a', 'b']); const r = ed.canvas.getBoundingClientRect(); ed.openContextMenu(r.left + 60, r.top + 60);");
+      await openSketchMenu();
       await js(app, "document.querySelector('.fendra-context-menu [data-fendra-menu-item=\"Make component from selection…\"]').click();");
       await waitFor(() => js<boolean>(app, "return [...document.querySelectorAll('*')].some((e) => e.shadowRoot && e.shadowRoot.querySelector('form')) || !!document.querySelector('form');"), "the promote dialog");
     }, () => keys(Key.ESCAPE)],
@@ -177,7 +169,7 @@ describe("the project window", () => {
 
   for (const theme of THEMES) {
     describe(`in the ${theme} theme`, () => {
-      beforeAll(() => useTheme(app, theme));
+      beforeAll(() => showTheme(app.driver, theme));
       it.each(views)("%s", async (name, open, close) => {
         await open();
         try {

@@ -266,3 +266,12 @@ export async function inPageAsync<T>(driver: WebDriver, body: string, ...args: u
   if (!outcome.ok) throw new Error(`page script failed: ${outcome.error}`);
   return outcome.value as T;
 }
+
+/** Presses the window's theme toggle, as a user does, until the window shows `theme`. */
+export async function showTheme(driver: WebDriver, theme: "light" | "dark"): Promise<void> {
+  const shows = () => driver.executeScript<boolean>("return document.documentElement.classList.contains('dark') === arguments[0];", theme === "dark");
+  for (let press = 0; press < 3 && !(await shows()); press++) {
+    await driver.executeScript("document.querySelector('button[title$=\"(click to cycle)\"]').click();");
+  }
+  await waitFor(shows, `the ${theme} theme`);
+}

@@ -9,9 +9,9 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { Button, Key, Origin } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { type AppSession, inPageAsync, screenshot, startApp, waitFor } from "./harness";
+import { type AppSession, inPageAsync, screenshot, showTheme, startApp, waitFor } from "./harness";
 import { switchToProjectWindow } from "./projectWindow";
-import { makeGitProject, writePage } from "./workspace-fixtures";
+import { makeGitProject, pagesOnDisk, writePage } from "./workspace-fixtures";
 
 let work: string;
 let docs: string;
@@ -43,15 +43,6 @@ const store = <T>(body: string, ...args: unknown[]) => inPageAsync<T>(app.driver
 const keys = (...sequence: string[]) => app.driver.actions().sendKeys(...sequence).perform();
 const withKey = (modifier: string, ...sequence: string[]) => app.driver.actions().keyDown(modifier).sendKeys(...sequence).keyUp(modifier).perform();
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
-
-function pagesOnDisk(): string[] {
-  const out = spawnSync("find", [".", "-name", "*.md"], { cwd: docs, encoding: "utf8" });
-  return out.stdout
-    .split("\n")
-    .filter(Boolean)
-    .map((p) => p.replace(/^\.\//, ""))
-    .sort();
-}
 
 /** The drawn rows, with what each shows: its title, its height, and the drop indicator on it. */
 const rowsDrawn = () =>
@@ -109,12 +100,6 @@ async function drag(src: string, to: { x: number; y: number }, midway?: () => Pr
   xdotool("mouseup", "1");
 }
 
-async function useTheme(theme: "light" | "dark"): Promise<void> {
-  const shows = () => js<boolean>("return document.documentElement.classList.contains('dark') === arguments[0];", theme === "dark");
-  for (let press = 0; press < 3 && !(await shows()); press++) await js("document.querySelector('button[title$=\"(click to cycle)\"]').click();");
-  await waitFor(shows, `the ${theme} theme`);
-}
-
 describe("dragging pages with the real pointer", () => {
   it.each([
     // [what, page dragged, target row, height in the target, the line shown, pages on disk after]
@@ -122,7 +107,7 @@ describe("dragging pages with the real pointer", () => {
     ["below a row", "02-notes.md", "04-faq.md", 0.85, "below", ["02-api.md", "03-faq.md", "04-notes.md"], "dark"],
     ["into a row", "04-notes.md", "01-guide.md", 0.5, "into", ["01-guide/03-notes.md", "02-api.md", "03-faq.md"], "light"],
   ] as const)("drops %s where its line shows, renaming the files", async (what, src, target, fraction, shown, after, theme) => {
-    await useTheme(theme);
+    await showTheme(app.driver, theme);
     const seen: string[] = [];
     await drag(src, await rowPoint(target, fraction), async () => {
       const rows = await rowsDrawn();
@@ -130,13 +115,13 @@ describe("dragging pages with the real pointer", () => {
       await screenshot(app.driver, `tree-drag-${shown}-${theme}`);
     });
     expect(seen, what).toEqual([`${target} ${shown}`]);
-    await waitFor(() => after.every((page) => pagesOnDisk().includes(page)), `the files after a drop ${what}`);
+    await waitFor(() => after.every((page) => pagesOnDisk(docs).includes(page)), `the files after a drop ${what}`);
     await waitFor(async () => (await rowsDrawn()).every((row) => row.indicator === null), "the line gone");
   });
 
   it("leaves the tree as it was after a drag released over nothing, or refused on the page itself or its own sub-page", async () => {
-    await useTheme("light");
-    const before = pagesOnDisk();
+    await showTheme(app.driver, "light");
+    const before = pagesOnDisk(docs);
     const rowsBefore = await rowsDrawn();
     const below = await js<{ x: number; y: number }>(
       "const box = document.querySelector('[role=tree]').getBoundingClientRect(); return { x: Math.round(box.left + 60), y: Math.round(box.bottom - 20) };",
@@ -154,7 +139,7 @@ describe("dragging pages with the real pointer", () => {
       });
       expect(shown, `no line ${what}`).toEqual([]);
       await sleep(500);
-      expect(pagesOnDisk(), `nothing moved ${what}`).toEqual(before);
+      expect(pagesOnDisk(docs), `nothing moved ${what}`).toEqual(before);
       // Every row still drawn whole, with its title.
       expect(await rowsDrawn(), `the rows ${what}`).toEqual(rowsBefore);
     }
@@ -220,7 +205,7 @@ describe("the tree and the keyboard", () => {
     await keys(Key.ESCAPE);
     await waitFor(() => js<boolean>("return !document.querySelector('dialog[open]');"), "the dialog to close");
     expect(await focused()).toBe("row 01-guide/01-setup");
-    expect(pagesOnDisk()).toContain("01-guide/01-setup.md");
+    expect(pagesOnDisk(docs)).toContain("01-guide/01-setup.md");
   });
 
   it("opens the row's menu on Shift+F10, walks it with the arrows, and gives the focus back on Escape", async () => {
