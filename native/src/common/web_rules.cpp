@@ -221,11 +221,15 @@ bool uri_has_origin(std::string_view uri, std::string_view origin) {
 }
 
 NavigationVerdict classify_navigation(std::string_view uri, std::string_view origin,
-                                      bool main_frame) {
-    if (uri_has_origin(uri, origin))
-        return NavigationVerdict::Allow;
-    if (!main_frame && (uri == "about:blank" || uri == "about:srcdoc"))
-        return NavigationVerdict::Allow;
+                                      std::string_view own_address, bool reload) {
+    if (uri_has_origin(uri, origin)) {
+        const size_t hash = uri.find('#');
+        if (uri.substr(0, hash) != own_address.substr(0, own_address.find('#')))
+            return NavigationVerdict::Refuse;
+        // With a fragment the engine only scrolls to it; without one it loads the page again.
+        return hash != std::string_view::npos && !reload ? NavigationVerdict::Allow
+                                                         : NavigationVerdict::LoadOwnPage;
+    }
     if (starts_with(uri, "http://") || starts_with(uri, "https://") ||
         starts_with(uri, "mailto:") || starts_with(uri, "tel:"))
         return NavigationVerdict::OpenExternally;
