@@ -230,6 +230,8 @@ NavigationVerdict classify_navigation(std::string_view uri, std::string_view ori
         return hash != std::string_view::npos && !reload ? NavigationVerdict::Allow
                                                          : NavigationVerdict::LoadOwnPage;
     }
+    if (uri == "about:blank" || uri == "about:srcdoc")
+        return NavigationVerdict::LoadBlank;
     if (starts_with(uri, "http://") || starts_with(uri, "https://") ||
         starts_with(uri, "mailto:") || starts_with(uri, "tel:"))
         return NavigationVerdict::OpenExternally;

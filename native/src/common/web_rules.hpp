@@ -57,9 +57,11 @@ bool opener_target_allowed(std::string_view target);
 enum class NavigationVerdict {
     Allow,           // a place on the window's own page: the document stays
     LoadOwnPage,     // the window's own page loaded anew (a reload): its document goes
+    LoadBlank,       // about:blank or about:srcdoc: an empty page no bridge answers, but the
+                     // window's page goes
     OpenExternally,  // http(s), mailto, tel: handed to the system's handler instead
     Refuse,          // everything else: other addresses of the app, asset-scheme documents, other
-                     // schemes, about:blank
+                     // schemes
 };
 
 // What a window's view does with a navigation to `uri`. `own_address` is the address the program

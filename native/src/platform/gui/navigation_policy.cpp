@@ -47,6 +47,14 @@ gboolean WebWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decis
                 self->deliver_event(reload_requested_event, nullptr);
             }
             break;
+        case NavigationVerdict::LoadBlank:
+            // Nothing of the app goes there; a page without a guard has nothing to lose (the
+            // end-to-end tests draw sketches on one), one with a guard is never blanked.
+            if (self->close_handlers_ == 0)
+                webkit_policy_decision_use(decision);
+            else
+                webkit_policy_decision_ignore(decision);
+            break;
         case NavigationVerdict::OpenExternally:
             webkit_policy_decision_ignore(decision);
             self->host_.on_external_link(*self, uri);
