@@ -9,20 +9,6 @@ namespace {
 
 constexpr std::string_view kScheme = "mailto:";
 
-char lower_ascii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equals_ignoring_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (lower_ascii(a[i]) != lower_ascii(b[i]))
-            return false;
-    }
-    return true;
-}
-
 // The length of the field separator at `pos`: "?" or "&", as written or escaped once (a client
 // that decodes the address before splitting it sees those too), or 0 for none.
 size_t separator_length(std::string_view text, size_t pos) {
@@ -31,11 +17,13 @@ size_t separator_length(std::string_view text, size_t pos) {
     if (text[pos] != '%' || pos + 2 >= text.size())
         return 0;
     const std::string_view escape = text.substr(pos, 3);
-    return equals_ignoring_case(escape, "%3f") || equals_ignoring_case(escape, "%26") ? 3 : 0;
+    return equals_ignoring_ascii_case(escape, "%3f") || equals_ignoring_ascii_case(escape, "%26")
+               ? 3
+               : 0;
 }
 
 bool opens_fields(std::string_view separator) {
-    return separator == "?" || equals_ignoring_case(separator, "%3f");
+    return separator == "?" || equals_ignoring_ascii_case(separator, "%3f");
 }
 
 // A field's name as a client reads it, however many times its escapes were escaped, with blanks
@@ -66,7 +54,7 @@ struct Field {
 
 std::string without_mail_attachments(std::string_view uri) {
     if (uri.size() < kScheme.size() ||
-        !equals_ignoring_case(uri.substr(0, kScheme.size()), kScheme))
+        !equals_ignoring_ascii_case(uri.substr(0, kScheme.size()), kScheme))
         return std::string(uri);
     const std::string_view rest = uri.substr(kScheme.size());
     std::vector<Field> fields{{{}, {}}};

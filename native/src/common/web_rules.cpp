@@ -23,21 +23,6 @@ std::string_view extension_of(std::string_view name) {
     return name.substr(dot + 1);
 }
 
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 // The length in bytes of the word character at `pos` (ASCII letters, digits, '_' and, as Unicode
 // word classes go, every non-ASCII code point), or 0 for none.
 size_t word_char_length(std::string_view s, size_t pos) {
