@@ -244,6 +244,11 @@ describe("a reload with a draft open", () => {
     await js("window.__bridgeAutomation.activateMenuItem('menu:toggle-theme');");
     await waitFor(() => js<boolean>("return document.documentElement.classList.contains('dark');"), "the dark theme");
     await screenshot(app().driver, "hostile-reload-prompt-dark");
+    const size = await app().driver.manage().window().getRect();
+    await app().driver.manage().window().setRect({ width: 720, height: 480 });
+    await waitFor(() => js<boolean>("return window.innerWidth <= 720;"), "the small window");
+    await screenshot(app().driver, "hostile-reload-prompt-small");
+    await app().driver.manage().window().setRect({ width: size.width, height: size.height });
     const press = (label: string) =>
       js("Array.from(document.querySelectorAll('[role=dialog] button')).find((b) => b.textContent.startsWith(arguments[0])).click();", label);
     await press("Cancel");
