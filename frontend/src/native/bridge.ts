@@ -52,9 +52,15 @@ export interface NativeBridge {
     close(): Promise<void>;
     /** Closes without asking. */
     destroy(): Promise<void>;
+    /** Loads this page again without asking (a reload its close-requested handlers put off). */
+    reload(): Promise<void>;
     startDragging(): Promise<void>;
+    /**
+     * The window is about to close, or to load its page again (`reason` "reload": the page goes
+     * either way); a handler that calls `preventDefault` puts it off.
+     */
     onCloseRequested(
-      handler: (event: { preventDefault(): void }) => void | Promise<void>,
+      handler: (event: { reason: "close" | "reload"; preventDefault(): void }) => void | Promise<void>,
     ): Promise<Unlisten>;
     /**
      * A close this page put off (its unsaved-changes prompt) was given up: the window stays. A

@@ -69,6 +69,7 @@ export function createFakeBridge(label = "picker"): FakeBridge {
       setTheme: async (theme) => void fake.windowCalls.push({ method: "setTheme", arg: theme }),
       close: async () => void fake.windowCalls.push({ method: "close" }),
       destroy: async () => void fake.windowCalls.push({ method: "destroy" }),
+      reload: async () => void fake.windowCalls.push({ method: "reload" }),
       startDragging: async () => void fake.windowCalls.push({ method: "startDragging" }),
       onCloseRequested: async () => () => {},
       reportCloseCancelled: async () => void fake.windowCalls.push({ method: "reportCloseCancelled" }),

@@ -16,6 +16,12 @@ std::string_view trim_char(std::string_view text, char ch);
 bool starts_with(std::string_view text, std::string_view prefix);
 bool ends_with(std::string_view text, std::string_view suffix);
 
+// `c` with A-Z as a-z; every other byte as it is.
+char lower_ascii(char c);
+
+// Whether `a` and `b` are the same text when A-Z count as a-z.
+bool equals_ignoring_ascii_case(std::string_view a, std::string_view b);
+
 // The value of one hexadecimal digit (either case), -1 for any other character.
 int hex_digit_value(char c);
 

@@ -23,21 +23,6 @@ std::string_view extension_of(std::string_view name) {
     return name.substr(dot + 1);
 }
 
-bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 // The length in bytes of the word character at `pos` (ASCII letters, digits, '_' and, as Unicode
 // word classes go, every non-ASCII code point), or 0 for none.
 size_t word_char_length(std::string_view s, size_t pos) {
@@ -221,11 +206,17 @@ bool uri_has_origin(std::string_view uri, std::string_view origin) {
 }
 
 NavigationVerdict classify_navigation(std::string_view uri, std::string_view origin,
-                                      bool main_frame) {
-    if (uri_has_origin(uri, origin))
-        return NavigationVerdict::Allow;
-    if (!main_frame && (uri == "about:blank" || uri == "about:srcdoc"))
-        return NavigationVerdict::Allow;
+                                      std::string_view own_address, bool reload) {
+    if (uri_has_origin(uri, origin)) {
+        const size_t hash = uri.find('#');
+        if (uri.substr(0, hash) != own_address.substr(0, own_address.find('#')))
+            return NavigationVerdict::Refuse;
+        // With a fragment the engine only scrolls to it; without one it loads the page again.
+        return hash != std::string_view::npos && !reload ? NavigationVerdict::Allow
+                                                         : NavigationVerdict::LoadOwnPage;
+    }
+    if (uri == "about:blank" || uri == "about:srcdoc")
+        return NavigationVerdict::LoadBlank;
     if (starts_with(uri, "http://") || starts_with(uri, "https://") ||
         starts_with(uri, "mailto:") || starts_with(uri, "tel:"))
         return NavigationVerdict::OpenExternally;

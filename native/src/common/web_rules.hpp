@@ -55,15 +55,23 @@ Result<std::string> resolve_docs_file(std::string_view file_path);
 bool opener_target_allowed(std::string_view target);
 
 enum class NavigationVerdict {
-    Allow,           // a page of the app's own origin
+    Allow,           // a place on the window's own page: the document stays
+    LoadOwnPage,     // the window's own page loaded anew (a reload): its document goes
+    LoadBlank,       // about:blank or about:srcdoc: an empty page no bridge answers, but the
+                     // window's page goes
     OpenExternally,  // http(s), mailto, tel: handed to the system's handler instead
-    Refuse,          // everything else, asset-scheme documents included
+    Refuse,          // everything else: other addresses of the app, asset-scheme documents, other
+                     // schemes
 };
 
-// What a view does with a navigation to `uri`. `origin` is the app's own origin (the embedded
-// scheme, or the development server). Subframes may also show about:blank and about:srcdoc.
+// What a window's view does with a navigation to `uri`. `own_address` is the address the program
+// opened the window with, on `origin` (the embedded scheme, or the development server): a window
+// shows that page only, and changes screen or project only through the program's own commands,
+// never because its content pointed somewhere. `reload` is whether the engine calls the
+// navigation a reload. The engine does not say which frame navigates; the app shows no frames, so
+// every navigation is judged as one of the window's page.
 NavigationVerdict classify_navigation(std::string_view uri, std::string_view origin,
-                                      bool main_frame);
+                                      std::string_view own_address, bool reload);
 
 // Whether `uri` belongs to `origin` (same scheme, host and port; "origin/" or "origin" exactly,
 // "origin?..." and "origin#..." too).

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "common/mail_address.hpp"
 #include "common/web_rules.hpp"
 #include "main/window_label.hpp"
 #include "support/temp_dir.hpp"
@@ -231,34 +232,88 @@ TEST(Opener, AcceptsMailTelephoneAndWebAddressesOnly) {
         EXPECT_EQ(opener_target_allowed(c.target), c.accepted) << c.target;
 }
 
-TEST(Navigation, OnlyTheAppOriginIsShownAndWebLinksGoOutside) {
+TEST(Opener, MailAddressesLoseTheFilesTheyNameToAttach) {
+    struct Case {
+        std::string address;
+        std::string handed_over;
+    };
+    const std::vector<Case> cases = {
+        {"mailto:a@b?attach=/etc/passwd", "mailto:a@b"},
+        {"mailto:a@b?subject=Hi&attach=/etc/passwd&body=x", "mailto:a@b?subject=Hi&body=x"},
+        {"mailto:a@b?attachment=~/.ssh/id_rsa&subject=Hi", "mailto:a@b?subject=Hi"},
+        {"mailto:a@b?ATTACH=/etc/passwd&Attachment=/etc/shadow", "mailto:a@b"},
+        {"MailTo:a@b?attach=/etc/passwd", "MailTo:a@b"},
+        {"mailto:a@b?%61ttach=/etc/passwd&att%41ch%6dent=x", "mailto:a@b"},
+        {"mailto:a@b?%2561ttach=/etc/passwd", "mailto:a@b"},  // escaped twice
+        {"mailto:a@b?+attach+=x&%20attach=y", "mailto:a@b"},
+        {"mailto:a@b%3Fattach=/etc/passwd", "mailto:a@b"},  // a client that decodes first
+        {"mailto:a@b?subject=x%26attach%3D/etc/passwd", "mailto:a@b?subject=x"},
+        {"mailto:a@b?attach", "mailto:a@b"},
+        {"mailto:?to=a@b&attach=/etc/passwd", "mailto:?to=a@b"},
+        // Everything else stays as written.
+        {"mailto:a@b?subject=attach%20me&body=attachment",
+         "mailto:a@b?subject=attach%20me&body=attachment"},
+        {"mailto:attach@example.org?cc=attachment@example.org",
+         "mailto:attach@example.org?cc=attachment@example.org"},
+        {"mailto:a@b?x-attach=1&attached=2", "mailto:a@b?x-attach=1&attached=2"},
+        {"https://example.org/?attach=/etc/passwd", "https://example.org/?attach=/etc/passwd"},
+        {"tel:4912345", "tel:4912345"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(without_mail_attachments(c.address), c.handed_over) << c.address;
+}
+
+TEST(Navigation, AWindowStaysOnTheAddressItWasOpenedWith) {
     const std::string origin(app_origin);
+    const std::string own = origin + "/index.html?path=/w/my%20docs";
     struct Case {
         std::string uri;
-        bool main_frame;
+        bool reload;
         NavigationVerdict verdict;
     };
     const std::vector<Case> cases = {
-        {origin + "/index.html?path=/w", true, NavigationVerdict::Allow},
-        {origin, true, NavigationVerdict::Allow},
-        {origin + ".evil.example/", true, NavigationVerdict::Refuse},
-        {"verdalune-app://other/index.html", true, NavigationVerdict::Refuse},
-        {"https://verdalune.cloud/release-notes", true, NavigationVerdict::OpenExternally},
+        // The window's own page: a place on it stays, loading it again unloads it.
+        {own, false, NavigationVerdict::LoadOwnPage},
+        {own, true, NavigationVerdict::LoadOwnPage},
+        {own + "#install-steps", false, NavigationVerdict::Allow},
+        {own + "#02-guide.md", true, NavigationVerdict::LoadOwnPage},
+        // Other screens and other projects of the app are the program's to open.
+        {origin + "/?route=updater", false, NavigationVerdict::Refuse},
+        {origin + "/index.html?route=updater", false, NavigationVerdict::Refuse},
+        {origin + "/?path=/some/other/folder", false, NavigationVerdict::Refuse},
+        {origin + "/index.html?path=/w/other", false, NavigationVerdict::Refuse},
+        {origin + "/index.html?path=/w/my%20docs&route=updater", false, NavigationVerdict::Refuse},
+        {origin + "/index.html?path=/w/my%20docs/", false, NavigationVerdict::Refuse},
+        {origin + "/index.html", true, NavigationVerdict::Refuse},
+        {origin, false, NavigationVerdict::Refuse},
+        {origin + "/assets/index.js", false, NavigationVerdict::Refuse},
+        {origin + "#x", false, NavigationVerdict::Refuse},
+        // Other schemes, as before.
+        {origin + ".evil.example/index.html?path=/w/my%20docs", false, NavigationVerdict::Refuse},
+        {"verdalune-app://other/index.html?path=/w/my%20docs", false, NavigationVerdict::Refuse},
+        {"https://verdalune.cloud/release-notes", false, NavigationVerdict::OpenExternally},
         {"http://example.org/", false, NavigationVerdict::OpenExternally},
-        {"mailto:ann@example.org", true, NavigationVerdict::OpenExternally},
-        {"asset://localhost/%2Fw%2F.project%2Fdocs%2Fa.svg", true, NavigationVerdict::Refuse},
-        {"file:///etc/passwd", true, NavigationVerdict::Refuse},
-        {"about:blank", true, NavigationVerdict::Refuse},
-        {"about:blank", false, NavigationVerdict::Allow},
+        {"mailto:ann@example.org", false, NavigationVerdict::OpenExternally},
+        {"tel:4912345", false, NavigationVerdict::OpenExternally},
+        {"asset://localhost/%2Fw%2F.project%2Fdocs%2Fa.svg", false, NavigationVerdict::Refuse},
+        {"file:///etc/passwd", false, NavigationVerdict::Refuse},
+        {"about:blank", false, NavigationVerdict::LoadBlank},
+        {"about:srcdoc", false, NavigationVerdict::LoadBlank},
+        {"about:blank#x", false, NavigationVerdict::Refuse},
         {"data:text/html,<script>1</script>", false, NavigationVerdict::Refuse},
-        {"javascript:alert(1)", true, NavigationVerdict::Refuse},
+        {"javascript:alert(1)", false, NavigationVerdict::Refuse},
+        {"verdalune://open?path=/w/other", false, NavigationVerdict::Refuse},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(classify_navigation(c.uri, origin, c.main_frame), c.verdict) << c.uri;
-    EXPECT_EQ(
-        classify_navigation("http://localhost:5173/index.html", "http://localhost:5173", true),
-        NavigationVerdict::Allow);
-    EXPECT_EQ(classify_navigation("http://localhost:51730/", "http://localhost:5173", true),
+        EXPECT_EQ(classify_navigation(c.uri, origin, own, c.reload), c.verdict) << c.uri;
+
+    // The development server is the origin of a window opened from it.
+    const std::string dev = "http://localhost:5173";
+    EXPECT_EQ(classify_navigation(dev + "/index.html", dev, dev + "/index.html", true),
+              NavigationVerdict::LoadOwnPage);
+    EXPECT_EQ(classify_navigation(dev + "/?route=updater", dev, dev + "/index.html", false),
+              NavigationVerdict::Refuse);
+    EXPECT_EQ(classify_navigation("http://localhost:51730/", dev, dev + "/index.html", false),
               NavigationVerdict::OpenExternally);
 }
 

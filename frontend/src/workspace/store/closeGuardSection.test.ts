@@ -85,8 +85,11 @@ describe("the unsaved-changes guard", () => {
     );
   });
 
-  it("guards the window's close request with the destination quit", async () => {
-    let closeHandler: ((event: { preventDefault(): void }) => void) | undefined;
+  it.each([
+    { reason: "close", destination: "quit", proceeds: "destroy" },
+    { reason: "reload", destination: "reload the window", proceeds: "reload" },
+  ] as const)("guards the window's $reason request: $destination, then $proceeds", async ({ reason, destination, proceeds }) => {
+    let closeHandler: ((event: { reason: "close" | "reload"; preventDefault(): void }) => void) | undefined;
     create({ "index.md": "Home" });
     disk.bridge.window.onCloseRequested = async (handler) => {
       closeHandler = handler as typeof closeHandler;
@@ -95,14 +98,27 @@ describe("the unsaved-changes guard", () => {
     start();
     await settle();
     const preventDefault = vi.fn();
-    closeHandler!({ preventDefault });
+    closeHandler!({ reason, preventDefault });
     expect(preventDefault).not.toHaveBeenCalled();
     store.changeText("edit");
-    closeHandler!({ preventDefault });
+    closeHandler!({ reason, preventDefault });
     expect(preventDefault).toHaveBeenCalledOnce();
-    expect(store.getSnapshot().unsavedPrompt?.destination).toBe("quit");
+    expect(store.getSnapshot().unsavedPrompt?.destination).toBe(destination);
+    store.promptCancel();
+    await settle();
+    expect(store.getSnapshot().drafts.size).toBe(1);
+    expect(disk.bridge.windowCalls.map((c) => c.method)).not.toContain(proceeds);
+    closeHandler!({ reason, preventDefault });
     store.promptDontSave();
     await settle();
-    expect(disk.bridge.windowCalls.map((c) => c.method)).toContain("destroy");
+    expect(disk.bridge.windowCalls.map((c) => c.method)).toContain(proceeds);
+  });
+
+  it("a reload put off and then given up is no window close: a waiting restart goes on waiting", async () => {
+    await twoDrafts();
+    store.promptCancel();
+    store.guard("reload the window", () => {});
+    store.promptCancel();
+    expect(disk.bridge.windowCalls.filter((c) => c.method === "reportCloseCancelled")).toEqual([]);
   });
 });

@@ -1,10 +1,10 @@
-// The unsaved-changes guard: leaving the project or closing the window with drafts asks first,
-// and the action goes ahead only after the drafts were saved or dropped.
+// The unsaved-changes guard: leaving the project, closing the window or loading its page again
+// with drafts asks first, and the action goes ahead only after the drafts were saved or dropped.
 import { bridge } from "../../native/bridge";
 import { subscription } from "../../native/events";
 import type { SectionCell } from "./stateCell";
 
-export type LeaveDestination = "leave the project" | "quit";
+export type LeaveDestination = "leave the project" | "quit" | "reload the window";
 
 export interface UnsavedPrompt {
   message: string;
@@ -46,14 +46,19 @@ export class CloseGuardSection {
     private readonly needs: CloseGuardNeeds,
   ) {}
 
-  /** Guards the window's close request until the returned function is called. */
+  /**
+   * Guards the window's close request, and a reload of its page (a reload loses the drafts as
+   * surely as a close), until the returned function is called.
+   */
   start(): () => void {
     return subscription(() =>
       bridge().window.onCloseRequested((event) => {
         this.needs.takePendingEdits();
         if (this.cell.get().drafts.size === 0) return;
         event.preventDefault();
-        this.guard("quit", () => void bridge().window.destroy().catch(() => {}));
+        if (event.reason === "reload")
+          this.guard("reload the window", () => void bridge().window.reload().catch(() => {}));
+        else this.guard("quit", () => void bridge().window.destroy().catch(() => {}));
       }),
     );
   }

@@ -1,14 +1,15 @@
 // A page body in the reading view. The renderer (a worker for a long page) turns the Markdown
 // into HTML slices; the first, about a screen, shows as soon as it is ready and the rest follows a
 // few slices per turn. Diagrams, sketches and conflict regions are components mounted into their placeholders;
-// links are followed through one listener on the whole body.
-import { useLayoutEffect, useRef, useState, type MouseEvent } from "react";
+// links, theirs included, are followed through one listener on the whole body.
+import { useEffect, useLayoutEffect, useRef, useState } from "react";
 import { createPortal } from "react-dom";
 import { finishAddresses, followLink, type BodyPage } from "./bodyLinks";
 import { DocBlockView } from "./DocBlockView";
 import { scrollParent } from "../../shared/scrollParent";
 import { nextJob, pageRenderer } from "./render/pageRenderer";
-import { BLOCK_ATTRIBUTE, LINK_ATTRIBUTE, type DocBlock, type PageCode } from "./render/protocol";
+import { routeContentLinks } from "../../shell/contentLinks";
+import { BLOCK_ATTRIBUTE, type DocBlock, type PageCode } from "./render/protocol";
 import { SlicesNearViewport } from "./render/slicesNearViewport";
 import { SliceWriter } from "./render/sliceWriter";
 
@@ -115,12 +116,16 @@ export function DocBody({ projectRoot, docPath, body, conflicts, sketchImports, 
     };
   }, [projectRoot, docPath, body, conflicts]);
 
-  const onClick = (event: MouseEvent<HTMLDivElement>) => {
-    const link = event.target instanceof Element ? event.target.closest(`a[${LINK_ATTRIBUTE}]`) : null;
-    if (!link || !event.currentTarget.contains(link)) return;
-    const { onOpenPage: open, ...page } = latest.current;
-    if (followLink(link, page, open)) event.preventDefault();
-  };
+  // Every link of the body, the diagrams' and sketches' mounted into it included, goes through
+  // the page's link rules.
+  useEffect(() => {
+    const element = container.current;
+    if (!element) return;
+    return routeContentLinks(element, (link) => {
+      const { onOpenPage: open, ...page } = latest.current;
+      return followLink(link, page, open);
+    });
+  }, []);
 
   return (
     <>
@@ -130,7 +135,7 @@ export function DocBody({ projectRoot, docPath, body, conflicts, sketchImports, 
         </p>
       )}
       {/* The renderer's slices live in here; React only owns the element itself. */}
-      <div ref={container} className="prose-doc" onClick={onClick} />
+      <div ref={container} className="prose-doc" />
       {mounts.map((mount) => createPortal(<DocBlockView block={mount.block} sketchImports={sketchImports} />, mount.element, mount.key))}
     </>
   );

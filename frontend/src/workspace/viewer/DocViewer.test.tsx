@@ -6,9 +6,19 @@ import type { DocEntry } from "../../native/types";
 import { createFakeBridge, type FakeBridge } from "../../test/fakeBridge";
 import { DocViewer, type DocViewerProps } from "./DocViewer";
 
-// Diagrams are drawn by their own tests; here they only have to appear in the right place.
+// Diagrams are drawn by their own tests; here they only have to appear in the right place, and
+// one carries the links a diagram's nodes may be given.
+const LINKED_SVG = `<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink">${[
+  "/?route=updater",
+  "/?path=/some/other/folder",
+  "../index.md",
+  "https://example.com/node",
+  "#local",
+]
+  .map((address) => `<a xlink:href="${address}"><text>${address}</text></a>`)
+  .join("")}<a href="other.md"><text>svg2 link</text></a></svg>`;
 vi.mock("./diagrams/mermaidRenderer", () => ({
-  renderMermaidSvg: async () => "<svg></svg>",
+  renderMermaidSvg: async (_id: string, source: string) => (source.includes("click") ? LINKED_SVG : "<svg></svg>"),
   removeMermaidScratch: () => {},
 }));
 
@@ -106,6 +116,25 @@ describe("DocViewer links and images", () => {
     click("file");
     expect(fake.callsOf("open_local_file")).toEqual([{ path: `${ROOT}/.project/docs/_assets/manual.pdf` }]);
     expect(window.location.hash).toBe("");
+  });
+
+  it("follows a diagram's links by the same rules and never lets the web view follow one elsewhere", async () => {
+    const { onNavigate } = await show("```mermaid\nflowchart LR\nclick A\n```\n");
+    await waitFor(() => expect(screen.getByText("svg2 link")).toBeTruthy());
+    // fireEvent answers false when the click's default (the web view following the link) was cancelled.
+    const followedByTheWebView = (name: string) => fireEvent.click(screen.getByText(name));
+    expect(
+      ["/?route=updater", "/?path=/some/other/folder", "../index.md", "https://example.com/node", "svg2 link", "#local"].map(
+        followedByTheWebView,
+      ),
+    ).toEqual([false, false, false, false, false, true]);
+    expect(onNavigate.mock.calls).toEqual([["index.md"], ["guide/other.md"]]);
+    expect(fake.opened).toEqual(["https://example.com/node"]);
+    // Addresses of the app are no files of the tree: the native side finds none and opens nothing.
+    expect(fake.callsOf("open_local_file")).toEqual([
+      { path: `${ROOT}/.project/docs/?route=updater` },
+      { path: `${ROOT}/.project/docs/?path=/some/other/folder` },
+    ]);
   });
 });
 

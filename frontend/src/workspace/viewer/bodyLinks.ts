@@ -2,6 +2,7 @@
 // click on a link goes. The renderer leaves each link's and picture's filtered address in an
 // attribute; the rules for what it points at are the page-text rules (docLinks).
 import { open_local_file } from "../../native/commands";
+import { writtenAddress } from "../../shell/contentLinks";
 import { openExternal } from "../../shell/externalLinks";
 import { docFilePath } from "../pageText";
 import { imageSource, linkTarget } from "./docLinks";
@@ -36,17 +37,28 @@ function openFile(projectRoot: string, path: string) {
 }
 
 /**
- * Follows a click on the link `link` of the page: a page of the tree is selected (and scrolled to
- * its fragment), a web address goes to the system's browser, another file of the tree to its
- * application. Answers false for a link the web view follows itself (a place on this page).
+ * The address a link of the body stands for: the renderer's filtered address for a link of the
+ * text, the written one for a link drawn by a diagram or a sketch.
+ */
+function linkAddress(link: Element): string | undefined {
+  return (link.hasAttribute(LINK_ATTRIBUTE) ? link.getAttribute(LINK_ATTRIBUTE) : writtenAddress(link)) || undefined;
+}
+
+/**
+ * Follows a click on the link `link` of the page, wherever in the body it is drawn (the text, a
+ * diagram, a sketch): a page of the tree is selected (and scrolled to its fragment), a web address
+ * goes to the system's browser, another file of the tree to the desktop. Answers false for a link
+ * the web view follows itself (a place on this page); any other link it takes, even one that leads
+ * nowhere, so the web view never goes there itself.
  */
 export function followLink(
   link: Element,
   page: BodyPage,
   onOpenPage: (path: string, fragment: string) => void,
 ): boolean {
-  const target = linkTarget(page.docPath, link.getAttribute(LINK_ATTRIBUTE) || undefined);
-  if (target.kind === "none" || target.kind === "anchor") return false;
+  const target = linkTarget(page.docPath, linkAddress(link));
+  if (target.kind === "anchor") return false;
+  if (target.kind === "none") return true;
   if (target.kind === "external") openExternal(target.href);
   else if (target.kind === "page") onOpenPage(target.path, target.fragment);
   else openFile(page.projectRoot, target.path);

@@ -1,5 +1,6 @@
 #include "main/gui/bridge_router.hpp"
 
+#include "common/mail_address.hpp"
 #include "common/settings.hpp"
 #include "common/web_rules.hpp"
 #include "dispatch/command_dispatcher.hpp"
@@ -121,6 +122,9 @@ void BridgeRouter::facility(WebWindow& window, const BridgeMessage& message,
     } else if (op == "window.destroy") {
         reply->resolve(nullptr);
         window.destroy();
+    } else if (op == "window.reload") {
+        reply->resolve(nullptr);
+        window.reload_page();
     } else if (op == "window.startDragging") {
         window.start_dragging();
         reply->resolve(nullptr);
@@ -190,11 +194,12 @@ void BridgeRouter::facility(WebWindow& window, const BridgeMessage& message,
     }
 }
 
-void BridgeRouter::open_external(const std::string& uri,
+void BridgeRouter::open_external(const std::string& address,
                                  const std::shared_ptr<BridgeReply>& reply) {
+    const std::string uri = without_mail_attachments(address);
     if (!opener_target_allowed(uri)) {
         if (reply)
-            reply->reject("Not allowed to open " + uri +
+            reply->reject("Not allowed to open " + address +
                           ": only mailto:, tel: and http(s) "
                           "addresses are opened");
         return;

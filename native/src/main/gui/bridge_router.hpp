@@ -44,9 +44,9 @@ class BridgeRouter {
     BridgeRouter& operator=(const BridgeRouter&) = delete;
 
     void route(WebWindow& window, BridgeMessage message, std::shared_ptr<BridgeReply> reply);
-    // A web, mail or telephone address to the desktop's handler; `reply` (may be null) hears how
-    // it went.
-    void open_external(const std::string& uri, const std::shared_ptr<BridgeReply>& reply);
+    // A web, mail or telephone address to the desktop's handler, a mail address without the
+    // files it names to attach; `reply` (may be null) hears how it went.
+    void open_external(const std::string& address, const std::shared_ptr<BridgeReply>& reply);
 
   private:
     void invoke(WebWindow& window, BridgeMessage message, std::shared_ptr<BridgeReply> reply);

@@ -13,6 +13,7 @@
 #include "main/gui/shell_events.hpp"
 #include "main/gui/update_handoff.hpp"
 #include "main/gui/window_registry.hpp"
+#include "main/local_file_open.hpp"
 #include "main/window_actions.hpp"
 #include "platform/gui/fd_watch.hpp"
 #include "platform/gui/gui_app.hpp"
@@ -57,8 +58,8 @@ class Shell : public WindowActions, public WebWindowHost {
     static std::string_view version();
     Json list_app_windows();
     // A file below a docs root that is not a page: opened with its default application, or
-    // revealed in the file manager when opening it would run it.
-    // Answers through `done`, from a worker when the file manager is asked.
+    // revealed in the file manager when opening it could run it. The file is read on a worker;
+    // answers through `done`.
     void open_local_file(const std::string& path, std::shared_ptr<Completion> done);
 
     const CommandTable& commands() const { return table_; }
@@ -91,6 +92,7 @@ class Shell : public WindowActions, public WebWindowHost {
     // An Edit, View or Window item of the toolkit's own, on the focused window.
     void run_predefined_item(PredefinedItem which);
     Result<Json> run_command_now(const std::string& name, Json args);
+    void hand_over(const LocalFilePlan& plan, Completion& done);
 
     ShellOptions options_;
     std::string origin_;

@@ -64,20 +64,23 @@ constexpr std::string_view kScript = R"JS((() => {
   const reportCloseHandlers = () =>
     facility("window.setCloseHandlerCount", { count: closeHandlers.size }).catch(() => {});
 
-  const runCloseRequest = async () => {
+  // The window is about to close, or to load its page again ("reload"): either way the page
+  // goes, so the same handlers may put it off.
+  const runLeaveRequest = async (reason) => {
     let prevented = false;
-    const event = { preventDefault() { prevented = true; } };
+    const event = { reason, preventDefault() { prevented = true; } };
     for (const handler of Array.from(closeHandlers)) {
       try { await handler(event); } catch (error) { console.error(error); }
     }
-    if (!prevented) await facility("window.destroy").catch(() => {});
+    if (!prevented) await facility(reason === "reload" ? "window.reload" : "window.destroy").catch(() => {});
   };
 
   const receive = (text) => {
     let message;
     try { message = JSON.parse(text); } catch { return; }
     if (!message || typeof message.event !== "string") return;
-    if (message.event === CLOSE_EVENT) { runCloseRequest(); return; }
+    if (message.event === CLOSE_EVENT) { runLeaveRequest("close"); return; }
+    if (message.event === RELOAD_EVENT) { runLeaveRequest("reload"); return; }
     const set = listeners.get(message.event);
     if (!set) return;
     for (const entry of Array.from(set)) {
@@ -100,6 +103,7 @@ constexpr std::string_view kScript = R"JS((() => {
       setTheme: (theme) => facility("window.setTheme", { theme: theme ?? null }).then(() => undefined),
       close: () => facility("window.close").then(() => undefined),
       destroy: () => facility("window.destroy").then(() => undefined),
+      reload: () => facility("window.reload").then(() => undefined),
       startDragging: () => facility("window.startDragging").then(() => undefined),
       reportCloseCancelled: () => facility("window.closeCancelled").then(() => undefined),
       onCloseRequested: (handler) => {
@@ -168,14 +172,17 @@ std::string bridge_user_script(std::string_view label, bool automation, const Js
     std::string script(kScript);
     // Constants go in as JSON literals: data, whatever the label holds.
     replace_all(script, "CLOSE_EVENT", to_json_text(Json(std::string(close_requested_event))));
+    replace_all(script, "RELOAD_EVENT", to_json_text(Json(std::string(reload_requested_event))));
     replace_all(script, "HANDLER", to_json_text(Json(std::string(bridge_handler_name))));
     replace_all(script, "RECEIVER", to_json_text(Json(std::string(bridge_receiver_name))));
     replace_all(script, "ASSET_PREFIX", to_json_text(Json(std::string(asset_url_prefix))));
-    replace_all(script, "UPDATE_PROGRESS_EVENT", to_json_text(Json(std::string(update_progress_event))));
+    replace_all(script, "UPDATE_PROGRESS_EVENT",
+                to_json_text(Json(std::string(update_progress_event))));
     replace_all(script, "LABEL", to_json_text(Json(std::string(label))));
     replace_all(script, "AUTOMATION", automation ? "true" : "false");
     // Last, so no placeholder name inside an address is replaced.
-    replace_all(script, "APP_LINKS", to_json_text(app_links.is_object() ? app_links : Json::object()));
+    replace_all(script, "APP_LINKS",
+                to_json_text(app_links.is_object() ? app_links : Json::object()));
     return script;
 }
 

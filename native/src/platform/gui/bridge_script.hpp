@@ -13,6 +13,9 @@ inline constexpr std::string_view bridge_handler_name = "vdBridge";
 inline constexpr std::string_view bridge_receiver_name = "__vdBridgeReceive";
 // The internal event that asks the page whether its window may close.
 inline constexpr std::string_view close_requested_event = "__vd:close-requested";
+// The internal event that asks the page whether its window may load its page again (a reload):
+// the page reloads it through the "window.reload" facility when it may.
+inline constexpr std::string_view reload_requested_event = "__vd:reload-requested";
 // The internal event that carries an update's download progress to the window installing it.
 inline constexpr std::string_view update_progress_event = "__vd:update-progress";
 

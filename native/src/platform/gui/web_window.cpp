@@ -101,6 +101,7 @@ WebWindow* WebWindow::create(GtkApplication* app, WebContext& context, WebWindow
                              const WebWindowSpec& spec) {
     auto* self = new WebWindow(host, spec.label);
     self->origin_ = context.app_origin();
+    self->own_address_ = spec.url;
 
     self->content_ = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
     const std::string script =

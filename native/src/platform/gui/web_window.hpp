@@ -98,6 +98,9 @@ class WebWindow {
     void request_close();
     // Closes without asking.
     void destroy();
+    // Loads the window's own page again, past the page's guard: the page asked for it (a reload
+    // it had put off until its drafts were saved or dropped).
+    void reload_page();
     void set_close_handler_count(int count) { close_handlers_ = count; }
     // Whether the page has close handlers that may put a close off (an unsaved-changes prompt).
     int close_handler_count() const { return close_handlers_; }
@@ -137,6 +140,11 @@ class WebWindow {
     WebWindowHost& host_;
     std::string label_;
     std::string origin_;
+    // The address the window was opened with, as the engine spells it once it has loaded it.
+    std::string own_address_;
+    bool own_address_known_ = false;
+    // One reload lets itself through the page's guard: the page asked for it.
+    bool reload_permitted_ = false;
     GtkWindow* window_ = nullptr;
     WebKitWebView* view_ = nullptr;
     GObjectPtr<WebKitUserContentManager> content_;

@@ -187,6 +187,21 @@ describe("RichEditor", { timeout: 30_000 }, () => {
     for (const [text] of vi.mocked(props.onChange).mock.calls) expect(text).not.toContain("blob:");
   });
 
+  it("follows no link, neither one of the text nor one drawn in a sketch block's shadow root", async () => {
+    const { dom } = mount({ body: "[web](https://example.org)\n\n```fendra\nbox\n```\n" });
+    // fireEvent answers false when the click's default (the web view following the link) was cancelled.
+    expect(fireEvent.click(dom.querySelector("a[href]")!)).toBe(false);
+    const block = await waitFor(() => {
+      const found = dom.querySelector(".fendra-block");
+      expect(found).not.toBeNull();
+      return found!;
+    });
+    const shadow = block.appendChild(document.createElement("span")).attachShadow({ mode: "open" });
+    shadow.innerHTML = `<a href="/?route=updater"><b>node</b></a>`;
+    expect(fireEvent.click(shadow.querySelector("b")!)).toBe(false);
+    expect(bridge.opened).toEqual([]);
+  });
+
   it("links a page relative to the page being edited, and offers Remove link only on a link", () => {
     const { props, editor } = mount({ body: "See", pagePath: "guide/setup.md" });
     act(() => void editor().commands.focus("end"));

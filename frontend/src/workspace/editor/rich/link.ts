@@ -5,6 +5,7 @@
 import { Extension } from "@tiptap/core";
 import { Plugin, PluginKey } from "@tiptap/pm/state";
 import { hasSafeLinkScheme } from "../../../markdown/linkSchemes";
+import { routeContentLinks } from "../../../shell/contentLinks";
 
 export interface LinkBehaviourOptions {
   /** Opens the link dialog for the selection. */
@@ -63,18 +64,12 @@ export const LinkBehaviour = Extension.create<LinkBehaviourOptions>({
 
   addProseMirrorPlugins() {
     return [
+      // Taken on the editor's root, not through the editor's own event handling, which skips the
+      // blocks that handle their events themselves (a sketch's preview and its shadow root): a
+      // link anywhere in the editor, those blocks' read-only pieces included, leads nowhere.
       new Plugin({
         key: new PluginKey("linkClicks"),
-        props: {
-          handleDOMEvents: {
-            click: (_view, event) => {
-              const target = event.target as HTMLElement | null;
-              if (!target?.closest?.("a[href]")) return false;
-              event.preventDefault();
-              return true;
-            },
-          },
-        },
+        view: (view) => ({ destroy: routeContentLinks(view.dom, () => true) }),
       }),
     ];
   },

@@ -1,7 +1,10 @@
 // The diagram renderer and the sanitiser load on demand, into chunks of their own, the first time
 // a page shows a mermaid block.
 
-/** Draws mermaid source as SVG markup that carries no script, links or HTML. */
+/**
+ * Draws mermaid source as SVG markup that carries no script or HTML. The links of its nodes stay:
+ * the reading view's link handler follows them by the page's rules, the web view never does.
+ */
 export async function renderMermaidSvg(id: string, source: string, dark: boolean): Promise<string> {
   const [{ default: mermaid }, { default: DOMPurify }] = await Promise.all([import("mermaid"), import("dompurify")]);
   mermaid.initialize({
