@@ -57,6 +57,27 @@ describe.each([
   });
 });
 
+// A tool too old for the program: the update dialog comes up over the start screen by itself.
+describe("the tool-update dialog", () => {
+  let app: AppSession;
+  beforeAll(async () => {
+    const home = makeHome();
+    const cli = makeFakeCli(home, { withTool: true });
+    cli.set("version", "verdalune 0.9.4\n");
+    app = await startApp({ home, env: { PATH: cli.path } });
+    await switchToLabel(app.driver, "picker");
+    await waitFor(() => js<boolean>(app, "return !!document.querySelector('dialog[open]');"), "the update dialog");
+  });
+  afterAll(async () => {
+    await app?.close();
+  });
+
+  it.each(THEMES)("in the %s theme", async (theme) => {
+    await showTheme(app.driver, theme);
+    await expectNoFindings(app, `cli-update-${theme}`);
+  });
+});
+
 const SKETCH_PAGE = '# Sketch\n\nA wireframe.\n\n```fendra\nelement box#a 40 40 120 60 "A"\nelement button#b 220 40 120 36 "B"\n```\n';
 
 describe("the project window", () => {
@@ -115,6 +136,12 @@ describe("the project window", () => {
       await withKey(Key.CONTROL, "k");
       await dialogOpen();
     }, closeDialog],
+    ["image-library", async () => {
+      await openPage(app, "index.md", "rich");
+      await waitFor(() => js<boolean>(app, "return !!document.querySelector('button[aria-label=\"Insert image\"]');"), "the toolbar");
+      await js(app, "document.querySelector('button[aria-label=\"Insert image\"]').click();");
+      await dialogOpen();
+    }, closeDialog],
     ["markdown", () => openPage(app, "index.md", "markdown")],
     ["sketch", () => openSketch()],
     ["sketch-palette", async () => {
@@ -157,6 +184,18 @@ describe("the project window", () => {
     }, async () => {
       await closeDialog();
       await store("store.gitState.setMerge({ conflictingFiles: [], conflictListOpen: false });");
+    }],
+    ["changed-on-disk", async () => {
+      await store("store.update({ diskConflict: { path: 'index.md', message: 'index.md was changed by another program since it was opened.', deleted: false } });");
+      await dialogOpen();
+    }, async () => {
+      await store("store.update({ diskConflict: null });");
+    }],
+    ["held-stash", async () => {
+      await store("store.gitState.setHeldStash({ ref: 'stash@{0}', sha: '0123abc', files: ['notes.txt'] });");
+      await dialogOpen();
+    }, async () => {
+      await store("store.gitState.setHeldStash(null);");
     }],
     ["unsaved", async () => {
       await store("store.changeText('# Home\\n\\nchanged\\n', 'index.md'); store.guard('leave', () => {});");
