@@ -121,7 +121,7 @@ const cases: [string, string, Action, string][] = [
     "a table's other rows keep their padding",
     "| key | value |\n|-----|-------|\n| a   | 1     |\n| b   | 2     |\n",
     newLine("1", "x"),
-    "| key | value |\n|-----|-------|\n| a | 1<br>x |\n| b   | 2     |\n",
+    "| key | value |\n|-----|-------|\n| a   | 1<br>x     |\n| b   | 2     |\n",
   ],
   ["a reference link stays a reference", "See [the guide][g] and more.\n\n[g]: https://x.org\n", bold("more"), "See [the guide][g] and **more**.\n\n[g]: https://x.org\n"],
   ["entities stay entities", "&copy; 2024 and&nbsp;more\n", bold("more"), "&copy; 2024 and&nbsp;**more**\n"],

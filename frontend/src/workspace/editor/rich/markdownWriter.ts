@@ -10,6 +10,7 @@ import { DOMParser as PMDOMParser, DOMSerializer, type Node as PMNode, type Sche
 import { splicedTexts } from "./blockSplice";
 import { countConflictBlocks } from "./conflictBlock";
 import { blockToMarkdown } from "./editorHtmlToMarkdown";
+import { editOnSource } from "./editOnSource";
 import { withLineEnd } from "./lineEnds";
 import { withWritingContext } from "./markdownHints";
 import { readMarkdown, type LinkDefinitions, type PageReading } from "./markdownToEditorHtml";
@@ -510,6 +511,17 @@ export class MarkdownWriter {
       // it takes in): closing it is only needed once a block follows.
       if (open && this.readsAs(splice.text + this.tail, node, true)) return keep(splice.text, true);
     }
+    // The converter's writing of the block before and after the change tells what changed; only
+    // that goes into the block's own Markdown.
+    for (const lightEscapes of [true, false]) {
+      const how = this.writing(node, previous, next)(lightEscapes);
+      const before = this.markdownOf(old.node, how);
+      const after = this.markdownOf(node, how);
+      if (before === after) continue;
+      const text = editOnSource(old.text, before, after);
+      if (this.readsAs(text, node)) return text;
+      if (open && this.readsAs(text + this.tail, node, true)) return keep(text, true);
+    }
     return this.writeAnew(node, previous, next);
   }
 
@@ -520,11 +532,7 @@ export class MarkdownWriter {
    * as the block.
    */
   private writeAnew(node: PMNode, previous: Entry | undefined, next: Entry | undefined): string {
-    const marker = LIST_TYPES.has(node.type.name) ? this.markerBeside(node, previous, next) : null;
-    const joins = (entry: Entry | undefined) =>
-      !!entry && (LIST_TYPES.has(entry.node.type.name) || (entry.node.type.name === "codeBlock" && /^( {4}|\t)/.test(entry.text)));
-    const noIndent = joins(previous) || joins(next);
-    const how = (lightEscapes: boolean, plain = false): Writing => ({ marker, noIndent, lightEscapes, plain });
+    const how = this.writing(node, previous, next);
     const candidates = [
       () => this.withKnownParts(node, how(true)),
       () => this.markdownOf(node, how(true)),
@@ -538,6 +546,15 @@ export class MarkdownWriter {
     // What cannot be written as it stands (two paragraphs in a table cell) changes only where it
     // was changed: the items and rows the user left alone still keep their bytes.
     return this.withKnownParts(node, how(false, true)) ?? this.markdownOf(node, how(false, true));
+  }
+
+  /** How `node` is written between `previous` and `next`, with light or full escapes. */
+  private writing(node: PMNode, previous: Entry | undefined, next: Entry | undefined): (lightEscapes: boolean, plain?: boolean) => Writing {
+    const marker = LIST_TYPES.has(node.type.name) ? this.markerBeside(node, previous, next) : null;
+    const joins = (entry: Entry | undefined) =>
+      !!entry && (LIST_TYPES.has(entry.node.type.name) || (entry.node.type.name === "codeBlock" && /^( {4}|\t)/.test(entry.text)));
+    const noIndent = joins(previous) || joins(next);
+    return (lightEscapes, plain = false) => ({ marker, noIndent, lightEscapes, plain });
   }
 
   private markdownOf(node: PMNode, how: Writing): string {

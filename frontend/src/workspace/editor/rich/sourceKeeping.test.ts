@@ -175,7 +175,7 @@ describe("a block left open at the end of the page", () => {
 });
 
 // A cell is one line of the table: a break the user makes in one must reach the file as "<br>",
-// and the rows nobody touched keep their padding.
+// and the rows nobody touched keep their padding, as does the changed row around the change.
 describe("a line break in a table cell", () => {
   const page = "Intro\r\n\r\n| Name   | Value |\r\n|--------|-------|\r\n| first  | one   |\r\n| second | two   |\r\n\r\nEnd\r\n";
 
@@ -197,7 +197,7 @@ describe("a line break in a table cell", () => {
     const saved = savedBody(editor).split("\r\n");
     const lines = page.split("\r\n");
     expect(saved.filter((_, i) => i !== 4)).toEqual(lines.filter((_, i) => i !== 4));
-    expect(saved[4]).toMatch(/^\| first \| one(<br>)?x?<br>more \|$/);
+    expect(saved[4]).toMatch(/^\| first {1,2}\| one(<br>)?x?<br>more {1,3}\|$/);
 
     openBody(editor, saved.join("\r\n"));
     expect(savedBody(editor)).toBe(saved.join("\r\n"));
