@@ -12,14 +12,13 @@ export interface Run {
 }
 
 /**
- * The runs that turn `a` into `b`, in order; one run of everything when the two differ in more
- * than `maxDistance` elements (the script would cost too much to find).
+ * The runs that turn `a` into `b`, in order; null when the two differ in more than `maxDistance`
+ * elements (the script would cost too much to find).
  */
-export function editScript(a: readonly string[], b: readonly string[], maxDistance: number): Run[] {
+export function editScript(a: readonly string[], b: readonly string[], maxDistance: number): Run[] | null {
   const n = a.length;
   const m = b.length;
-  const whole = [{ beforeFrom: 0, beforeTo: n, afterFrom: 0, afterTo: m }];
-  if (n === 0 || m === 0) return whole;
+  if (n === 0 || m === 0) return n + m === 0 ? [] : [{ beforeFrom: 0, beforeTo: n, afterFrom: 0, afterTo: m }];
   const max = Math.min(n + m, maxDistance);
   const offset = max + 1;
   const v = new Int32Array(2 * max + 3);
@@ -41,7 +40,7 @@ export function editScript(a: readonly string[], b: readonly string[], maxDistan
       }
     }
   }
-  if (found < 0) return whole;
+  if (found < 0) return null;
   // Walk back through the trace: each step is one inserted or removed element.
   const kept: [number, number][] = [];
   let x = n;

@@ -30,7 +30,9 @@ export function lineChanges(before: readonly string[], after: readonly string[],
 
   const lineStarts = [0];
   for (let i = 0; i < before.length; i++) lineStarts.push(lineStarts[i] + before[i].length + 1);
-  const script = editScript(before.slice(start, endBefore), after.slice(start, endAfter), MAX_EDIT_DISTANCE);
+  const script = editScript(before.slice(start, endBefore), after.slice(start, endAfter), MAX_EDIT_DISTANCE) ?? [
+    { beforeFrom: 0, beforeTo: endBefore - start, afterFrom: 0, afterTo: endAfter - start },
+  ];
   const changes: TextChange[] = [];
   for (const run of script) {
     const a0 = start + run.beforeFrom;

@@ -135,6 +135,30 @@ const cases: [string, string, Action, string][] = [
     bold("Verdalune"),
     CRLF_PAGE.replace("&nbsp;Verdalune", "&nbsp;**Verdalune**"),
   ],
+  // A block changed beyond its letters keeps its own lines: code spans broken over two lines and
+  // the blanks at the ends of lines stay where they were.
+  ["a code span over two lines, a word beside it made bold", "See `else\nif` here and there\n", bold("and"), "See `else\nif` here **and** there\n"],
+  [
+    "a code span over two lines with Windows line ends, a word made bold",
+    "See `else\r\nif` here and there\r\n",
+    bold("and"),
+    "See `else\r\nif` here **and** there\r\n",
+  ],
+  [
+    "a paragraph with two code spans over lines, a letter typed",
+    "Run `make\nall` first,\nthen `make\ntest` and\nread the log\nbefore you push.\n",
+    type("log", "s"),
+    "Run `make\nall` first,\nthen `make\ntest` and\nread the logs\nbefore you push.\n",
+  ],
+  ["the blank at a paragraph's end, a word made bold", "Intro\n\nThis one is the same. \n\nEnd\n", bold("one"), "Intro\n\nThis **one** is the same. \n\nEnd\n"],
+  ["a list item's two end blanks, a word made bold", "* a *b*  \n* c\n", bold("a"), "* **a** *b*  \n* c\n"],
+  [
+    "a list item's two end blanks, a letter typed",
+    "- A `one\ntwo` b\nc `three\nfour` d\ne f g\nh i j  \n- next\n",
+    type(" b", "s"),
+    "- A `one\ntwo` bs\nc `three\nfour` d\ne f g\nh i j  \n- next\n",
+  ],
+  ["a hard break's blanks, a word on its line made bold", "line one  \nline two\n", bold("one"), "line **one**  \nline two\n"],
 ];
 
 describe("the rich editor changes only what the user changes", { timeout: 30_000 }, () => {

@@ -64,6 +64,8 @@ interface Writing {
   noIndent: boolean;
   lightEscapes: boolean;
   plain: boolean;
+  /** The ways to write it in, where they are not the page's. */
+  style?: PageStyle;
 }
 
 /**
@@ -512,15 +514,20 @@ export class MarkdownWriter {
       if (open && this.readsAs(splice.text + this.tail, node, true)) return keep(splice.text, true);
     }
     // The converter's writing of the block before and after the change tells what changed; only
-    // that goes into the block's own Markdown.
-    for (const lightEscapes of [true, false]) {
-      const how = this.writing(node, previous, next)(lightEscapes);
-      const before = this.markdownOf(old.node, how);
-      const after = this.markdownOf(node, how);
-      if (before === after) continue;
-      const text = editOnSource(old.text, before, after);
-      if (this.readsAs(text, node)) return text;
-      if (open && this.readsAs(text + this.tail, node, true)) return keep(text, true);
+    // that goes into the block's own Markdown, else only into the words or the lines it falls on.
+    // The plain way comes last: its "**" holds inside a word, where the page's "__" would not.
+    const writing = this.writing(node, previous, next);
+    const ways = [writing(true), writing(false), writing(false, true)].map((way) => ({ ...way, style: this.ownStyle(old) }));
+    const written: { before: string; after: string }[] = [];
+    for (const reach of ["exact", "words", "lines"] as const) {
+      for (let i = 0; i < ways.length; i++) {
+        written[i] ??= { before: this.markdownOf(old.node, ways[i]), after: this.markdownOf(node, ways[i]) };
+        const { before, after } = written[i];
+        const text = before === after ? null : editOnSource(old.text, before, after, reach);
+        if (text === null) continue;
+        if (this.readsAs(text, node)) return text;
+        if (open && this.readsAs(text + this.tail, node, true)) return keep(text, true);
+      }
     }
     return this.writeAnew(node, previous, next);
   }
@@ -548,6 +555,15 @@ export class MarkdownWriter {
     return this.withKnownParts(node, how(false, true)) ?? this.markdownOf(node, how(false, true));
   }
 
+  /**
+   * The page's ways, with the block's own form where it differs from the page's: a heading marked
+   * with "#" in a page of underlined ones is a "#" heading, not two lines.
+   */
+  private ownStyle(old: Entry): PageStyle {
+    if (old.node.type.name === "heading" && this.style.setext && /^ {0,3}#/.test(old.text)) return { ...this.style, setext: false };
+    return this.style;
+  }
+
   /** How `node` is written between `previous` and `next`, with light or full escapes. */
   private writing(node: PMNode, previous: Entry | undefined, next: Entry | undefined): (lightEscapes: boolean, plain?: boolean) => Writing {
     const marker = LIST_TYPES.has(node.type.name) ? this.markerBeside(node, previous, next) : null;
@@ -561,7 +577,7 @@ export class MarkdownWriter {
     const element = this.serializer.serializeNode(node, { document }) as HTMLElement;
     if (how.marker !== null) element.setAttribute("data-md-marker", how.marker);
     if (how.noIndent) element.setAttribute("data-md-no-indent", "");
-    const context = { style: this.style, links: this.links, lightEscapes: how.lightEscapes, plain: how.plain };
+    const context = { style: how.style ?? this.style, links: this.links, lightEscapes: how.lightEscapes, plain: how.plain };
     const text = withWritingContext(context, () => blockToMarkdown(element, this.page, this.uploads));
     return withLineEnd(text, this.style.lineEnd);
   }
