@@ -195,6 +195,12 @@ describe("the rich editor changes only what the user changes", { timeout: 30_000
     expect(saved()).toBe(expected);
   });
 
+  it("Keep mine on a side git wrote no line for takes the region's lines out and adds none", async () => {
+    const { saved } = open("Before\r\n\r\n<<<<<<< HEAD\r\n=======\r\n- download it\r\n>>>>>>> origin/main\r\n\r\nAfter\r\n");
+    fireEvent.click(await screen.findByRole("button", { name: "Keep mine" }));
+    expect(saved()).toBe("Before\r\n\r\n\r\nAfter\r\n");
+  });
+
   it("Use this writes the lines merged by hand with the page's line ends", async () => {
     const { saved } = open(conflict);
     fireEvent.click(await screen.findByRole("button", { name: /Edit manually/ }));

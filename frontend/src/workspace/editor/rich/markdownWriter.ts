@@ -54,6 +54,8 @@ interface Arrival {
   first: boolean;
   /** After the last block: the side's last empty lines. */
   trailing: string | null;
+  /** Nothing was kept: the block's lines go, the line end after them too. */
+  noLines?: boolean;
 }
 
 /** How a block is being written anew. */
@@ -153,9 +155,16 @@ export class MarkdownWriter {
 
   /**
    * Reads `markdown` (a piece of this page, such as a kept side of a conflict) into blocks that
-   * will be written as exactly that text when they take the place of one block.
+   * will be written as exactly that text when they take the place of one block; null, for no
+   * lines at all, takes the block's lines out of the page.
    */
-  readPiece(markdown: string): PMNode[] {
+  readPiece(markdown: string | null): PMNode[] {
+    if (markdown === null) {
+      const nothing = this.schema.nodes.paragraph.create();
+      this.texts.set(nothing, "");
+      this.arrivals.set(nothing, { gap: "", first: true, trailing: null, noLines: true });
+      return [nothing];
+    }
     const run = this.runOf(readMarkdown(markdown, this.page, { links: this.links }));
     if (run.nodes.length === 0) {
       const empty = this.schema.nodes.paragraph.create();
@@ -419,6 +428,7 @@ export class MarkdownWriter {
     const entries: Entry[] = [];
     let previousPair = -1;
     let trailing: string | null = null;
+    let dropsLineEnd = false;
     nows.forEach((node, j) => {
       const pair = pairs[j];
       const old = pair === -1 ? undefined : olds[pair];
@@ -447,6 +457,13 @@ export class MarkdownWriter {
       // The first block of a kept side keeps the side's own leading empty lines after that.
       if (arrival?.first) gap += arrival.gap;
       if (arrival) trailing = arrival.trailing;
+      // Without lines of its own, the block's place loses the line end that ended its last line:
+      // the one before it stands for that, else the one after it.
+      if (arrival?.noLines) {
+        const shorter = gap.replace(/\r?\n$/, "");
+        if (shorter !== gap) gap = shorter;
+        else dropsLineEnd = true;
+      }
       if (pair !== -1) previousPair = pair;
       const origin = old ? (old.origin ?? { node: old.node, text: old.text }) : undefined;
       const entry: Entry = { node, text, gap, origin };
@@ -456,6 +473,7 @@ export class MarkdownWriter {
     let anchorGap: string | null = null;
     if (olds.length === 0 && anchor && entries.some((entry) => entry.text !== "")) anchorGap = blank;
     if (trailing !== null && anchor) anchorGap = trailing + (anchorGap ?? anchor.gap);
+    if (dropsLineEnd && anchor) anchorGap = (anchorGap ?? anchor.gap).replace(/^\r?\n/, "");
     return { entries, anchorGap };
   }
 
