@@ -2,7 +2,8 @@
 // and from the keyboard, a link to another page, two pasted images stored in _assets, Ctrl+S,
 // and the file on disk compared byte for byte; pages written elsewhere (a short one, a package's
 // README) that must stay as they were but for the one letter typed; a line break typed in a
-// table cell; then a page with a merge conflict.
+// table cell; a word made bold in such a page; then pages with a merge conflict, one with a side
+// git wrote no line for.
 import { execFileSync, spawnSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, readdirSync, readFileSync, realpathSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -253,12 +254,82 @@ describe("the rich editor", () => {
     await app.driver.findElement(By.xpath("//*[contains(@class,'ProseMirror')]//td[p[text()='one']]/p")).click();
     key("End", "Return");
     type("more");
-    const expected = original.replace("| first  | one   |", "| first | one<br>more |");
+    // The cell keeps the blanks that pad it: only the break and the word are new.
+    const expected = original.replace("| first  | one   |", "| first  | one<br>more   |");
     await waitFor(async () => (await draftOf(page)) === expected, "the break in the draft").catch(async (error) => {
       throw new Error(`${String(error)}\ndraft: ${JSON.stringify(await draftOf(page))}`);
     });
     key("ctrl+s");
     await waitFor(() => readFileSync(join(docs, page), "utf8") === expected, "the page to be saved");
+  });
+
+  // A word made bold and a letter typed in a page written elsewhere: the paragraph keeps its line
+  // breaks, the code spans that run over two lines, the blanks at its lines' ends and its entities.
+  it("makes a word bold with Ctrl+B and types a letter in a page written elsewhere, the rest as written", async () => {
+    const page = "07-marks.md";
+    const original = [
+      "---",
+      "title: Marks",
+      "---",
+      "",
+      "Intro",
+      "=====",
+      "",
+      "* install it  ",
+      "* run the [setup][setup] script",
+      "",
+      '<div align="center">',
+      "  <b>centred</b>",
+      "</div>",
+      "",
+      "Call `parse(text,",
+      "options)` then `render(tree,",
+      "out)` &copy; 2024&nbsp;Verdalune, see [setup][] for more.  ",
+      "Next line after a hard break. ",
+      "",
+      "[setup]: https://example.com/setup",
+      "",
+    ].join("\r\n");
+    writePage(page, original);
+    await waitFor(() => store<boolean>("return store.getSnapshot().docs.some((d) => d.rel_path === arguments[0]);", page), "the new page in the tree");
+    await editInRichText(page);
+    // Where a text stands in the editor's document: the first text node holding it.
+    const placeOf = (text: string) =>
+      inPageAsync<number>(
+        app.driver,
+        `let at = -1;
+         document.querySelector(".ProseMirror").editor.state.doc.descendants((node, pos) => {
+           if (at < 0 && node.isText && node.text.includes(arguments[0])) at = pos + node.text.indexOf(arguments[0]);
+         });
+         return at;`,
+        text,
+      );
+    const select = (from: number, to: number) =>
+      inPageAsync(app.driver, "document.querySelector('.ProseMirror').editor.chain().focus().setTextSelection({ from: arguments[0], to: arguments[1] }).run();", from, to);
+
+    const then = await placeOf(" then ");
+    expect(then).toBeGreaterThan(0);
+    await select(then + 1, then + 5);
+    key("ctrl+b");
+    const bold = original.replace("options)` then `render", "options)` **then** `render");
+    await waitFor(async () => (await draftOf(page)) === bold, "the bold word in the draft").catch(async (error) => {
+      throw new Error(`${String(error)}\ndraft: ${JSON.stringify(await draftOf(page))}`);
+    });
+
+    const line = await placeOf("Next line");
+    await select(line + 9, line + 9);
+    type("s");
+    const expected = bold.replace("Next line after", "Next lines after");
+    await waitFor(async () => (await draftOf(page)) === expected, "the letter in the draft").catch(async (error) => {
+      throw new Error(`${String(error)}\ndraft: ${JSON.stringify(await draftOf(page))}`);
+    });
+    await screenshot(app.driver, "rich-editor-bold-elsewhere");
+    key("ctrl+s");
+    const file = join(docs, page);
+    await waitFor(() => readFileSync(file, "utf8") === expected, "the page to be saved").catch(() => {
+      throw new Error(`on disk: ${JSON.stringify(readFileSync(file, "utf8"))}`);
+    });
+    expect(readFileSync(file)).toEqual(Buffer.from(expected, "utf8"));
   });
 
   // Packages' own READMEs with Windows line ends, longer than the answers the bridge hands over
@@ -300,6 +371,27 @@ describe("the rich editor", () => {
     await waitFor(() => store<number>("return store.getSnapshot().openConflictBlocks;").then((n) => n === 0), "no open conflict block");
     key("ctrl+s");
     const expected = `---\ntitle: Conflict\n---\n\nBefore\n\n${mine}\n\nAfter\n`;
+    await waitFor(() => readFileSync(join(docs, page), "utf8") === expected, "the resolved page on disk").catch(() => {
+      throw new Error(`on disk: ${JSON.stringify(readFileSync(join(docs, page), "utf8"))}`);
+    });
+  });
+
+  // Git writes no line for a side that had none: keeping it leaves none, with the page's line ends.
+  it("keeps a side without a line of a merge conflict as no line at all", async () => {
+    const page = "08-empty-side.md";
+    const original = "---\r\ntitle: Empty side\r\n---\r\n\r\nBefore\r\n\r\n<<<<<<< HEAD\r\n=======\r\nCloud words.\r\n>>>>>>> origin/main\r\n\r\nAfter\r\n";
+    writePage(page, original);
+    await waitFor(() => store<boolean>("return store.getSnapshot().docs.some((d) => d.rel_path === arguments[0]);", page), "the new page in the tree");
+    await editInRichText(page);
+    await waitFor(() => inPageAsync<boolean>(app.driver, "return !!document.querySelector('.conflict-block');"), "the conflict block");
+    await screenshot(app.driver, "rich-editor-conflict-empty-side");
+    await app.driver.findElement(By.xpath("//button[text()='Keep mine']")).click();
+    await waitFor(() => store<number>("return store.getSnapshot().openConflictBlocks;").then((n) => n === 0), "no open conflict block");
+    const expected = "---\r\ntitle: Empty side\r\n---\r\n\r\nBefore\r\n\r\n\r\nAfter\r\n";
+    await waitFor(async () => (await draftOf(page)) === expected, "the kept side in the draft").catch(async (error) => {
+      throw new Error(`${String(error)}\ndraft: ${JSON.stringify(await draftOf(page))}`);
+    });
+    key("ctrl+s");
     await waitFor(() => readFileSync(join(docs, page), "utf8") === expected, "the resolved page on disk").catch(() => {
       throw new Error(`on disk: ${JSON.stringify(readFileSync(join(docs, page), "utf8"))}`);
     });

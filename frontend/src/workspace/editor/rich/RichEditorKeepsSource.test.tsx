@@ -168,6 +168,29 @@ describe("the rich editor changes only what the user changes", { timeout: 30_000
     expect(saved()).toBe(expected);
   });
 
+  // Typed key by key, the blank typed last stands at the line's end until more words follow it:
+  // then it is theirs, not a blank at the end to keep.
+  it("a blank typed last, then an italic word or a link, writes the blank before them", () => {
+    const { editor, saved } = open("# Setup\n");
+    const typeKeys = (text: string) => {
+      for (const letter of text) act(() => void editor.commands.insertContent(letter));
+    };
+    act(() => {
+      editor.commands.setTextSelection(editor.state.doc.content.size - 1);
+      editor.commands.keyboardShortcut("Enter");
+    });
+    typeKeys("Italic by key: ");
+    expect(saved()).toBe("# Setup\n\nItalic by key: \n");
+    act(() => void editor.commands.toggleItalic());
+    typeKeys("slanted");
+    act(() => void editor.commands.keyboardShortcut("Enter"));
+    typeKeys("See ");
+    act(() => {
+      editor.chain().insertContent({ type: "text", text: "Home", marks: [{ type: "link", attrs: { href: "../index.md" } }] }).unsetMark("link").run();
+    });
+    expect(saved()).toBe("# Setup\n\nItalic by key: *slanted*\n\nSee [Home](../index.md)\n");
+  });
+
   const conflict = [
     "Before",
     "",

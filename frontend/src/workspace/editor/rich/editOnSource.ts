@@ -177,7 +177,13 @@ function withLineBlanks(text: string, lines: readonly { text: string; blanks: st
     outAt = run.afterTo;
   }
   for (const [i, j] of pairs) {
-    if (lines[i].blanks && !/[ \t]\r?$/.test(out[j])) out[j] = out[j].replace(/(\r?)$/, `${lines[i].blanks}$1`);
+    const { text: line, blanks } = lines[i];
+    if (!blanks || /[ \t]\r?$/.test(out[j])) continue;
+    // Words the edit put after the line's end (the blank typed last, then an italic word) take
+    // the blanks into the line: they are written before the words.
+    const content = line.replace(/\r$/, "");
+    if (out[j].startsWith(content) && /^[ \t]+\S/.test(out[j].slice(content.length))) continue;
+    out[j] = out[j].replace(/(\r?)$/, `${blanks}$1`);
   }
   return out.join("\n");
 }
