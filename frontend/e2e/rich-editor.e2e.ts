@@ -2,7 +2,8 @@
 // and from the keyboard, a link to another page, two pasted images stored in _assets, Ctrl+S,
 // and the file on disk compared byte for byte; pages written elsewhere (a short one, a package's
 // README) that must stay as they were but for the one letter typed; a line break typed in a
-// table cell; then a page with a merge conflict.
+// table cell; a word made bold in such a page; then pages with a merge conflict, one with a side
+// git wrote no line for.
 import { execFileSync, spawnSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, readdirSync, readFileSync, realpathSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -52,6 +53,12 @@ async function store<T>(body: string, ...args: unknown[]): Promise<T> {
   return inPageAsync<T>(app.driver, `const store = window.__workspaceStore; ${body}`, ...args);
 }
 
+/** Writes a page as another program would, and waits for the tree to show it. */
+async function addPage(rel: string, text: string): Promise<void> {
+  writePage(rel, text);
+  await waitFor(() => store<boolean>("return store.getSnapshot().docs.some((d) => d.rel_path === arguments[0]);", rel), "the new page in the tree");
+}
+
 /** Opens a page in the rich editor and gives it the keyboard focus, the cursor at its end. */
 async function editInRichText(path: string): Promise<void> {
   await store("store.select(arguments[0]);", path);
@@ -88,6 +95,23 @@ async function editorText(): Promise<string> {
 
 async function draftOf(path: string): Promise<string | null> {
   return store<string | null>("return store.getSnapshot().drafts.get(arguments[0])?.text ?? null;", path);
+}
+
+/** Waits for the page's draft to be `expected`; when it does not come, says what it is. */
+async function draftBecomes(path: string, expected: string, what: string, timeoutMs?: number): Promise<void> {
+  await waitFor(async () => (await draftOf(path)) === expected, what, timeoutMs).catch(async (error) => {
+    throw new Error(`${String(error)}\ndraft: ${JSON.stringify(await draftOf(path))}`);
+  });
+}
+
+/** Saves with Ctrl+S and waits for the page's file to hold `expected`, byte for byte. */
+async function savedAs(path: string, expected: string): Promise<void> {
+  key("ctrl+s");
+  const file = join(docs, path);
+  await waitFor(() => readFileSync(file, "utf8") === expected, "the page to be saved").catch(() => {
+    throw new Error(`on disk: ${JSON.stringify(readFileSync(file, "utf8"))}\nexpected: ${JSON.stringify(expected)}`);
+  });
+  expect(readFileSync(file)).toEqual(Buffer.from(expected, "utf8"));
 }
 
 async function clickButton(name: string): Promise<void> {
@@ -157,11 +181,7 @@ describe("the rich editor", () => {
       `![first shot.png](../_assets/${byName("first_shot.png")})![second.png](../_assets/${byName("second.png")})`,
     ].join("\n");
     const expected = `---\ntitle: Setup\n---\n\n${body}\n`;
-    await waitFor(async () => (await draftOf(page)) === expected, "the draft to name both stored images", 15_000).catch(
-      async (error) => {
-        throw new Error(`${String(error)}\ndraft: ${JSON.stringify(await draftOf(page))}`);
-      },
-    );
+    await draftBecomes(page, expected, "the draft to name both stored images", 15_000);
     await waitFor(
       () => inPageAsync<boolean>(app.driver, "return [...document.querySelectorAll('.ProseMirror img[src]')].every((img) => img.complete && img.naturalWidth === 40);"),
       "the pasted images to show from their files",
@@ -169,12 +189,7 @@ describe("the rich editor", () => {
     await screenshot(app.driver, "rich-editor-typed");
 
     await inPageAsync(app.driver, "window.__editorBeforeSave = document.querySelector('.ProseMirror');");
-    key("ctrl+s");
-    const file = join(docs, page);
-    await waitFor(() => readFileSync(file, "utf8") === expected, "the page to be saved").catch(() => {
-      throw new Error(`on disk: ${JSON.stringify(readFileSync(file, "utf8"))}\nexpected: ${JSON.stringify(expected)}`);
-    });
-    expect(readFileSync(file)).toEqual(Buffer.from(expected, "utf8"));
+    await savedAs(page, expected);
     await waitFor(async () => (await draftOf(page)) === null, "the draft to be gone");
     // The watcher's report of our own write re-reads the page; the editor stays as it is, cursor
     // and undo history included.
@@ -223,23 +238,15 @@ describe("the rich editor", () => {
       "[setup]: https://example.com/setup",
       "",
     ].join("\r\n");
-    writePage(page, original);
-    await waitFor(() => store<boolean>("return store.getSnapshot().docs.some((d) => d.rel_path === arguments[0]);", page), "the new page in the tree");
+    await addPage(page, original);
     await editInRichText(page);
     await app.driver.findElement(By.css(".ProseMirror h1")).click();
     key("End");
     type("s");
     const expected = original.replace("Guide\r\n=====", "Guides\r\n=====");
-    await waitFor(async () => (await draftOf(page)) === expected, "the letter in the draft").catch(async (error) => {
-      throw new Error(`${String(error)}\ndraft: ${JSON.stringify(await draftOf(page))}`);
-    });
+    await draftBecomes(page, expected, "the letter in the draft");
     await screenshot(app.driver, "rich-editor-elsewhere");
-    key("ctrl+s");
-    const file = join(docs, page);
-    await waitFor(() => readFileSync(file, "utf8") === expected, "the page to be saved").catch(() => {
-      throw new Error(`on disk: ${JSON.stringify(readFileSync(file, "utf8"))}`);
-    });
-    expect(readFileSync(file)).toEqual(Buffer.from(expected, "utf8"));
+    await savedAs(page, expected);
   });
 
   // A table row is one line: Enter in a cell must not split it into lines the row cannot hold.
@@ -247,18 +254,74 @@ describe("the rich editor", () => {
     const page = "06-table.md";
     const rows = ["| Name   | Value |", "|--------|-------|", "| first  | one   |", "| second | two   |"];
     const original = ["---", "title: Table", "---", "", ...rows, "", "After the table.", ""].join("\r\n");
-    writePage(page, original);
-    await waitFor(() => store<boolean>("return store.getSnapshot().docs.some((d) => d.rel_path === arguments[0]);", page), "the new page in the tree");
+    await addPage(page, original);
     await editInRichText(page);
     await app.driver.findElement(By.xpath("//*[contains(@class,'ProseMirror')]//td[p[text()='one']]/p")).click();
     key("End", "Return");
     type("more");
-    const expected = original.replace("| first  | one   |", "| first | one<br>more |");
-    await waitFor(async () => (await draftOf(page)) === expected, "the break in the draft").catch(async (error) => {
-      throw new Error(`${String(error)}\ndraft: ${JSON.stringify(await draftOf(page))}`);
-    });
-    key("ctrl+s");
-    await waitFor(() => readFileSync(join(docs, page), "utf8") === expected, "the page to be saved");
+    // The cell keeps the blanks that pad it: only the break and the word are new.
+    const expected = original.replace("| first  | one   |", "| first  | one<br>more   |");
+    await draftBecomes(page, expected, "the break in the draft");
+    await savedAs(page, expected);
+  });
+
+  // A word made bold and a letter typed in a page written elsewhere: the paragraph keeps its line
+  // breaks, the code spans that run over two lines, the blanks at its lines' ends and its entities.
+  it("makes a word bold with Ctrl+B and types a letter in a page written elsewhere, the rest as written", async () => {
+    const page = "07-marks.md";
+    const original = [
+      "---",
+      "title: Marks",
+      "---",
+      "",
+      "Intro",
+      "=====",
+      "",
+      "* install it  ",
+      "* run the [setup][setup] script",
+      "",
+      '<div align="center">',
+      "  <b>centred</b>",
+      "</div>",
+      "",
+      "Call `parse(text,",
+      "options)` then `render(tree,",
+      "out)` &copy; 2024&nbsp;Verdalune, see [setup][] for more.  ",
+      "Next line after a hard break. ",
+      "",
+      "[setup]: https://example.com/setup",
+      "",
+    ].join("\r\n");
+    await addPage(page, original);
+    await editInRichText(page);
+    // Where a text stands in the editor's document: the first text node holding it.
+    const placeOf = (text: string) =>
+      inPageAsync<number>(
+        app.driver,
+        `let at = -1;
+         document.querySelector(".ProseMirror").editor.state.doc.descendants((node, pos) => {
+           if (at < 0 && node.isText && node.text.includes(arguments[0])) at = pos + node.text.indexOf(arguments[0]);
+         });
+         return at;`,
+        text,
+      );
+    const select = (from: number, to: number) =>
+      inPageAsync(app.driver, "document.querySelector('.ProseMirror').editor.chain().focus().setTextSelection({ from: arguments[0], to: arguments[1] }).run();", from, to);
+
+    const then = await placeOf(" then ");
+    expect(then).toBeGreaterThan(0);
+    await select(then + 1, then + 5);
+    key("ctrl+b");
+    const bold = original.replace("options)` then `render", "options)` **then** `render");
+    await draftBecomes(page, bold, "the bold word in the draft");
+
+    const line = await placeOf("Next line");
+    await select(line + 9, line + 9);
+    type("s");
+    const expected = bold.replace("Next line after", "Next lines after");
+    await draftBecomes(page, expected, "the letter in the draft");
+    await screenshot(app.driver, "rich-editor-bold-elsewhere");
+    await savedAs(page, expected);
   });
 
   // Packages' own READMEs with Windows line ends, longer than the answers the bridge hands over
@@ -269,8 +332,7 @@ describe("the rich editor", () => {
   ])("changes %s written elsewhere by the one letter typed", async (readmePath, page, target) => {
     const readme = fileURLToPath(new URL(`../node_modules/${readmePath}`, import.meta.url));
     const original = readFileSync(readme, "utf8").replace(/\r?\n/g, "\r\n");
-    writePage(page, original);
-    await waitFor(() => store<boolean>("return store.getSnapshot().docs.some((d) => d.rel_path === arguments[0]);", page), "the new page in the tree");
+    await addPage(page, original);
     await editInRichText(page);
     const paragraph = await app.driver.findElement(By.css(`.ProseMirror > ${target}`));
     await app.driver.executeScript("arguments[0].scrollIntoView({ block: 'center' });", paragraph);
@@ -290,18 +352,28 @@ describe("the rich editor", () => {
   it("shows a merge conflict as a block and keeps the chosen side's lines", async () => {
     const page = "02-conflict.md";
     const mine = "## Install\n\n* run the setup\n* restart";
-    writePage(page, `---\ntitle: Conflict\n---\n\nBefore\n\n<<<<<<< HEAD\n${mine}\n=======\n## Install\n\nDownload it.\n>>>>>>> origin/main\n\nAfter\n`);
-    await waitFor(() => store<boolean>("return store.getSnapshot().docs.some((d) => d.rel_path === arguments[0]);", page), "the new page in the tree");
+    await addPage(page, `---\ntitle: Conflict\n---\n\nBefore\n\n<<<<<<< HEAD\n${mine}\n=======\n## Install\n\nDownload it.\n>>>>>>> origin/main\n\nAfter\n`);
     await editInRichText(page);
     await waitFor(() => inPageAsync<boolean>(app.driver, "return !!document.querySelector('.conflict-block');"), "the conflict block");
     expect(await store<number>("return store.getSnapshot().openConflictBlocks;")).toBe(1);
     await screenshot(app.driver, "rich-editor-conflict");
     await app.driver.findElement(By.xpath("//button[text()='Keep mine']")).click();
     await waitFor(() => store<number>("return store.getSnapshot().openConflictBlocks;").then((n) => n === 0), "no open conflict block");
-    key("ctrl+s");
-    const expected = `---\ntitle: Conflict\n---\n\nBefore\n\n${mine}\n\nAfter\n`;
-    await waitFor(() => readFileSync(join(docs, page), "utf8") === expected, "the resolved page on disk").catch(() => {
-      throw new Error(`on disk: ${JSON.stringify(readFileSync(join(docs, page), "utf8"))}`);
-    });
+    await savedAs(page, `---\ntitle: Conflict\n---\n\nBefore\n\n${mine}\n\nAfter\n`);
+  });
+
+  // Git writes no line for a side that had none: keeping it leaves none, with the page's line ends.
+  it("keeps a side without a line of a merge conflict as no line at all", async () => {
+    const page = "08-empty-side.md";
+    const original = "---\r\ntitle: Empty side\r\n---\r\n\r\nBefore\r\n\r\n<<<<<<< HEAD\r\n=======\r\nCloud words.\r\n>>>>>>> origin/main\r\n\r\nAfter\r\n";
+    await addPage(page, original);
+    await editInRichText(page);
+    await waitFor(() => inPageAsync<boolean>(app.driver, "return !!document.querySelector('.conflict-block');"), "the conflict block");
+    await screenshot(app.driver, "rich-editor-conflict-empty-side");
+    await app.driver.findElement(By.xpath("//button[text()='Keep mine']")).click();
+    await waitFor(() => store<number>("return store.getSnapshot().openConflictBlocks;").then((n) => n === 0), "no open conflict block");
+    const expected = "---\r\ntitle: Empty side\r\n---\r\n\r\nBefore\r\n\r\n\r\nAfter\r\n";
+    await draftBecomes(page, expected, "the kept side in the draft");
+    await savedAs(page, expected);
   });
 });

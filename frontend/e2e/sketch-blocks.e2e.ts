@@ -1,7 +1,8 @@
-// Sketch blocks edited inside pages of the real program: the rail's panels bound to the block
-// being edited, keys and presses that belong to the sketch, components made in a block, an edit
-// undone to the same bytes; and in the reading view the handwriting face, a sketch wider than
-// the column, and lines whose numbers once hung the window.
+// Sketch blocks edited inside pages of the real program: the rail's panels bound to the block being
+// edited, keys and presses that belong to the sketch, components made in a block (and one made and
+// deleted again, the fence as it was), an edit undone to the same bytes; and in the reading view
+// the handwriting face, a sketch wider than the column, and lines whose numbers once hung the
+// window.
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { Button, By, Key, Origin } from "selenium-webdriver";
@@ -44,6 +45,21 @@ const COMMENTED = [
 ].join("\n");
 
 const PROMOTE = '# Promote\n\n```fendra\nelement box#p 40 40 100 50 "P"\nelement box#q 200 60 80 30 "Q"\n```\n';
+
+// Written elsewhere: a named fence with a comment and a blank line between its items.
+const MADE = [
+  "# Components",
+  "",
+  "```fendra:One",
+  "# the header",
+  'element box#a 40 40 120 60 "A"',
+  "",
+  'element button#b 220 40 120 36 "B"',
+  "```",
+  "",
+  "After.",
+  "",
+].join("\n");
 
 const WIDE_BLOCK = '# Wide block\n\n```fendra\nelement box#left 20 20 200 100 "L"\nelement box#right 1200 300 200 100 "R"\n```\n';
 
@@ -153,6 +169,7 @@ beforeAll(async () => {
     "05-wide.md": WIDE,
     "06-hostile.md": HOSTILE,
     "08-wide-block.md": WIDE_BLOCK,
+    "09-made.md": MADE,
   });
   ({ app, docs } = session);
 }, 60_000);
@@ -301,6 +318,36 @@ describe("a component made in a block", () => {
     );
     expect(read).toEqual(["component-instance"]);
     await screenshot(app.driver, "sketch-blocks-promoted");
+  });
+});
+
+describe("a component made and deleted again", () => {
+  it("goes at the top of the block's sketch, and deleted leaves the fence byte for byte as it was", async () => {
+    await open("09-made.md", "rich");
+    const id = await editBlock(0);
+    const panel = `//*[@id="fendra-rail-components-${id}"]`;
+    await app.driver.findElement(By.xpath(`//button[@role="tab" and text()="Components"]`)).click();
+    await app.driver.findElement(By.xpath(`${panel}//button[text()="+ New"]`)).click();
+    const name = await waitFor(() => app.driver.findElement(By.xpath(`${panel}//input[@placeholder="name (kebab-case)"]`)), "the new component's form");
+    await name.sendKeys("tile", Key.ENTER);
+    await waitFor(async () => (await pageText())?.includes("component tile"), "the component in the page text");
+    const made = (await pageText())!;
+    // The definition's lines come first in the block, and nothing else changed.
+    const opening = "```fendra:One\n";
+    const at = made.indexOf(opening) + opening.length;
+    const added = made.slice(at, made.length - (MADE.length - at));
+    expect(made.slice(0, at) + made.slice(at + added.length)).toBe(MADE);
+    expect(added).toMatch(/^component tile\n(?: {2}.*\n)*end\n\n$/);
+    await screenshot(app.driver, "sketch-blocks-component-made");
+
+    await app.driver.findElement(By.xpath(`${panel}//button[text()="Done"]`)).click();
+    await app.driver.findElement(By.xpath(`${panel}//*[@data-component="tile"]//button[text()="Delete"]`)).click();
+    await waitFor(async () => (await pageText()) === MADE, "the page text as it was").catch(async (error) => {
+      throw new Error(`${String(error)}\npage: ${JSON.stringify(await pageText())}`);
+    });
+    await store("await store.save();");
+    expect(readFileSync(join(docs, "09-made.md"))).toEqual(Buffer.from(MADE, "utf8"));
+    await screenshot(app.driver, "sketch-blocks-component-deleted");
   });
 });
 

@@ -11,6 +11,11 @@ export interface ConflictRegion {
   ours: string;
   /** The second side ("Cloud"): the lines between the separator and the closing line. */
   theirs: string;
+  /**
+   * The sides for which git wrote no line at all (everything deleted there): such a side is
+   * nothing, where a side of one empty line is that line.
+   */
+  noLines: { ours: boolean; theirs: boolean };
   /** The region exactly as it stands in the text, marker lines included. */
   source: string;
 }
@@ -78,6 +83,7 @@ export function findConflictRegions(text: string): ConflictRegion[] {
       end,
       ours: sideText(open + 1, separator),
       theirs: sideText(separator + 1, close),
+      noLines: { ours: separator === open + 1, theirs: close === separator + 1 },
       source: text.slice(start, end),
     });
     open = close;

@@ -64,8 +64,13 @@ export class EditSession {
 
   /** The document's text: the text it was read from, with only what was edited written anew. */
   get code(): string {
-    this.textCache ??= writePreserving(this.doc, this.source).text;
+    this.textCache ??= this.written(this.doc).text;
     return this.textCache;
+  }
+
+  /** `doc` written into the text it was read from; a new definition goes into the page shown. */
+  private written(doc: SketchDoc) {
+    return writePreserving(doc, this.source, { home: doc.pages.find((p) => p.id === this.pageId) });
   }
 
   get currentPage(): SketchPage {
@@ -264,7 +269,7 @@ export class EditSession {
     let renames: Map<string, string>;
     let read: ReadText | undefined;
     try {
-      const written = writePreserving(old, this.source);
+      const written = this.written(old);
       text = written.text;
       renames = (shown && written.renames.get(shown)) ?? new Map();
       if (text !== this.source.record.text || renames.size > 0) read = this.read(text);

@@ -121,7 +121,7 @@ const cases: [string, string, Action, string][] = [
     "a table's other rows keep their padding",
     "| key | value |\n|-----|-------|\n| a   | 1     |\n| b   | 2     |\n",
     newLine("1", "x"),
-    "| key | value |\n|-----|-------|\n| a | 1<br>x |\n| b   | 2     |\n",
+    "| key | value |\n|-----|-------|\n| a   | 1<br>x     |\n| b   | 2     |\n",
   ],
   ["a reference link stays a reference", "See [the guide][g] and more.\n\n[g]: https://x.org\n", bold("more"), "See [the guide][g] and **more**.\n\n[g]: https://x.org\n"],
   ["entities stay entities", "&copy; 2024 and&nbsp;more\n", bold("more"), "&copy; 2024 and&nbsp;**more**\n"],
@@ -135,6 +135,30 @@ const cases: [string, string, Action, string][] = [
     bold("Verdalune"),
     CRLF_PAGE.replace("&nbsp;Verdalune", "&nbsp;**Verdalune**"),
   ],
+  // A block changed beyond its letters keeps its own lines: code spans broken over two lines and
+  // the blanks at the ends of lines stay where they were.
+  ["a code span over two lines, a word beside it made bold", "See `else\nif` here and there\n", bold("and"), "See `else\nif` here **and** there\n"],
+  [
+    "a code span over two lines with Windows line ends, a word made bold",
+    "See `else\r\nif` here and there\r\n",
+    bold("and"),
+    "See `else\r\nif` here **and** there\r\n",
+  ],
+  [
+    "a paragraph with two code spans over lines, a letter typed",
+    "Run `make\nall` first,\nthen `make\ntest` and\nread the log\nbefore you push.\n",
+    type("log", "s"),
+    "Run `make\nall` first,\nthen `make\ntest` and\nread the logs\nbefore you push.\n",
+  ],
+  ["the blank at a paragraph's end, a word made bold", "Intro\n\nThis one is the same. \n\nEnd\n", bold("one"), "Intro\n\nThis **one** is the same. \n\nEnd\n"],
+  ["a list item's two end blanks, a word made bold", "* a *b*  \n* c\n", bold("a"), "* **a** *b*  \n* c\n"],
+  [
+    "a list item's two end blanks, a letter typed",
+    "- A `one\ntwo` b\nc `three\nfour` d\ne f g\nh i j  \n- next\n",
+    type(" b", "s"),
+    "- A `one\ntwo` bs\nc `three\nfour` d\ne f g\nh i j  \n- next\n",
+  ],
+  ["a hard break's blanks, a word on its line made bold", "line one  \nline two\n", bold("one"), "line **one**  \nline two\n"],
 ];
 
 describe("the rich editor changes only what the user changes", { timeout: 30_000 }, () => {
@@ -142,6 +166,29 @@ describe("the rich editor changes only what the user changes", { timeout: 30_000
     const { editor, saved } = open(page);
     act(() => act_(editor));
     expect(saved()).toBe(expected);
+  });
+
+  // Typed key by key, the blank typed last stands at the line's end until more words follow it:
+  // then it is theirs, not a blank at the end to keep.
+  it("a blank typed last, then an italic word or a link, writes the blank before them", () => {
+    const { editor, saved } = open("# Setup\n");
+    const typeKeys = (text: string) => {
+      for (const letter of text) act(() => void editor.commands.insertContent(letter));
+    };
+    act(() => {
+      editor.commands.setTextSelection(editor.state.doc.content.size - 1);
+      editor.commands.keyboardShortcut("Enter");
+    });
+    typeKeys("Italic by key: ");
+    expect(saved()).toBe("# Setup\n\nItalic by key: \n");
+    act(() => void editor.commands.toggleItalic());
+    typeKeys("slanted");
+    act(() => void editor.commands.keyboardShortcut("Enter"));
+    typeKeys("See ");
+    act(() => {
+      editor.chain().insertContent({ type: "text", text: "Home", marks: [{ type: "link", attrs: { href: "../index.md" } }] }).unsetMark("link").run();
+    });
+    expect(saved()).toBe("# Setup\n\nItalic by key: *slanted*\n\nSee [Home](../index.md)\n");
   });
 
   const conflict = [
@@ -169,6 +216,12 @@ describe("the rich editor changes only what the user changes", { timeout: 30_000
     const { saved } = open(conflict);
     fireEvent.click(await screen.findByRole("button", { name: button }));
     expect(saved()).toBe(expected);
+  });
+
+  it("Keep mine on a side git wrote no line for takes the region's lines out and adds none", async () => {
+    const { saved } = open("Before\r\n\r\n<<<<<<< HEAD\r\n=======\r\n- download it\r\n>>>>>>> origin/main\r\n\r\nAfter\r\n");
+    fireEvent.click(await screen.findByRole("button", { name: "Keep mine" }));
+    expect(saved()).toBe("Before\r\n\r\n\r\nAfter\r\n");
   });
 
   it("Use this writes the lines merged by hand with the page's line ends", async () => {

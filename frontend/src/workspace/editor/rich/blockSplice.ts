@@ -24,9 +24,19 @@ function isPunctuation(char: string): boolean {
   return /^[!-/:-@[-`{-~]$/.test(char);
 }
 
-/** Where `char` is written at `at` in `source`: itself, escaped, or as an entity. */
+/** The length of the line end at `at` in `source`, or 0. */
+function lineEndAt(source: string, at: number): number {
+  if (source[at] === "\n") return 1;
+  return source[at] === "\r" && source[at + 1] === "\n" ? 2 : 0;
+}
+
+/**
+ * Where `char` is written at `at` in `source`: itself, escaped, or as an entity; a blank also as
+ * a line end (a code span broken over two lines reads as one with a blank).
+ */
 function writtenAt(source: string, at: number, char: string): number {
   if (source[at] === char) return 1;
+  if (char === " " && lineEndAt(source, at)) return lineEndAt(source, at);
   if (source[at] === "\\" && source[at + 1] === char && isPunctuation(char)) return 2;
   const entity = entityAt(source, at);
   return entity && entity.value === char ? entity.length : 0;
@@ -37,6 +47,7 @@ function writtenBefore(source: string, end: number, char: string): number {
   if (source[end - 1] === char) {
     return source[end - 2] === "\\" && isPunctuation(char) && source[end - 3] !== "\\" ? 2 : 1;
   }
+  if (char === " " && source[end - 1] === "\n") return source[end - 2] === "\r" ? 2 : 1;
   if (source[end - 1] === ";") {
     for (let start = end - 2; start >= Math.max(0, end - 40); start--) {
       if (source[start] !== "&") continue;

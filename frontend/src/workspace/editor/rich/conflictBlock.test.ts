@@ -97,6 +97,40 @@ describe("conflict blocks in the editor", { timeout: 30_000 }, () => {
     expect(written()).toBe(`before\n\n${result}\n\nafter\n`);
   });
 
+  // Git writes no line at all for a side that removed everything. Keeping that side, or merging
+  // by hand to nothing, takes the region's lines out and adds none; a side of one empty line is
+  // that line. [page, action, the page then]
+  const noLines = "<<<<<<< HEAD\n=======\nCloud para.\n>>>>>>> origin/main";
+  const nothingKept: [string, string, KeptText, string][] = [
+    ["Keep mine, between paragraphs", `The text is.\n\n${noLines}\n\nText\n`, "ours", "The text is.\n\n\nText\n"],
+    ["Use this with nothing, between paragraphs", `The text is.\n\n${noLines}\n\nText\n`, { merged: "" }, "The text is.\n\n\nText\n"],
+    ["Keep mine, first in the page", `${noLines}\n\nText\n`, "ours", "\nText\n"],
+    ["Keep mine, last in the page", `The text is.\n\n${noLines}\n`, "ours", "The text is.\n\n"],
+    ["Keep both adds no empty line for the side without one", `The text is.\n\n${noLines}\n\nText\n`, "both", "The text is.\n\nCloud para.\n\nText\n"],
+    [
+      "Keep cloud without a line, with Windows line ends",
+      "The text is.\r\n\r\n<<<<<<< HEAD\r\nMine\r\n=======\r\n>>>>>>> origin/main\r\n\r\nText\r\n",
+      "theirs",
+      "The text is.\r\n\r\n\r\nText\r\n",
+    ],
+    ["Keep mine of one empty line leaves that line", `The text is.\n\n${region("", "Cloud para.")}\n\nText\n`, "ours", "The text is.\n\n\n\nText\n"],
+  ];
+
+  it.each(nothingKept)("%s", (_what, page, kept, result) => {
+    open(page);
+    expect(replaceConflictBlock(editor, blockPositions()[0], kept)).toBe(true);
+    expect(countConflictBlocks(editor.state.doc)).toBe(0);
+    expect(written()).toBe(result);
+  });
+
+  it("a paragraph typed where a side without a line was kept stands apart from the next", () => {
+    open(`The text is.\n\n${noLines}\n\nText\n`);
+    const at = blockPositions()[0];
+    replaceConflictBlock(editor, at, "ours");
+    editor.chain().setTextSelection(at + 1).insertContent("New").run();
+    expect(written()).toBe("The text is.\n\nNew\n\nText\n");
+  });
+
   it("keeps a side's Windows line ends, and writes a hand-merged text with them", () => {
     const crlf = (text: string) => text.replace(/\n/g, "\r\n");
     open(crlf(`before\n\n${region("* one\n* two", "cloud")}\n\nafter\n`));

@@ -10,6 +10,7 @@ import { DOMParser as PMDOMParser, DOMSerializer, type Node as PMNode, type Sche
 import { splicedTexts } from "./blockSplice";
 import { countConflictBlocks } from "./conflictBlock";
 import { blockToMarkdown } from "./editorHtmlToMarkdown";
+import { editOnSource } from "./editOnSource";
 import { withLineEnd } from "./lineEnds";
 import { withWritingContext } from "./markdownHints";
 import { readMarkdown, type LinkDefinitions, type PageReading } from "./markdownToEditorHtml";
@@ -53,6 +54,8 @@ interface Arrival {
   first: boolean;
   /** After the last block: the side's last empty lines. */
   trailing: string | null;
+  /** Nothing was kept: the block's lines go, the line end after them too. */
+  noLines?: boolean;
 }
 
 /** How a block is being written anew. */
@@ -63,6 +66,8 @@ interface Writing {
   noIndent: boolean;
   lightEscapes: boolean;
   plain: boolean;
+  /** The ways to write it in, where they are not the page's. */
+  style?: PageStyle;
 }
 
 /**
@@ -150,9 +155,16 @@ export class MarkdownWriter {
 
   /**
    * Reads `markdown` (a piece of this page, such as a kept side of a conflict) into blocks that
-   * will be written as exactly that text when they take the place of one block.
+   * will be written as exactly that text when they take the place of one block; null, for no
+   * lines at all, takes the block's lines out of the page.
    */
-  readPiece(markdown: string): PMNode[] {
+  readPiece(markdown: string | null): PMNode[] {
+    if (markdown === null) {
+      const nothing = this.schema.nodes.paragraph.create();
+      this.texts.set(nothing, "");
+      this.arrivals.set(nothing, { gap: "", first: true, trailing: null, noLines: true });
+      return [nothing];
+    }
     const run = this.runOf(readMarkdown(markdown, this.page, { links: this.links }));
     if (run.nodes.length === 0) {
       const empty = this.schema.nodes.paragraph.create();
@@ -416,6 +428,7 @@ export class MarkdownWriter {
     const entries: Entry[] = [];
     let previousPair = -1;
     let trailing: string | null = null;
+    let dropsLineEnd = false;
     nows.forEach((node, j) => {
       const pair = pairs[j];
       const old = pair === -1 ? undefined : olds[pair];
@@ -444,6 +457,13 @@ export class MarkdownWriter {
       // The first block of a kept side keeps the side's own leading empty lines after that.
       if (arrival?.first) gap += arrival.gap;
       if (arrival) trailing = arrival.trailing;
+      // Without lines of its own, the block's place loses the line end that ended its last line:
+      // the one before it stands for that, else the one after it.
+      if (arrival?.noLines) {
+        const shorter = gap.replace(/\r?\n$/, "");
+        if (shorter !== gap) gap = shorter;
+        else dropsLineEnd = true;
+      }
       if (pair !== -1) previousPair = pair;
       const origin = old ? (old.origin ?? { node: old.node, text: old.text }) : undefined;
       const entry: Entry = { node, text, gap, origin };
@@ -453,6 +473,7 @@ export class MarkdownWriter {
     let anchorGap: string | null = null;
     if (olds.length === 0 && anchor && entries.some((entry) => entry.text !== "")) anchorGap = blank;
     if (trailing !== null && anchor) anchorGap = trailing + (anchorGap ?? anchor.gap);
+    if (dropsLineEnd && anchor) anchorGap = (anchorGap ?? anchor.gap).replace(/^\r?\n/, "");
     return { entries, anchorGap };
   }
 
@@ -510,6 +531,22 @@ export class MarkdownWriter {
       // it takes in): closing it is only needed once a block follows.
       if (open && this.readsAs(splice.text + this.tail, node, true)) return keep(splice.text, true);
     }
+    // The converter's writing of the block before and after the change tells what changed; only
+    // that goes into the block's own Markdown, else only into the words or the lines it falls on.
+    // The plain way comes last: its "**" holds inside a word, where the page's "__" would not.
+    const writing = this.writing(node, previous, next);
+    const ways = [writing(true), writing(false), writing(false, true)].map((way) => ({ ...way, style: this.ownStyle(old) }));
+    const written: { before: string; after: string }[] = [];
+    for (const reach of ["exact", "words", "lines"] as const) {
+      for (let i = 0; i < ways.length; i++) {
+        written[i] ??= { before: this.markdownOf(old.node, ways[i]), after: this.markdownOf(node, ways[i]) };
+        const { before, after } = written[i];
+        const text = before === after ? null : editOnSource(old.text, before, after, reach);
+        if (text === null) continue;
+        if (this.readsAs(text, node)) return text;
+        if (open && this.readsAs(text + this.tail, node, true)) return keep(text, true);
+      }
+    }
     return this.writeAnew(node, previous, next);
   }
 
@@ -520,11 +557,7 @@ export class MarkdownWriter {
    * as the block.
    */
   private writeAnew(node: PMNode, previous: Entry | undefined, next: Entry | undefined): string {
-    const marker = LIST_TYPES.has(node.type.name) ? this.markerBeside(node, previous, next) : null;
-    const joins = (entry: Entry | undefined) =>
-      !!entry && (LIST_TYPES.has(entry.node.type.name) || (entry.node.type.name === "codeBlock" && /^( {4}|\t)/.test(entry.text)));
-    const noIndent = joins(previous) || joins(next);
-    const how = (lightEscapes: boolean, plain = false): Writing => ({ marker, noIndent, lightEscapes, plain });
+    const how = this.writing(node, previous, next);
     const candidates = [
       () => this.withKnownParts(node, how(true)),
       () => this.markdownOf(node, how(true)),
@@ -540,11 +573,29 @@ export class MarkdownWriter {
     return this.withKnownParts(node, how(false, true)) ?? this.markdownOf(node, how(false, true));
   }
 
+  /**
+   * The page's ways, with the block's own form where it differs from the page's: a heading marked
+   * with "#" in a page of underlined ones is a "#" heading, not two lines.
+   */
+  private ownStyle(old: Entry): PageStyle {
+    if (old.node.type.name === "heading" && this.style.setext && /^ {0,3}#/.test(old.text)) return { ...this.style, setext: false };
+    return this.style;
+  }
+
+  /** How `node` is written between `previous` and `next`, with light or full escapes. */
+  private writing(node: PMNode, previous: Entry | undefined, next: Entry | undefined): (lightEscapes: boolean, plain?: boolean) => Writing {
+    const marker = LIST_TYPES.has(node.type.name) ? this.markerBeside(node, previous, next) : null;
+    const joins = (entry: Entry | undefined) =>
+      !!entry && (LIST_TYPES.has(entry.node.type.name) || (entry.node.type.name === "codeBlock" && /^( {4}|\t)/.test(entry.text)));
+    const noIndent = joins(previous) || joins(next);
+    return (lightEscapes, plain = false) => ({ marker, noIndent, lightEscapes, plain });
+  }
+
   private markdownOf(node: PMNode, how: Writing): string {
     const element = this.serializer.serializeNode(node, { document }) as HTMLElement;
     if (how.marker !== null) element.setAttribute("data-md-marker", how.marker);
     if (how.noIndent) element.setAttribute("data-md-no-indent", "");
-    const context = { style: this.style, links: this.links, lightEscapes: how.lightEscapes, plain: how.plain };
+    const context = { style: how.style ?? this.style, links: this.links, lightEscapes: how.lightEscapes, plain: how.plain };
     const text = withWritingContext(context, () => blockToMarkdown(element, this.page, this.uploads));
     return withLineEnd(text, this.style.lineEnd);
   }

@@ -1,8 +1,9 @@
 // @vitest-environment jsdom
 // Markdown nobody wrote for this program: the READMEs and change logs of the installed packages,
-// opened in the rich editor, one character typed, a blank typed beside a blank or two characters
-// made bold in one block, and saved. Every byte outside that block stays as it was (a blank
-// changes nothing but itself), and the page reads back as edited.
+// opened in the rich editor, one character typed, a blank typed beside a blank, or two characters
+// or a word made bold in one block, and saved. Every byte outside that block stays as it was (a
+// blank changes nothing but itself), the block keeps its lines and their end blanks, and the page
+// reads back as edited.
 import { readdirSync, readFileSync, statSync } from "node:fs";
 import { join, relative } from "node:path";
 import { afterAll, describe, expect, it } from "vitest";
@@ -36,7 +37,7 @@ describe("real-world pages from the installed packages", { timeout: 300_000 }, (
     expect(pages.length).toBeGreaterThan(20);
   });
 
-  it.each(["insert", "blank", "bold"] as const)("%s: only the changed block differs, and the page reads back as edited", (change) => {
+  it.each(["insert", "blank", "bold", "boldWord"] as const)("%s: only the changed block differs, its lines stay, and the page reads back as edited", (change) => {
     const failing: string[] = [];
     for (const path of pages) {
       const outcome = changeOneCharacter(editor, readFileSync(path, "utf8"), change);
@@ -45,6 +46,7 @@ describe("real-world pages from the installed packages", { timeout: 300_000 }, (
       else if (outcome.outsideDiffers) failing.push(`${name}: bytes outside the block`);
       else if (outcome.readsBackDifferently) failing.push(`${name}: lossy`);
       else if (outcome.moreThanTheBlank) failing.push(`${name}: written anew for a blank`);
+      else if (outcome.restructured) failing.push(`${name}: lines of the block restructured`);
     }
     expect(failing).toEqual([]);
   });

@@ -33,10 +33,10 @@ function shownBlocks(doc: PMNode): PMNode[] {
 
 /**
  * One character typed in, one typed over, a blank typed after the blank between two words, two
- * characters made bold (the block's structure changes, so it is written anew), or the block split
- * in two by Enter.
+ * characters or a whole word made bold (the block's marks change, which no typing does), or the
+ * block split in two by Enter.
  */
-export type Change = "insert" | "replace" | "blank" | "bold" | "split";
+export type Change = "insert" | "replace" | "blank" | "bold" | "boldWord" | "split";
 
 const WORD = /^[\p{L}\p{N}]+$/u;
 const AFTER_BLANK = /^[\p{L}\p{N}] [\p{L}\p{N}]$/u;
@@ -44,8 +44,9 @@ const AFTER_BLANK = /^[\p{L}\p{N}] [\p{L}\p{N}]$/u;
 /**
  * A place inside a word (a typist's place), or for a blank just after the blank between two
  * words, in the first, middle or last block that has one, or null. A place to make bold has
- * letters on both sides of the two characters and is not bold yet; a place to split is not in a
- * table cell, whose pipe form holds one line only.
+ * letters on both sides of the two characters and is not bold yet; a word to make bold is not
+ * bold yet, of plain text, and its place is its start; a place to split is not in a table cell, whose pipe form
+ * holds one line only.
  */
 function placeToChange(editor: Editor, change: Change, which: "first" | "middle" | "last"): number | null {
   const places: number[][] = [];
@@ -54,8 +55,20 @@ function placeToChange(editor: Editor, change: Change, which: "first" | "middle"
     block.descendants((node, pos, parent) => {
       if (change === "split" && parent && /^table/.test(parent.type.name)) return false;
       if (!node.isText) return true;
-      if (change === "bold" && node.marks.some((mark) => mark.type.name === "bold" || mark.type.name === "code")) return false;
+      const bold = change === "bold" || change === "boldWord";
+      if (bold && node.marks.some((mark) => mark.type.name === "bold" || mark.type.name === "code")) return false;
       const text = node.text ?? "";
+      if (change === "boldWord") {
+        // A word of plain text, from the character after a non-letter to the one before the next.
+        const letter = (from: number, to: number) => /^[\p{L}\p{N}]$/u.test(editor.state.doc.textBetween(from, to, "\n", "\ufffc"));
+        if (node.marks.length > 0) return false;
+        for (const word of text.matchAll(/[\p{L}\p{N}]+/gu)) {
+          const start = blockPos + 1 + pos + word.index;
+          const end = start + word[0].length;
+          if (!letter(start - 1, start) && !letter(end, end + 1)) inBlock.push(start);
+        }
+        return false;
+      }
       const from = change === "bold" || change === "blank" ? 2 : 1;
       for (let i = from; i < text.length - 1; i++) {
         const typist = change === "blank" ? AFTER_BLANK.test(text.slice(i - 2, i + 1)) : WORD.test(text.slice(i - from, i + 2));
@@ -68,6 +81,12 @@ function placeToChange(editor: Editor, change: Change, which: "first" | "middle"
   if (places.length === 0) return null;
   const block = places[which === "first" ? 0 : which === "last" ? places.length - 1 : Math.floor(places.length / 2)];
   return block[Math.floor(block.length / 2)];
+}
+
+/** The letters and digits from `place` on, in its text node. */
+function wordAt(editor: Editor, place: number): string {
+  const at = editor.state.doc.resolve(place);
+  return /^[\p{L}\p{N}]+/u.exec(at.parent.child(at.index()).text!.slice(at.textOffset))![0];
 }
 
 export interface ChangeOutcome {
@@ -84,7 +103,22 @@ export interface ChangeOutcome {
    * written anew instead of taking the blank into its own Markdown.
    */
   moreThanTheBlank?: boolean;
+  /**
+   * A change that makes no line gained or lost a line end, or a line's blanks at its end, in the
+   * block: a code span over two lines joined, a hard break's blanks or a last blank dropped.
+   */
+  restructured?: boolean;
   saved?: string;
+}
+
+const trailingBlanks = (line: string) => /[ \t]*\r?$/.exec(line)![0];
+
+/** Whether the lines differ in number or, unless a typed blank may have joined them, in their end blanks. */
+function linesChanged(page: string, saved: string, typedBlank: boolean): boolean {
+  const before = page.split("\n");
+  const after = saved.split("\n");
+  if (before.length !== after.length) return true;
+  return !typedBlank && before.some((line, i) => trailingBlanks(line) !== trailingBlanks(after[i]));
 }
 
 /** Opens `page`, changes one character in one of its blocks, saves, and checks the result. */
@@ -100,6 +134,7 @@ export function changeOneCharacter(editor: Editor, page: string, change: Change,
     if (change === "insert") chain.setTextSelection(place).insertContent("x");
     else if (change === "replace") chain.setTextSelection({ from: place, to: place + 1 }).insertContent("x");
     else if (change === "bold") chain.setTextSelection({ from: place - 1, to: place + 1 }).toggleBold();
+    else if (change === "boldWord") chain.setTextSelection({ from: place, to: place + wordAt(editor, place).length }).toggleBold();
     else chain.setTextSelection(place).splitBlock();
     chain.run();
   }
@@ -112,9 +147,11 @@ export function changeOneCharacter(editor: Editor, page: string, change: Change,
   while (fromEnd < page.length - first && fromEnd < saved.length - first && page[page.length - 1 - fromEnd] === saved[saved.length - 1 - fromEnd]) fromEnd++;
   const outsideDiffers = !blockRanges(page).some((range) => range.start <= first && page.length - fromEnd <= range.end);
   const moreThanTheBlank = change === "blank" && (page.length - fromEnd - first > 0 || saved.length - fromEnd - first > 1);
+  // A blank typed beside blanks may go in at either end of them, a line's end among them.
+  const restructured = change !== "split" && linesChanged(page, saved, change === "blank");
 
   openBody(editor, saved);
   const reread = shownBlocks(editor.state.doc);
   const readsBackDifferently = reread.length !== edited.length || reread.some((node, i) => !sameContent(node, edited[i], true));
-  return { outsideDiffers, readsBackDifferently, moreThanTheBlank, saved };
+  return { outsideDiffers, readsBackDifferently, moreThanTheBlank, restructured, saved };
 }

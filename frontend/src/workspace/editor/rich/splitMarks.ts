@@ -53,14 +53,28 @@ export function joinSplitMarks(root: Element): void {
         top = lift(top, inner);
       }
     }
-    // Join: T(a) T(b) becomes T(a b). Their attributes only say how each was written; a mark
-    // nested in itself on the page ("*a _b_ c*") is one mark in the editor.
-    for (const child of Array.from(element.childNodes)) {
-      const previous = child.previousSibling;
-      if (isMark(child) && isMark(previous) && previous.nodeName === child.nodeName) {
-        previous.append(...Array.from(child.childNodes));
-        child.remove();
-      }
+    joinRuns(element);
+  }
+}
+
+/**
+ * Join: T(a) T(b) becomes T(a b). Their attributes only say how each was written; a mark nested
+ * in itself on the page ("*a _b_ c*") is one mark in the editor. What a join brings together may
+ * join in turn: EM(a) EM(STRONG(b)) EM(STRONG(c)) is EM(a STRONG(b c)), "*a**bc***", not
+ * "*a**b****c***".
+ */
+function joinRuns(element: Element): void {
+  let joined: Element | null = null;
+  for (const child of Array.from(element.childNodes)) {
+    const previous = child.previousSibling;
+    if (isMark(child) && isMark(previous) && previous.nodeName === child.nodeName) {
+      previous.append(...Array.from(child.childNodes));
+      child.remove();
+      joined = previous;
+    } else if (joined) {
+      joinRuns(joined);
+      joined = null;
     }
   }
+  if (joined) joinRuns(joined);
 }

@@ -126,6 +126,68 @@ describe("the text of an edited sketch", () => {
   });
 });
 
+// A component made in the sketch editor and deleted again, renamed, or deleted with its calls:
+// only the lines of that component and of its calls change.
+describe("component edits", () => {
+  const TWO_PAGES = '```fendra:One\nelement box#a 10 10 100 50 "A"\n```\n\n```fendra:Two\n# the second\nelement box#b 10 10 100 50 "B"\n```\n';
+
+  it.each([
+    ["two fenced pages, the second shown", TWO_PAGES, "Two"],
+    ["one fenced page", '```fendra:One\nelement box#a 10 10 100 50 "A"\n```', undefined],
+    ["plain pages with CRLF line ends", '--- One\r\nelement box#a 10 10 100 50 "A"\r\n\r\n--- Two\r\nelement box#b 0 0 10 10 "B"\r\n', "Two"],
+    ["a bare body that starts with a blank line", '\nelement box#a 10 10 100 50 "A"\n', undefined],
+    ["definitions in a fence of their own", FENCED, undefined],
+  ])("made and deleted again, %s, the text is as it was", (_name, text, page) => {
+    const editor = new SketchEditor({ code: text, page });
+    editor.createComponent({ name: "signup" });
+    expect(editor.code).not.toBe(text);
+    editor.deleteComponent("signup");
+    expect(editor.code).toBe(text);
+  });
+
+  it("a component made while the second page is shown goes at the top of that page's fence", () => {
+    const editor = new SketchEditor({ code: TWO_PAGES, page: "Two" });
+    editor.createComponent({ name: "tile" });
+    expect(editor.code).toBe(
+      TWO_PAGES.replace("```fendra:Two\n", '```fendra:Two\ncomponent tile\n  element box#c0 0 0 200 100 ""\nend\n\n'),
+    );
+  });
+
+  const CALLS = [
+    "```fendra",
+    "component tile(title)",
+    '  element box   0 0 200 100 "${title}"',
+    "end",
+    "",
+    "component pair",
+    '  element tile 0 0 auto auto ""   title=One',
+    "end",
+    "```",
+    "",
+    "```fendra:Login Page",
+    '# calls the tile',
+    'element tile 10 10 auto auto "" title=Hello',
+    'element tile#t2   20 0x14 200 120 ""',
+    'element pair 0 300 auto auto ""',
+    "```",
+    "",
+  ].join("\r\n");
+
+  it("a rename changes only the name, in the header and in every call, and renamed back the text is as it was", () => {
+    const editor = new SketchEditor({ code: CALLS });
+    editor.renameComponent("tile", "pane");
+    expect(editor.code).toBe(CALLS.replace("component tile(", "component pane(").replaceAll("element tile", "element pane"));
+    editor.renameComponent("pane", "tile");
+    expect(editor.code).toBe(CALLS);
+  });
+
+  it("deleted with its calls, a component's lines and its calls' lines go, and nothing else", () => {
+    const editor = new SketchEditor({ code: CALLS });
+    editor.deleteComponent("pair", { deleteInstances: true });
+    expect(editor.code).toBe(CALLS.replace('\r\ncomponent pair\r\n  element tile 0 0 auto auto ""   title=One\r\nend\r\n', "").replace('element pair 0 300 auto auto ""\r\n', ""));
+  });
+});
+
 describe("edits then undone", () => {
   const items = (doc: SketchDoc): SketchItem[] => doc.pages[0].elements;
   const ids = (editor: SketchEditor): string[] => items(editor.doc).flatMap((i) => (i.kind === "slot" ? [] : [i.id]));

@@ -32,8 +32,13 @@ const GENERATED_ID = /^p\d+[efca]\d+$/;
 /** An id the reader makes up (or an expansion's), which the text need not spell out. */
 export const isGeneratedId = (id: string): boolean => GENERATED_ID.test(id) || id.includes(".");
 
-export function writePreserving(doc: SketchDoc, source: SketchSource): PreservedText {
-  return new PreservingWriter(doc, source).write();
+export interface PreservingOptions {
+  /** The page shown: definitions new to a text that has none go at the top of its block. */
+  home?: SketchPage;
+}
+
+export function writePreserving(doc: SketchDoc, source: SketchSource, options: PreservingOptions = {}): PreservedText {
+  return new PreservingWriter(doc, source, options).write();
 }
 
 /** One page or component body being written: its statement count and its renames. */
@@ -76,10 +81,15 @@ class PreservingWriter {
   private newComponents: ComponentDef[];
   /** The header line of the last definition that stays; new definitions follow it. */
   private readonly anchorLine: number | undefined;
+  /** Without such a definition, the page whose block takes new ones (the first, when not given). */
+  private readonly home: SketchPage | undefined;
+  /** Names of definitions renamed since the text was read: old name to new. */
+  private readonly renamedDefs = new Map<string, string>();
 
   constructor(
     private readonly doc: SketchDoc,
     private readonly source: SketchSource,
+    options: PreservingOptions,
   ) {
     const record = source.record;
     this.lines = record.lines;
@@ -92,6 +102,11 @@ class PreservingWriter {
     this.newComponents = doc.components.filter((d) => !recorded.has(d));
     const kept = record.components.filter((c) => this.defsInDoc.has(c.def));
     this.anchorLine = kept.length > 0 ? kept[kept.length - 1].line : undefined;
+    this.home = options.home && this.pagesInText.has(options.home) ? options.home : undefined;
+    for (const c of kept) {
+      const written = nameToken(this.lines[c.line], "component");
+      if (written !== undefined && written !== c.def.name) this.renamedDefs.set(written, c.def.name);
+    }
   }
 
   write(): PreservedText {
@@ -157,7 +172,7 @@ class PreservingWriter {
     else if (page && page.name !== this.source.prints.get(page)) this.fresh(`--- ${page.name}`);
     if (page) {
       const scope = this.scopeOf(page, this.doc.pages.indexOf(page), block.scope, page.arrows);
-      if (this.anchorLine === undefined) this.writeNewComponents(true);
+      if (this.anchorLine === undefined && (this.home === undefined || this.home === page)) this.writeNewComponents(true);
       const before = this.pieces.length;
       this.writeList(scope, block.bodyStart, block.bodyEnd, page.elements, null, "");
       this.writeLeftoverArrows(scope, "");
@@ -221,9 +236,11 @@ class PreservingWriter {
 
   private writeComponent(entry: RecordedComponent): void {
     const def = entry.def;
-    if (!this.defsInDoc.has(def)) return;
     const indent = this.indentOf(entry.line);
+    const header = this.lines[entry.line];
     if (headerUnchanged(this.source, def)) this.keep(entry.line);
+    // Only renamed: the header keeps its spelling but for the name.
+    else if (this.source.prints.get(def) === headerPrint({ ...def, name: nameToken(header, "component") ?? def.name })) this.pieces.push(this.withNames(header));
     else this.fresh(indent + definitionHeader(def));
     const scope = this.scopeOf(def, 0, entry.scope, bodyArrows(def));
     this.writeList(scope, entry.line + 1, entry.endLine, bodyItems(def), null, `${indent}  `);
@@ -297,6 +314,7 @@ class PreservingWriter {
    * the next one that stays; new items follow; what stood after the last item stays last.
    */
   private writeList(scope: Scope, from: number, to: number, current: readonly SketchItem[], parent: SketchItem | null, fallbackIndent: string): void {
+    const listStart = this.pieces.length;
     const entries = this.entries(scope, from, to, parent);
     const firstItem = entries.find((e) => e.kind === "item");
     const indent = firstItem?.kind === "item" ? this.indentOf(firstItem.entry.line) : fallbackIndent;
@@ -320,27 +338,56 @@ class PreservingWriter {
     let carry: Entry[] | undefined = run.slice(0, carried);
     for (const item of current) {
       const before = leading.get(item);
-      if (before) this.writeRun(scope, before);
+      if (before) this.writeRun(scope, before, listStart);
       else if (carry && !scope.record?.byItem.has(item)) {
-        this.writeRun(scope, carry);
+        this.writeRun(scope, carry, listStart);
         carry = undefined;
       }
       this.writeItem(scope, item, indent);
     }
-    if (carry) this.writeRun(scope, carry);
-    this.writeRun(scope, run.slice(carried));
+    if (carry) this.writeRun(scope, carry, listStart);
+    this.writeRun(scope, run.slice(carried), listStart);
   }
 
-  private writeRun(scope: Scope, run: readonly Entry[]): void {
+  /** What stood before an item, in order; `listStart` is where the list's pieces begin. */
+  private writeRun(scope: Scope, run: readonly Entry[], listStart: number): void {
+    let skipBlank = false;
     for (const entry of run) {
-      if (entry.kind === "trivia") this.keep(entry.line);
-      else if (entry.kind === "component") this.writeComponent(entry.entry);
-      else if (entry.kind === "arrow" && scope.arrowsLeft.delete(entry.arrow)) {
+      const skipping = skipBlank;
+      skipBlank = false;
+      if (entry.kind === "trivia") {
+        if (!(skipping && this.lines[entry.line].trim() === "")) this.keep(entry.line);
+      } else if (entry.kind === "component") {
+        if (this.defsInDoc.has(entry.entry.def)) this.writeComponent(entry.entry);
+        else skipBlank = !this.dropBlankBefore(listStart);
+      } else if (entry.kind === "arrow" && scope.arrowsLeft.delete(entry.arrow)) {
         scope.counter++;
         const { arrow, line } = entry;
         this.pieces.push(() => this.arrowLine(scope, arrow, line));
       }
     }
+  }
+
+  /**
+   * A removed definition takes one blank line that set it apart with it: the one just before it
+   * when something stands before that in its list, else (see `writeRun`) the one after it. So a
+   * definition made and removed again leaves the text as it was.
+   */
+  private dropBlankBefore(listStart: number): boolean {
+    const blank = (piece: Piece | undefined) => typeof piece === "string" && piece.trim() === "";
+    const last = this.pieces.length - 1;
+    if (last < listStart || !blank(this.pieces[last])) return false;
+    for (let i = listStart; i < last; i++) {
+      if (blank(this.pieces[i])) continue;
+      this.pieces.pop();
+      return true;
+    }
+    return false;
+  }
+
+  /** A line of the text with the names of renamed definitions in it written anew (a header, a call). */
+  private withNames(line: string): string {
+    return line.replace(NAMED_LINE, (_line, lead: string, name: string) => lead + (this.renamedDefs.get(name) ?? name));
   }
 
   private arrowLine(scope: Scope, arrow: SketchArrow, line: number): string {
@@ -382,9 +429,12 @@ class PreservingWriter {
       this.keep(entry.endLine);
       return;
     }
-    if (entry && unchanged) {
+    // A call of a renamed component keeps its lines, the component's name in them written anew.
+    const renamedOnly = !unchanged && entry !== undefined && this.renamedDefs.size > 0 && renamedPrint(this.source.prints.get(item), this.renamedDefs) === itemPrint(item);
+    if (entry && (unchanged || renamedOnly)) {
       const last = entry.endLine ?? entry.line;
-      this.keepRange(entry.line, last + 1);
+      if (unchanged) this.keepRange(entry.line, last + 1);
+      else for (let i = entry.line; i <= last; i++) this.pieces.push(this.withNames(this.lines[i]));
       this.countKept(scope, entry.line, last);
       return;
     }
@@ -412,4 +462,19 @@ class PreservingWriter {
 
 function headerUnchanged(source: SketchSource, def: ComponentDef): boolean {
   return source.prints.get(def) === headerPrint(def);
+}
+
+/** A definition's header or a call: the keyword, then the component's name. */
+const NAMED_LINE = /^(\s*(?:component|element)\s+)([A-Za-z][A-Za-z0-9_-]*)(?=[\s#(]|$)/;
+
+/** The name after `keyword` at the start of `line` ("component NAME", "element TYPE"). */
+function nameToken(line: string, keyword: "component" | "element"): string | undefined {
+  const match = NAMED_LINE.exec(line);
+  return match && match[1].trim() === keyword ? match[2] : undefined;
+}
+
+/** A print as the text was read, with the components it calls under their new names. */
+function renamedPrint(print: string | undefined, renames: ReadonlyMap<string, string>): string | undefined {
+  if (print === undefined) return undefined;
+  return JSON.stringify(JSON.parse(print, (key, value: unknown) => (key === "componentName" && typeof value === "string" ? (renames.get(value) ?? value) : value)));
 }
