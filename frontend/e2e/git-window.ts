@@ -11,13 +11,16 @@ export function gitWindow(driver: WebDriver) {
     return (await waitFor(condition, description, ms)) as T;
   }
 
-  /** A button by its accessible label or its text (trimmed); waits for it to exist and be enabled. */
+  /**
+   * A button by its accessible label or its text (trimmed), or by the start of a name that goes on
+   * with what the button shows ("Project history: main"); waits for it to exist and be enabled.
+   */
   async function button(name: string, within?: string): Promise<WebElement> {
     return until(async () => {
       const scope = within ? await driver.findElement(By.css(within)) : driver;
       for (const b of await scope.findElements(By.css("button"))) {
         const label = (await b.getAttribute("aria-label")) ?? (await text(b)).trim();
-        if (label === name && (await b.isEnabled())) return b;
+        if ((label === name || label.startsWith(`${name}: `)) && (await b.isEnabled())) return b;
       }
       return null;
     }, `the button ${name}`);

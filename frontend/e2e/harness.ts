@@ -266,3 +266,17 @@ export async function inPageAsync<T>(driver: WebDriver, body: string, ...args: u
   if (!outcome.ok) throw new Error(`page script failed: ${outcome.error}`);
   return outcome.value as T;
 }
+
+/** Presses the window's theme toggle, as a user does, until the window shows `theme`. */
+export async function showTheme(driver: WebDriver, theme: "light" | "dark"): Promise<void> {
+  const mode = () => driver.executeScript<string>("return document.querySelector('button[title$=\"(click to cycle)\"]').getAttribute('aria-label');");
+  const shows = () => driver.executeScript<boolean>("return document.documentElement.classList.contains('dark') === arguments[0];", theme === "dark");
+  // The toggle cycles through three modes; each press is waited for before the next, so no press
+  // lands while the last one is still being applied.
+  for (let press = 0; press < 3 && !(await shows()); press++) {
+    const before = await mode();
+    await driver.executeScript("document.querySelector('button[title$=\"(click to cycle)\"]').click();");
+    await waitFor(async () => (await mode()) !== before, "the theme toggle to take the press");
+  }
+  await waitFor(shows, `the ${theme} theme`);
+}

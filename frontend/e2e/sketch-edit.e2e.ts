@@ -306,7 +306,7 @@ describe("one edit element", () => {
     );
     expect(
       await app.driver.executeScript<string>(`return document.querySelector('.fendra-context-menu [data-fendra-menu-item="Bring to Front"]').textContent;`),
-    ).toBe("Bring to FrontCtrl⇧]");
+    ).toBe("Bring to FrontCtrl+Shift+]");
     await screenshot(app.driver, "sketch-edit-context-menu");
     await app.driver.executeScript(`document.querySelector('.fendra-context-menu [data-fendra-menu-item="Duplicate"]').click();`);
     const copy = await selection();

@@ -193,8 +193,8 @@ describe("the right panel", () => {
 
   it("searches the icon catalogue and writes the picked icon's component name", async () => {
     await open("04-long.md", "rich");
-    await waitFor(() => js<boolean>("return !!document.querySelector('button[aria-label=\"Pick page icon\"]')"), "the properties panel");
-    await js("document.querySelector('button[aria-label=\"Pick page icon\"]').click();");
+    await waitFor(() => js<boolean>("return !!document.querySelector('button[aria-label^=\"Pick page icon\"]')"), "the properties panel");
+    await js("document.querySelector('button[aria-label^=\"Pick page icon\"]').click();");
     const search = await waitFor(() => js<boolean>("return !!document.querySelector('input[placeholder=\"Search icons…\"]')"), "the icon search");
     expect(search).toBe(true);
     await waitFor(() => js<boolean>("return document.querySelectorAll('[role=listbox][aria-label=Icons] button').length === 200"), "the first 200 icons", 20_000);

@@ -1,7 +1,7 @@
 // A real git project for the workspace checks: pages with order prefixes, icons in both spellings,
 // sub-pages, a commit pushed to a local bare remote, and then a change and a new file on disk so
 // the tree has status dots to show.
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawnSync } from "node:child_process";
 import { mkdirSync, writeFileSync } from "node:fs";
 import { dirname, join } from "node:path";
 
@@ -59,4 +59,14 @@ export function makeGitProject(parent: string, name: string): string {
   writePage(root, "02-api.md", `${COMMITTED["02-api.md"]}\nChanged.\n`);
   writePage(root, "04-notes.md", "---\ntitle: Notes\n---\n\n# Notes\n");
   return root;
+}
+
+/** The page files under a docs root, docs-relative, sorted. */
+export function pagesOnDisk(docs: string): string[] {
+  const out = spawnSync("find", [".", "-name", "*.md"], { cwd: docs, encoding: "utf8" });
+  return out.stdout
+    .split("\n")
+    .filter(Boolean)
+    .map((p) => p.replace(/^\.\//, ""))
+    .sort();
 }

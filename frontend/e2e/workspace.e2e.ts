@@ -7,7 +7,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
 import { type AppSession, inPageAsync, invokeOk, screenshot, startApp, switchToLabel, waitFor } from "./harness";
-import { COMMITTED, makeGitProject, writePage } from "./workspace-fixtures";
+import { COMMITTED, makeGitProject, pagesOnDisk, writePage } from "./workspace-fixtures";
 
 interface WindowInfo {
   label: string;
@@ -116,15 +116,6 @@ async function drag(src: string, target: string, fraction: number): Promise<void
     target,
     fraction,
   );
-}
-
-function pagesOnDisk(): string[] {
-  const out = spawnSync("find", [".", "-name", "*.md"], { cwd: docs, encoding: "utf8" });
-  return out.stdout
-    .split("\n")
-    .filter(Boolean)
-    .map((p) => p.replace(/^\.\//, ""))
-    .sort();
 }
 
 describe("the page tree", () => {
@@ -453,16 +444,16 @@ describe("creating and deleting pages", () => {
 describe("moving pages", () => {
   it("drags a page above, below and into another, renaming the files on disk", async () => {
     await drag("05-extra.md", "02-api.md", 0.1);
-    await waitFor(() => pagesOnDisk().includes("02-extra.md"), "the page above 02-api");
-    expect(pagesOnDisk()).toEqual(
+    await waitFor(() => pagesOnDisk(docs).includes("02-extra.md"), "the page above 02-api");
+    expect(pagesOnDisk(docs)).toEqual(
       ["01-guide.md", "01-guide/01-setup.md", "01-guide/02-usage.md", "02-extra.md", "03-api.md", "04-faq.md", "05-notes.md", "index.md"].sort(),
     );
     await waitFor(async () => (await rows()).some((r) => r.path === "02-extra.md"), "the tree to follow");
     await drag("02-extra.md", "04-faq.md", 0.9);
-    await waitFor(() => pagesOnDisk().includes("04-extra.md") && pagesOnDisk().includes("03-faq.md"), "the page below 04-faq");
+    await waitFor(() => pagesOnDisk(docs).includes("04-extra.md") && pagesOnDisk(docs).includes("03-faq.md"), "the page below 04-faq");
     await waitFor(async () => (await rows()).some((r) => r.path === "04-extra.md"), "the tree to follow");
     await drag("04-extra.md", "01-guide.md", 0.5);
-    await waitFor(() => pagesOnDisk().includes("01-guide/03-extra.md"), "the page inside 01-guide");
+    await waitFor(() => pagesOnDisk(docs).includes("01-guide/03-extra.md"), "the page inside 01-guide");
     expect(existsSync(join(docs, "03-extra.md"))).toBe(false);
     await waitFor(async () => (await store<string>("return store.getSnapshot().selected;")) === "01-guide/03-extra.md", "the moved page selected");
   });
@@ -472,7 +463,7 @@ describe("moving pages", () => {
     await edit("01-guide/03-extra.md", "extra draft\n");
     await edit("01-guide/02-usage.md", "usage draft 2\n");
     await drag("01-guide/03-extra.md", "01-guide/01-setup.md", 0.1);
-    await waitFor(() => pagesOnDisk().includes("01-guide/01-extra.md"), "the page first in its folder");
+    await waitFor(() => pagesOnDisk(docs).includes("01-guide/01-extra.md"), "the page first in its folder");
     await waitFor(async () => (await draftPaths()).sort().join() === ["01-guide/01-extra.md", "01-guide/03-usage.md"].join(), "the drafts to follow");
     await waitFor(async () => {
       const marked = (await rows()).filter((r) => r.draft).map((r) => r.path);

@@ -1,4 +1,5 @@
-import { lazy, Suspense } from "react";
+import { lazy, Suspense, useEffect } from "react";
+import { installTooltips } from "../ui/tooltips";
 import { routeFromLocation } from "./route";
 import { AppShell } from "./AppShell";
 
@@ -8,6 +9,7 @@ const UpdaterScreen = lazy(() => import("../updater/UpdaterScreen").then((module
 
 /** Every window runs this page; its address says which screen it shows. */
 export function App() {
+  useEffect(() => installTooltips(), []);
   const route = routeFromLocation(window.location.search);
   if (route.kind === "updater")
     return (

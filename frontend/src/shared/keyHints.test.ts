@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { isApplePlatform as isAppleInSketches, shortcutHint } from "../../packages/fendra/src/dom/keyHints";
 import { deleteKeyHint, isApplePlatform, keyHint } from "./keyHints";
 
 describe("key hints", () => {
@@ -11,12 +12,16 @@ describe("key hints", () => {
     ["Linux x86_64", "Shift+P", "Ctrl+Shift+P"],
     ["Win32", "D", "Ctrl+D"],
     ["", "J", "Ctrl+J"],
-  ])("on %j, %s is %s", (platform, keys, hint) => {
+    ["Linux x86_64", "Shift+]", "Ctrl+Shift+]"],
+  ])("on %j, %s is %s, in the sketch editor too", (platform, keys, hint) => {
     expect(keyHint(keys, platform)).toBe(hint);
+    expect(shortcutHint(keys, platform)).toBe(hint);
   });
 
   it("names the delete key of the platform and agrees with the sketch panels on which is Apple's", () => {
     expect([deleteKeyHint("MacIntel"), deleteKeyHint("Linux x86_64")]).toEqual(["⌫", "Del"]);
-    expect(["MacIntel", "iPhone", "iPad", "Linux armv8l", "X11"].map((p) => isApplePlatform(p))).toEqual([true, true, true, false, false]);
+    const platforms = ["MacIntel", "iPhone", "iPad", "Linux armv8l", "X11"];
+    expect(platforms.map((p) => isApplePlatform(p))).toEqual([true, true, true, false, false]);
+    expect(platforms.map((p) => isAppleInSketches(p))).toEqual([true, true, true, false, false]);
   });
 });

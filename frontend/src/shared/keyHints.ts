@@ -1,5 +1,6 @@
 // How hints name keys: the Command sign on Apple platforms, Ctrl elsewhere. The same platform
-// rule as the sketch panels' (the package cannot import from the app, so it keeps its copy).
+// rule as the sketch editor's (packages/fendra/src/dom/keyHints.ts: the package cannot import
+// from the app, so it keeps its copy).
 
 function currentPlatform(): string {
   return typeof navigator === "undefined" ? "" : navigator.platform;

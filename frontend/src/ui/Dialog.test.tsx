@@ -2,7 +2,7 @@
 import { cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { useRef, useState } from "react";
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { Dialog, type DialogProps } from "./Dialog";
+import { Dialog, DialogCloseButton, SAFE_ACTION, type DialogProps } from "./Dialog";
 
 afterEach(cleanup);
 
@@ -116,5 +116,19 @@ describe("Dialog", () => {
     fireEvent.keyDown(window, { key: "Escape" });
     expect(screen.queryByRole("dialog")).toBeNull();
     expect(document.activeElement).toBe(opener);
+  });
+
+  it.each([
+    ["its first field", <><button type="button">Help</button><input aria-label="Message" /><button type="button" {...SAFE_ACTION}>Cancel</button></>, "Message"],
+    ["its safe action without a field", <><button type="button">Delete</button><button type="button" {...SAFE_ACTION}>Cancel</button></>, "Cancel"],
+    ["an enabled field, not a disabled one", <><input aria-label="Off" disabled /><textarea aria-label="Notes" /></>, "Notes"],
+  ])("with nothing chosen, opens on %s, not on its close button", (_what, content, focused) => {
+    render(
+      <Dialog label="Ask" className="">
+        <DialogCloseButton onClose={() => {}} />
+        {content}
+      </Dialog>,
+    );
+    expect(focusedName()).toBe(focused);
   });
 });

@@ -19,7 +19,10 @@ export interface DialogProps {
   /** A CSS width of the panel (it never grows past the window). */
   widthStyle?: string;
   placement?: "centre" | "top" | "bottom";
-  /** Focused when the dialog opens; else what the content focused itself, else the first control. */
+  /**
+   * Focused when the dialog opens; else what the content focused itself, else its first field,
+   * else its safe action (the control marked with `SAFE_ACTION`), never its close button.
+   */
   initialFocus?: RefObject<HTMLElement | null>;
   panelRef?: RefObject<HTMLDivElement>;
   testId?: string;
@@ -36,6 +39,17 @@ export function tabStops(root: HTMLElement): HTMLElement[] {
   return [...root.querySelectorAll<HTMLElement>(FOCUSABLE)].filter(
     (element) => element.closest("[inert]") === null && (!laidOut || element.getClientRects().length > 0),
   );
+}
+
+/** Marks the control a dialog without fields opens on: the one that changes nothing ("Cancel", "Later"). */
+export const SAFE_ACTION = { "data-safe-action": "" } as const;
+
+const FIELD = 'input:not([type="hidden"]), textarea, select, [contenteditable="true"]';
+
+/** Where the focus goes when a dialog opens that nobody chose a control for. */
+function openingFocus(root: HTMLElement): HTMLElement | null {
+  const stops = tabStops(root);
+  return stops.find((element) => element.matches(FIELD)) ?? stops.find((element) => element.matches("[data-safe-action]")) ?? null;
 }
 
 const PLACEMENT = {
@@ -165,7 +179,8 @@ export function Dialog({
     // The platform's own close (its cancel) would close the element under the owner's state.
     const onCancel = (event: Event) => event.preventDefault();
     element.addEventListener("cancel", onCancel);
-    const target = initialFocus?.current ?? focusedByContent;
+    // Opening a modal dialog focuses its first control, its close button here, unless told.
+    const target = initialFocus?.current ?? focusedByContent ?? openingFocus(element);
     if (target) target.focus();
     return () => {
       window.removeEventListener("keydown", entry.onKey, true);

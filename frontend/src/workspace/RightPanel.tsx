@@ -59,6 +59,7 @@ export function RightPanel({ store, scrollContainer }: Props) {
   return (
     <aside
       data-testid="right-panel"
+      aria-label="Right panel"
       data-placement={placement}
       // Folded away in a narrow window, its toggle opens it over the page.
       className={
@@ -67,6 +68,8 @@ export function RightPanel({ store, scrollContainer }: Props) {
           : "shrink-0 overflow-hidden border-l border-zinc-200 transition-[width] duration-300 dark:border-zinc-800"
       }
       style={{ width, borderLeftWidth: width === 0 ? 0 : undefined }}
+      // Folded to nothing, its fields are out of reach of Tab and of assistive tools.
+      {...(width === 0 ? { inert: "" } : {})}
     >
       {/* Its own width stays put while the panel's animates; the panel's left border is part of
           the panel's width, so the contents take one pixel less and nothing is cut at the right. */}

@@ -63,6 +63,7 @@ export function Sidebar({ store, children }: Props) {
     <>
       <aside
         data-testid="sidebar"
+        aria-label="Sidebar"
         data-placement={state.placement}
         className={
           over
@@ -71,6 +72,8 @@ export function Sidebar({ store, children }: Props) {
         }
         style={{ width }}
         aria-hidden={collapsed}
+        // Folded away, its rows are out of reach of Tab too.
+        {...(collapsed ? { inert: "" } : {})}
       >
         <div className="h-full transition-opacity duration-200" style={{ width: treeWidth, opacity: collapsed ? 0 : 1 }}>
           {state.loading ? null : state.empty ? (

@@ -94,7 +94,7 @@ export function WorkspaceHeader({ store, onLeave }: Props) {
             ))}
           </div>
         )}
-        <span className="min-w-0 truncate font-mono text-[11px] text-zinc-400 dark:text-zinc-500" title={state.project.root}>
+        <span className="min-w-0 truncate font-mono text-[11px] text-zinc-500" title={state.project.root}>
           {state.project.root}
         </span>
         <button

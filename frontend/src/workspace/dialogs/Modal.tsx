@@ -41,5 +41,5 @@ export const BUTTON_PRIMARY = `${BUTTON} border-zinc-900 bg-zinc-900 text-white 
 export const BUTTON_DANGER = `${BUTTON} border-red-600 bg-red-600 text-white hover:bg-red-700`;
 
 export function KeyHint({ children }: { children: ReactNode }) {
-  return <kbd className="font-sans text-xs opacity-60">{children}</kbd>;
+  return <kbd className="font-sans text-xs opacity-75">{children}</kbd>;
 }

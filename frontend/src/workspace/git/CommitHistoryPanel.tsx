@@ -24,6 +24,8 @@ export function CommitHistoryPanel({ open, tab, pagePath, entries, loading, onTa
     <section
       aria-label="Commit history"
       aria-hidden={!open}
+      // Closed, it stays in place for its slide, and out of reach of Tab and of assistive tools.
+      {...(open ? {} : { inert: "" })}
       className={`absolute right-0 bottom-full left-0 h-80 overflow-y-auto border-t border-zinc-200 bg-white shadow-lg transition duration-200 dark:border-zinc-800 dark:bg-zinc-900 ${
         open ? "translate-y-0 opacity-100" : "pointer-events-none translate-y-2 opacity-0"
       }`}

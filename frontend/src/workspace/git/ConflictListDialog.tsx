@@ -1,7 +1,7 @@
 import { Cloud, FileText, LoaderCircle, TriangleAlert, X } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import { git_reset_to_remote } from "../../native/commands";
-import { Dialog } from "../../ui/Dialog";
+import { Dialog, SAFE_ACTION } from "../../ui/Dialog";
 import { closeButton, dangerButton, secondaryButton } from "./dialogStyles";
 import { gitErrorNotice } from "./gitError";
 import { runGitWork } from "./gitWork";
@@ -73,13 +73,13 @@ export function ConflictListDialog(props: ConflictListDialogProps) {
           </button>
         </div>
         <ul className="min-h-0 flex-1 overflow-y-auto border-y border-zinc-200 dark:border-zinc-800">
-          {files.map((file) => {
+          {files.map((file, index) => {
             const done = resolved.has(file);
             return (
               <li key={file} className={`flex items-center gap-2 px-5 py-2 ${done ? "bg-emerald-50 dark:bg-emerald-950/30" : ""}`}>
                 <FileText size={14} className={done ? "text-emerald-500" : "text-amber-500"} aria-hidden />
                 <span className="min-w-0 flex-1 truncate font-mono text-xs">{file}</span>
-                <button type="button" onClick={() => props.onResolveFile(file)} className={secondaryButton}>
+                <button type="button" onClick={() => props.onResolveFile(file)} className={secondaryButton} {...(index === 0 ? SAFE_ACTION : {})}>
                   {done ? "Reopen" : "Resolve"}
                 </button>
               </li>

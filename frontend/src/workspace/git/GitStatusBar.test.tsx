@@ -101,14 +101,14 @@ describe("GitStatusBar", () => {
   it("toggles the history between the project and the page", async () => {
     mount();
     await screen.findByText("Edit index.md");
-    fireEvent.click(screen.getByRole("button", { name: "Project history" }));
+    fireEvent.click(screen.getByRole("button", { name: /^Project history:/ }));
     await screen.findByText("Project two");
     expect(fake.callsOf("git_log").at(-1)).toEqual({ projectRoot: "/p", limit: 30 });
-    fireEvent.click(screen.getByRole("button", { name: "Page history" }));
+    fireEvent.click(screen.getByRole("button", { name: /^Page history:/ }));
     await screen.findByText("File change");
     expect(fake.callsOf("git_log").at(-1)).toEqual({ projectRoot: "/p", relPath: "index.md", limit: 30 });
     expect(document.querySelector("section[aria-label=\"Commit history\"]")!.getAttribute("aria-hidden")).toBe("false");
-    fireEvent.click(screen.getByRole("button", { name: "Page history" }));
+    fireEvent.click(screen.getByRole("button", { name: /^Page history:/ }));
     expect(document.querySelector("section[aria-label=\"Commit history\"]")!.getAttribute("aria-hidden")).toBe("true");
   });
 
@@ -116,7 +116,7 @@ describe("GitStatusBar", () => {
     fake.handle("git_last_commit", ({ relPath }) => (relPath ? null : commit("h1", "Head")));
     mount();
     await waitFor(() => expect(fake.callsOf("git_last_commit")).toHaveLength(1));
-    expect((screen.getByRole("button", { name: "Page history" }) as HTMLButtonElement).disabled).toBe(true);
+    expect((screen.getByRole("button", { name: /^Page history:/ }) as HTMLButtonElement).disabled).toBe(true);
   });
 
   it.each([

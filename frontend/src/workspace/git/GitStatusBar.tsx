@@ -188,12 +188,13 @@ export function GitStatusBar(props: GitStatusBarProps) {
       <footer className="flex h-7 items-center gap-2 border-t border-zinc-200 bg-zinc-50 px-2 text-xs text-zinc-600 dark:border-zinc-800 dark:bg-zinc-950 dark:text-zinc-400">
         <button
           type="button"
-          aria-label="Page history"
           disabled={!pagePath || !pageCommit}
           title={pagePath ? "Show this file's history" : "No doc selected"}
           onClick={() => toggleHistory("file")}
           className="flex h-full min-w-0 flex-1 items-center gap-2 rounded px-1 text-left enabled:hover:bg-zinc-200/60 dark:enabled:hover:bg-zinc-800"
         >
+          {/* The name says what the button opens and then what it shows, as it is read out. */}
+          <span className="sr-only">Page history: </span>
           {pageHasDraft && (
             <span title={`Unsaved draft — press ${keyHint("S")} to save`} className="rounded-full bg-amber-100 px-1.5 text-[10px] font-medium text-amber-800 dark:bg-amber-900/60 dark:text-amber-200">
               Draft
@@ -224,12 +225,12 @@ export function GitStatusBar(props: GitStatusBarProps) {
         <span className="h-3.5 w-px bg-zinc-300 dark:bg-zinc-700" aria-hidden />
         <button
           type="button"
-          aria-label="Project history"
           disabled={!lastCommit}
           title={sync?.upstream ? `${sync.branch} ⇄ ${sync.upstream}` : "Show project history"}
           onClick={() => toggleHistory("project")}
           className="flex h-full shrink-0 items-center gap-1.5 rounded px-1 enabled:hover:bg-zinc-200/60 dark:enabled:hover:bg-zinc-800"
         >
+          <span className="sr-only">Project history: </span>
           <GitBranch size={12} aria-hidden />
           {sync ? (
             <>

@@ -1,7 +1,7 @@
 import { ArchiveRestore, LoaderCircle } from "lucide-react";
 import { useRef, useState } from "react";
 import type { HeldStash } from "../../native/types";
-import { Dialog } from "../../ui/Dialog";
+import { Dialog, SAFE_ACTION } from "../../ui/Dialog";
 import { primaryButton, secondaryButton } from "./dialogStyles";
 
 export interface HeldStashDialogProps {
@@ -61,7 +61,7 @@ export function HeldStashDialog({ held, onGiveBack, onKeep }: HeldStashDialogPro
         </div>
       </div>
       <div className="flex items-center justify-end gap-2 border-t border-zinc-200 px-5 py-3 dark:border-zinc-800">
-        <button type="button" disabled={working} onClick={onKeep} className={secondaryButton}>
+        <button type="button" disabled={working} onClick={onKeep} className={secondaryButton} {...SAFE_ACTION}>
           Leave in stash
         </button>
         <button type="button" disabled={working} onClick={() => void giveBack()} className={primaryButton}>

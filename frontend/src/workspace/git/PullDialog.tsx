@@ -1,7 +1,7 @@
 import { ArrowDownToLine, CloudDownload, LoaderCircle, TriangleAlert, X } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import { git_pull } from "../../native/commands";
-import { Dialog } from "../../ui/Dialog";
+import { Dialog, SAFE_ACTION } from "../../ui/Dialog";
 import { closeButton, primaryButton, secondaryButton } from "./dialogStyles";
 import { newGitTicket, runGitWork } from "./gitWork";
 import { OutsideFilesNotice } from "./OutsideFilesNotice";
@@ -168,7 +168,7 @@ export function PullDialog(props: PullDialogProps) {
               Cancel
             </button>
           ) : (
-            <button type="button" onClick={props.onClose} className={secondaryButton}>
+            <button type="button" onClick={props.onClose} className={secondaryButton} {...SAFE_ACTION}>
               {outside ? "Cancel" : "Later"}
             </button>
           )}

@@ -38,7 +38,7 @@ export function IconPicker({ value, onChange }: Props) {
     <div ref={root} className="relative flex items-center gap-2">
       <button
         type="button"
-        aria-label="Pick page icon"
+        aria-label={resolved ? "Pick page icon" : "Pick page icon: none"}
         title={value ? `Icon: ${value}` : "Pick an icon"}
         onClick={() => setOpen((o) => !o)}
         className="flex h-12 w-12 items-center justify-center rounded-lg border border-zinc-200 text-xs text-zinc-500 hover:bg-zinc-50 dark:border-zinc-700 dark:hover:bg-zinc-800"

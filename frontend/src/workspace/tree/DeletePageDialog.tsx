@@ -1,6 +1,7 @@
 import { useEffect, useRef, useState } from "react";
 import type { GitStatusEntry } from "../../native/types";
 import { errorText } from "../../shared/errorText";
+import { SAFE_ACTION } from "../../ui/Dialog";
 import { BUTTON_DANGER, BUTTON_PLAIN, Modal } from "../dialogs";
 import { deleteUndoText, RECOVERABLE_TEXT, type HistoryCheck } from "./deleteUndo";
 
@@ -86,7 +87,7 @@ export function DeletePageDialog({ title, relPath, isDir, hasChildren, uncommitt
       </div>
       {error && <p className="mt-3 text-sm break-words text-red-600 dark:text-red-400">{error}</p>}
       <div className="mt-5 flex justify-end gap-2">
-        <button type="button" className={BUTTON_PLAIN} disabled={busy} onClick={onClose}>
+        <button type="button" className={BUTTON_PLAIN} disabled={busy} onClick={onClose} {...SAFE_ACTION}>
           Cancel
         </button>
         <button type="button" className={BUTTON_DANGER} disabled={busy || checking} onClick={() => confirm.current()}>

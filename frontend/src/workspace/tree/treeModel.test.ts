@@ -3,7 +3,7 @@ import type { DocEntry } from "../../native/types";
 import { pages } from "../../test/docEntries";
 import { menuPosition } from "./TreeContextMenu";
 import { previewSlug } from "./slugPreview";
-import { buildTree, dropZoneAt, planDrop, statusOfNode, type TreeNode } from "./treeModel";
+import { buildTree, dropTargetAt, dropZoneAt, planDrop, statusOfNode, visibleRows, type TreeNode } from "./treeModel";
 
 function folder(rel_path: string, parent_id: string | null = null): DocEntry {
   const id = rel_path.replace(/\/$/, "");
@@ -85,6 +85,26 @@ describe("drop positions", () => {
 
   it("always drops into a folder", () => {
     expect(dropZoneAt(1, 28, { is_dir: true })).toBe("into");
+  });
+});
+
+describe("the row and zone under the pointer while dragging", () => {
+  const docs = pages("index.md", "01-a.md", "01-a/01-x.md", "02-b.md");
+  const rows = visibleRows(buildTree(docs), new Set(), new Map());
+  const dragged = (p: string) => docs.find((e) => e.rel_path === p)!.id;
+
+  it.each([
+    ["the top quarter of the first row", 3, "02-b.md", ["index", "above"]],
+    ["the middle of the second row", 42, "02-b.md", ["01-a", "into"]],
+    ["the bottom quarter of the third row", 83, "02-b.md", ["01-a/01-x", "below"]],
+    ["the first pixel of the fourth row", 84, "01-a.md", ["02-b", "above"]],
+    ["below the last row", 112, "02-b.md", null],
+    ["above the first row", -1, "02-b.md", null],
+    ["the dragged page itself", 98, "02-b.md", null],
+    ["a page below the dragged one", 70, "01-a.md", null],
+  ] as const)("%s", (_where, y, page, expected) => {
+    const target = dropTargetAt(rows, 28, y, docs, dragged(page));
+    expect(target && [target.entry.id, target.zone]).toEqual(expected);
   });
 });
 

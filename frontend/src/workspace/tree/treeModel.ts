@@ -72,6 +72,31 @@ export function dropZoneAt(offsetY: number, height: number, target: Pick<DocEntr
   return "into";
 }
 
+export interface DropTarget {
+  entry: DocEntry;
+  zone: DropZone;
+}
+
+/**
+ * Where a dragged page would land with the pointer `y` pixels below the top of the first row: the
+ * row under the pointer and the zone of that row it is in. Null below the last row and on the
+ * dragged page or a page below it. The drop indicator and the drop both come from here, so a drop
+ * lands where the line shows.
+ */
+export function dropTargetAt(
+  rows: readonly VisibleRow[],
+  rowHeight: number,
+  y: number,
+  docs: readonly DocEntry[],
+  draggedId: string,
+): DropTarget | null {
+  const index = Math.floor(y / rowHeight);
+  if (y < 0 || index >= rows.length) return null;
+  const entry = rows[index].node.entry;
+  if (isSelfOrDescendant(docs, draggedId, entry)) return null;
+  return { entry, zone: dropZoneAt(y - index * rowHeight, rowHeight, entry) };
+}
+
 /** Whether `target` is the dragged entry itself or lies below it. */
 export function isSelfOrDescendant(docs: readonly DocEntry[], draggedId: string, target: DocEntry): boolean {
   const byId = new Map(docs.map((entry) => [entry.id, entry]));

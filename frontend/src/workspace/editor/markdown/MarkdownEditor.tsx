@@ -64,6 +64,7 @@ function createState(text: string, setup: EditorSetup): EditorState {
     doc: text,
     extensions: [
       EditorState.lineSeparator.of(separator),
+      EditorView.contentAttributes.of({ "aria-label": "Page source" }),
       EditorView.clipboardInputFilter.of((pasted) => withLineEnds(pasted, separator)),
       history(),
       drawSelection(),

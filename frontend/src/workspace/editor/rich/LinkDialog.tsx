@@ -77,7 +77,7 @@ export function LinkDialog({ href, label, docs, onInsertPage, onInsertUrl, onRem
                   >
                     <FileText size={14} className="shrink-0 text-zinc-400" aria-hidden />
                     <span className="truncate">{page.title}</span>
-                    <span className="ml-auto truncate font-mono text-xs text-zinc-400">{page.rel_path}</span>
+                    <span className="ml-auto truncate font-mono text-xs text-zinc-500">{page.rel_path}</span>
                   </button>
                 </li>
               ))

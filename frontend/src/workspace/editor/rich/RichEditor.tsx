@@ -110,7 +110,7 @@ export function RichEditor(props: RichEditorProps) {
       created.options.content = pageWriter(created).load(latest.current.body, pageRef.current) as unknown as Content;
     },
     editorProps: {
-      attributes: { class: "prose-doc rich-editor-text mx-auto w-full max-w-[48rem] grow p-8 outline-none" },
+      attributes: { class: "prose-doc rich-editor-text mx-auto w-full max-w-[48rem] grow p-8 outline-none", "aria-label": "Page text" },
       // The line being typed stays clear of the format bar floating over the column's bottom.
       scrollMargin: { top: 5, left: 5, right: 5, bottom: TOOLBAR_CLEARANCE },
       scrollThreshold: { top: 5, left: 5, right: 5, bottom: TOOLBAR_CLEARANCE },

@@ -2,6 +2,7 @@
 import type { FendraEdit } from "./FendraEdit";
 import { askPromotion, showMessage } from "./dialogs";
 import { panelVar } from "./style";
+import { shortcutHint } from "../keyHints";
 
 interface MenuItem {
   label: string;
@@ -13,8 +14,6 @@ interface MenuItem {
 type MenuEntry = MenuItem | "separator";
 
 const MARGIN = 8;
-
-export const modifierSign = (): string => (/Mac|iPhone|iPad/.test(navigator.platform) ? "⌘" : "Ctrl");
 
 export class SketchContextMenu {
   private readonly root: HTMLDivElement;
@@ -89,7 +88,6 @@ export class SketchContextMenu {
     const editor = this.host.editor;
     const ids = [...editor.selection];
     const none = ids.length === 0;
-    const mod = modifierSign();
     const out: MenuEntry[] = [];
     const single = ids.length === 1 ? editor.findItem(ids[0]) : undefined;
     if (single?.kind === "component-instance") {
@@ -107,12 +105,12 @@ export class SketchContextMenu {
       out.push({ label: "Make component from selection…", run: () => void this.promote(ids) }, "separator");
     }
     out.push(
-      { label: "Bring to Front", hint: `${mod}⇧]`, disabled: none, run: () => editor.bringToFront(ids) },
-      { label: "Bring Forward", hint: `${mod}]`, disabled: none, run: () => editor.bringForward(ids) },
-      { label: "Send Backward", hint: `${mod}[`, disabled: none, run: () => editor.sendBackward(ids) },
-      { label: "Send to Back", hint: `${mod}⇧[`, disabled: none, run: () => editor.sendToBack(ids) },
+      { label: "Bring to Front", hint: shortcutHint("Shift+]"), disabled: none, run: () => editor.bringToFront(ids) },
+      { label: "Bring Forward", hint: shortcutHint("]"), disabled: none, run: () => editor.bringForward(ids) },
+      { label: "Send Backward", hint: shortcutHint("["), disabled: none, run: () => editor.sendBackward(ids) },
+      { label: "Send to Back", hint: shortcutHint("Shift+["), disabled: none, run: () => editor.sendToBack(ids) },
       "separator",
-      { label: "Duplicate", hint: `${mod}D`, disabled: none, run: () => void editor.duplicateItems(ids) },
+      { label: "Duplicate", hint: shortcutHint("D"), disabled: none, run: () => void editor.duplicateItems(ids) },
       { label: "Delete", hint: "Del", disabled: none, run: () => editor.removeItems(ids) },
     );
     return out;

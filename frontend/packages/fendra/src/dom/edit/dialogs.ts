@@ -64,8 +64,8 @@ function button(text: string, primary: boolean): HTMLButtonElement {
   Object.assign(b.style, {
     padding: "6px 14px",
     borderRadius: "4px",
-    border: `1px solid ${primary ? panelVar("accent", "#4a90d9") : panelVar("border", "#e4e4e7")}`,
-    background: primary ? panelVar("accent", "#4a90d9") : "transparent",
+    border: `1px solid ${primary ? panelVar("accent", "#3573b8") : panelVar("border", "#e4e4e7")}`,
+    background: primary ? panelVar("accent", "#3573b8") : "transparent",
     color: primary ? panelVar("accent-fg", "#ffffff") : "inherit",
     font: "inherit",
     cursor: "pointer",

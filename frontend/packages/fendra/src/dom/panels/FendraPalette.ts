@@ -8,6 +8,7 @@ import { getActiveEditor } from "../edit/activeEditor";
 import { findEditor } from "./binding";
 import { PANEL_ATTRIBUTES, PanelElement } from "./PanelElement";
 import { PaletteHint } from "./paletteHint";
+import { shortcutHint } from "../keyHints";
 import { v } from "./theme";
 import { el, part, sectionHeader, textInput } from "./widgets";
 
@@ -16,7 +17,7 @@ const EDGE = 8;
 export class FendraPalette extends PanelElement {
   static readonly observedAttributes = PANEL_ATTRIBUTES;
 
-  protected readonly panelTitle = "Add element  (⌘K)";
+  protected readonly panelTitle = `Add element  (${shortcutHint("K")})`;
   protected readonly frameWidth = 520;
   protected override readonly bindsEagerly = false;
   private found: FendraEdit | null = null;

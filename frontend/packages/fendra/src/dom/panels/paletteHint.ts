@@ -1,4 +1,5 @@
 // The one-time pill that tells a user of a floating palette how to open it.
+import { isApplePlatform } from "../keyHints";
 import { el } from "./widgets";
 
 export const HINT_DISMISSED_KEY = "fendra:palette-toast-dismissed";
@@ -30,7 +31,7 @@ export class PaletteHint {
   showOnce(): void {
     if (this.shown || dismissedBefore()) return;
     this.shown = true;
-    const keys = /Mac/.test(navigator.platform) ? "⌘ K" : "Ctrl K";
+    const keys = isApplePlatform() ? "⌘ K" : "Ctrl K";
     const pill = el(
       "div",
       {

@@ -1,4 +1,5 @@
-// The panels' colour themes, applied as custom properties on the panel root.
+// The panels' colour themes, applied as custom properties on the panel root. The accent is the
+// background of white button text in both themes, so it is dark enough for 4.5:1 against white.
 
 export type PanelTheme = "light" | "dark";
 
@@ -8,7 +9,7 @@ const THEMES: Record<PanelTheme, Record<string, string>> = {
     fg: "#222222",
     muted: "#71717a",
     border: "#e4e4e7",
-    accent: "#4a90d9",
+    accent: "#3573b8",
     "accent-fg": "#ffffff",
     "hover-bg": "#f4f4f5",
     "secondary-bg": "#fafafa",
@@ -23,7 +24,7 @@ const THEMES: Record<PanelTheme, Record<string, string>> = {
     fg: "#f4f4f5",
     muted: "#a1a1aa",
     border: "#27272a",
-    accent: "#4a90d9",
+    accent: "#3573b8",
     "accent-fg": "#ffffff",
     "hover-bg": "#18181b",
     "secondary-bg": "#18181b",
