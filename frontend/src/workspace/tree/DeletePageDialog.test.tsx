@@ -74,4 +74,13 @@ describe("DeletePageDialog says whether git's history brings the page back", () 
     fireEvent.keyDown(window, { key: "Enter" });
     expect(onDelete).toHaveBeenCalledTimes(1);
   });
+
+  it("leaves Enter on a focused button to that button: on Cancel it deletes nothing", async () => {
+    const { onDelete } = mount(Promise.resolve([]));
+    await screen.findByText(recoverable);
+    fireEvent.keyDown(screen.getByRole("button", { name: "Cancel" }), { key: "Enter" });
+    expect(onDelete).not.toHaveBeenCalled();
+    fireEvent.keyDown(deleteButton(), { key: "Enter" });
+    expect(onDelete).not.toHaveBeenCalled(); // the button's own press deletes, not the key
+  });
 });

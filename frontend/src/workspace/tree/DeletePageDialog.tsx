@@ -54,6 +54,9 @@ export function DeletePageDialog({ title, relPath, isDir, hasChildren, uncommitt
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
       if (event.key !== "Enter") return;
+      // Enter on a focused button presses that button: the dialog opens on Cancel, and a ring
+      // drawn round Cancel must not delete the page.
+      if (event.target instanceof HTMLButtonElement) return;
       event.preventDefault();
       confirm.current();
     };
