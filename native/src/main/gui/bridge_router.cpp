@@ -111,7 +111,8 @@ void BridgeRouter::facility(WebWindow& window, const BridgeMessage& message,
         }());
     } else if (op == "window.setTheme") {
         // GTK 3 has no per-window dark variant and the global switch would change the colour
-        // scheme every page sees; the page's background colour carries the theme instead.
+        // scheme every page sees; the page's background colour carries the theme, and the menu
+        // bar takes its colours from it.
         const std::string theme = text_arg(args, "theme");
         window.set_theme(theme.empty() ? std::nullopt : std::optional<std::string>(theme));
         reply->resolve(nullptr);

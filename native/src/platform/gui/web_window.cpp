@@ -5,6 +5,7 @@
 #include "common/bridge_message.hpp"
 #include "platform/gui/bridge_script.hpp"
 #include "platform/gui/main_loop.hpp"
+#include "platform/gui/menu_bar_colours.hpp"
 #include "platform/gui/web_context.hpp"
 
 namespace vd {
@@ -138,6 +139,8 @@ WebWindow* WebWindow::create(GtkApplication* app, WebContext& context, WebWindow
     gtk_container_add(GTK_CONTAINER(self->window_), GTK_WIDGET(self->view_));
     gtk_widget_show(GTK_WIDGET(self->view_));
     (void)self->set_background_color(gdk_rgba_to_string(&spec.background));
+    // Until the page says its theme, the bar goes with the dark background the window starts on.
+    set_menu_bar_dark(self->window_, true);
 
     g_signal_connect(self->window_, "delete-event", G_CALLBACK(on_delete_event), self);
     g_signal_connect(self->window_, "destroy", G_CALLBACK(on_destroy), self);
@@ -210,6 +213,12 @@ Status WebWindow::set_background_color(const std::string& css_colour) {
     g_object_set_data_full(G_OBJECT(window_), "vd-bg", g_object_ref(provider.get()),
                            g_object_unref);
     return ok_status();
+}
+
+void WebWindow::set_theme(std::optional<std::string> theme) {
+    theme_ = std::move(theme);
+    if (theme_ == "light" || theme_ == "dark")
+        set_menu_bar_dark(window_, theme_ == "dark");
 }
 
 void WebWindow::start_dragging() {

@@ -91,7 +91,8 @@ class WebWindow {
 
     void set_title(const std::string& title);
     Status set_background_color(const std::string& css_colour);
-    void set_theme(std::optional<std::string> theme) { theme_ = std::move(theme); }
+    // The page's resolved theme, "light" or "dark"; the menu bar follows it.
+    void set_theme(std::optional<std::string> theme);
     const std::optional<std::string>& theme() const { return theme_; }
     void start_dragging();
     // A close request, as the window manager's close button makes it: the page may veto.

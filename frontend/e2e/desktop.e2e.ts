@@ -1,0 +1,154 @@
+// The program on a Linux desktop, seen whole: the native menu bar in the page's colours under
+// any GTK theme, the real folder dialog typed into, and the window state kept when a signal
+// ends the program.
+import { execFileSync, spawnSync } from "node:child_process";
+import { mkdtempSync, realpathSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { By } from "selenium-webdriver";
+import { afterAll, beforeAll, describe, expect, it } from "vitest";
+import { type AppSession, inPageAsync, makeProject, startApp, switchToLabel, waitFor } from "./harness";
+import { contrast, regionColours, type Rgb, screenShot, windowShot } from "./screen";
+import { git } from "./workspace-fixtures";
+
+let work: string;
+
+beforeAll(() => {
+  work = realpathSync(mkdtempSync(join(tmpdir(), "vd-e2e-desktop-")));
+});
+
+afterAll(() => {
+  rmSync(work, { recursive: true, force: true });
+});
+
+/** Runs xdotool on the test display; fails with its own words. */
+function xdotool(...args: string[]): string {
+  const run = spawnSync("xdotool", args, { env: process.env, encoding: "utf8" });
+  if (run.status !== 0) throw new Error(`xdotool ${args.join(" ")}: ${run.stderr || `exit ${run.status}`}`);
+  return run.stdout;
+}
+
+describe("the folder dialog", () => {
+  let app: AppSession;
+
+  beforeAll(async () => {
+    app = await startApp();
+    await switchToLabel(app.driver, "picker");
+  });
+  afterAll(async () => {
+    await app?.close();
+  });
+
+  // Typed as a user does: "/" opens the location entry, and a path ending in "/." is what the
+  // entry's completion of hidden names (".git", ".project") leaves after the folder's name.
+  it.each([
+    ["a path ended by the completion's dot, Enter", "dotted", "/.", "Return"],
+    ["the plain path, the Open button", "plain", "", "alt+o"],
+  ])("opens the folder typed: %s", async (_case, name, ending, confirm) => {
+    const project = makeProject(work, name);
+    git(project, "init", "-q");
+    const d = app.driver;
+    await switchToLabel(d, "picker");
+    await d.findElement(By.xpath("//button[.//*[text()='Open folder…']]")).click();
+    const dialog = await waitFor(() => xdotool("search", "--onlyvisible", "--name", "^Open Folder$").trim().split("\n")[0], "the folder dialog");
+    xdotool("windowfocus", "--sync", dialog);
+    // The dialog lists its first folder before it takes keys.
+    await new Promise((r) => setTimeout(r, 500));
+    xdotool("type", "--delay", "40", project + ending);
+    await new Promise((r) => setTimeout(r, 800));
+    screenShot(`folder-dialog-typed-${name}`);
+    xdotool("key", confirm);
+    const label = await waitFor(async () => {
+      for (const handle of await d.getAllWindowHandles()) {
+        await d.switchTo().window(handle);
+        const found = await d.executeScript<string | null>("return new URLSearchParams(location.search).get('path');");
+        if (found === project) return handle;
+      }
+      return null;
+    }, "the typed project's window");
+    expect(label).toBeTruthy();
+  });
+});
+
+/** The X id and place of the first shown window whose title is `title`. */
+function windowNamed(title: string): { id: string; x: number; y: number } {
+  const id = xdotool("search", "--onlyvisible", "--name", `^${title}$`).trim().split("\n")[0];
+  const place = /Position: (\d+),(\d+)/.exec(xdotool("getwindowgeometry", id));
+  return { id, x: Number(place?.[1] ?? 0), y: Number(place?.[2] ?? 0) };
+}
+
+/** The open menus of the program: its shown windows under its own name (app windows carry titles). */
+function openMenuIds(): string[] {
+  const listing = execFileSync("xwininfo", ["-root", "-children"], { env: process.env, encoding: "utf8" });
+  const viewable = (id: string) => execFileSync("xwininfo", ["-id", id], { env: process.env, encoding: "utf8" }).includes("IsViewable");
+  return [...listing.matchAll(/^\s+(0x[0-9a-f]+) "verdalune-docs": \([^)]*\)\s+(\d+)x(\d+)/gm)]
+    .filter((m) => Number(m[2]) > 40 && Number(m[3]) > 40 && viewable(m[1]))
+    .map((m) => m[1]);
+}
+
+/**
+ * Opens the File menu by a click on its title and answers the colours it is drawn in. Under Xvfb
+ * a menu now and then stays unpainted (it does so without the program's colours too); it is then
+ * closed and opened again.
+ */
+async function openedMenuColours(window: { x: number; y: number }, name: string): Promise<{ background: Rgb; text: Rgb }> {
+  for (let attempt = 0; attempt < 5; attempt++) {
+    xdotool("mousemove", String(window.x + 18), String(window.y + 12), "click", "1");
+    const deadline = Date.now() + 3000;
+    while (Date.now() < deadline) {
+      const menu = openMenuIds()[0];
+      if (menu) {
+        const shot = windowShot(menu, name);
+        const shown = regionColours(shot, 0, 0, shot.width, shot.height);
+        if (contrast(shown.text, shown.background) > 1) return shown;
+      }
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    xdotool("key", "Escape");
+    await waitFor(() => openMenuIds().length === 0, "the menu to close");
+  }
+  throw new Error("the File menu was never drawn");
+}
+
+const hex = (rgb: Rgb) => "#" + rgb.map((c) => c.toString(16).padStart(2, "0")).join("");
+
+describe("the menu bar", () => {
+  const PAGE_COLOUR = { light: "#fafafa", dark: "#09090b" };
+
+  // The page paints the window; a bar in the GTK theme's own colours would put its labels light
+  // on light, or dark on dark.
+  it.each([
+    ["Adwaita:dark", "light"],
+    ["Adwaita", "dark"],
+  ] as const)("under the GTK theme %s with the app %s takes the page's colours, every label readable", async (gtkTheme, mode) => {
+    const app = await startApp({ env: { GTK_THEME: gtkTheme } });
+    try {
+      const d = app.driver;
+      await switchToLabel(d, "picker");
+      await inPageAsync(d, "localStorage.setItem('docs-app:theme', arguments[0]);", mode);
+      await d.navigate().refresh();
+      await switchToLabel(d, "picker");
+      await waitFor(
+        () => d.executeScript<boolean>("return document.documentElement.classList.contains('dark') === (arguments[0] === 'dark') && !!document.querySelector('h1');", mode),
+        `the start screen in the ${mode} theme`,
+      );
+      // Its first frames on screen, so the picture shows the page under the bar too.
+      await d.executeAsyncScript("const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 300)));");
+      const picker = windowNamed("Verdalune Docs");
+      const name = `menu-bar-${gtkTheme.replace(":", "-")}-app-${mode}`;
+      const bar = await waitFor(() => {
+        const colours = regionColours(screenShot(name), picker.x, picker.y + 2, picker.x + 300, picker.y + 20);
+        return hex(colours.background) === PAGE_COLOUR[mode] && colours;
+      }, "the bar in the page's colour");
+      expect(contrast(bar.text, bar.background)).toBeGreaterThanOrEqual(4.5);
+
+      // An open menu follows the window it belongs to.
+      const colours = await openedMenuColours(picker, `${name}-file-menu`);
+      expect(contrast(colours.text, colours.background)).toBeGreaterThanOrEqual(4.5);
+      expect(contrast(colours.background, bar.background)).toBeLessThan(1.5);
+      xdotool("key", "Escape");
+    } finally {
+      await app.close();
+    }
+  });
+});
