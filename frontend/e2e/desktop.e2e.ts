@@ -1,13 +1,15 @@
-// The program on a Linux desktop, seen whole: the native menu bar in the page's colours under
-// any GTK theme, the real folder dialog typed into, and the window state kept when a signal
-// ends the program.
+// The program on a Linux desktop, seen whole: one theme everywhere (the native menu bar in the
+// page's colours under any GTK theme, diagrams and sketches drawn again when the theme changes),
+// the real folder dialog typed into, and the window state kept when a signal ends the program.
 import { execFileSync, spawnSync } from "node:child_process";
 import { mkdtempSync, realpathSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { By } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { type AppSession, inPageAsync, makeProject, startApp, switchToLabel, waitFor } from "./harness";
+import { type AppSession, inPageAsync, makeProject, screenshot, startApp, switchToLabel, waitFor } from "./harness";
+import { readPng } from "./png";
+import { startWithPages } from "./projectWindow";
 import { contrast, regionColours, type Rgb, screenShot, windowShot } from "./screen";
 import { git } from "./workspace-fixtures";
 
@@ -149,6 +151,84 @@ describe("the menu bar", () => {
       xdotool("key", "Escape");
     } finally {
       await app.close();
+    }
+  });
+});
+
+describe("a theme switched twice", () => {
+  const PAGE = [
+    "# Themes",
+    "",
+    "```mermaid",
+    "graph LR",
+    "  Write --> Review --> Publish",
+    "```",
+    "",
+    "```fendra",
+    'element card 20 20 260 140 "Release checklist"',
+    'element button 40 100 120 36 "Publish"',
+    "```",
+    "",
+  ].join("\n");
+
+  // The mean lightness (0 to 1) of what an element shows on screen.
+  async function lightness(app: AppSession, selector: string): Promise<number> {
+    const d = app.driver;
+    const box = await d.executeScript<{ x: number; y: number; w: number; h: number }>(
+      `const el = document.querySelector(arguments[0]); el.scrollIntoView({ block: "center", behavior: "instant" });
+       const r = el.getBoundingClientRect(); return { x: r.x, y: r.y, w: r.width, h: r.height };`,
+      selector,
+    );
+    const shot = readPng(Buffer.from(await d.takeScreenshot(), "base64"));
+    let sum = 0;
+    let count = 0;
+    for (let y = Math.max(0, Math.floor(box.y)); y < Math.min(shot.height, box.y + box.h); y += 2) {
+      for (let x = Math.max(0, Math.floor(box.x)); x < Math.min(shot.width, box.x + box.w); x += 2) {
+        const [r, g, b] = shot.at(x, y);
+        sum += (0.2126 * r + 0.7152 * g + 0.0722 * b) / 255;
+        count++;
+      }
+    }
+    return sum / count;
+  }
+
+  it("draws the diagram and the sketch again in each theme, and back, without a reload", async () => {
+    const session = await startWithPages("themes", { "index.md": PAGE });
+    try {
+      const { app } = session;
+      const d = app.driver;
+      const diagram = "[data-testid=mermaid-diagram] .diagram-svg svg";
+      const sketch = "fendra-view";
+      await waitFor(() => d.executeScript<boolean>("return !!document.querySelector(arguments[0]) && !!document.querySelector(arguments[1])?.shadowRoot?.querySelector('canvas:not([hidden])');", diagram, sketch), "the diagram and the sketch drawn");
+      const dark = () => d.executeScript<boolean>("return document.documentElement.classList.contains('dark');");
+      expect(await dark()).toBe(false);
+      const loaded = await d.executeScript<number>("return performance.timeOrigin;");
+      const light = { diagram: await lightness(app, diagram), sketch: await lightness(app, sketch) };
+      expect(light.diagram).toBeGreaterThan(0.8);
+      expect(light.sketch).toBeGreaterThan(0.8);
+
+      const toggle = () => inPageAsync(d, "await window.__bridgeAutomation.activateMenuItem('menu:toggle-theme');");
+      await toggle();
+      await waitFor(dark, "the dark theme");
+      const inDark = await waitFor(async () => {
+        const shown = { diagram: await lightness(app, diagram), sketch: await lightness(app, sketch) };
+        return shown.diagram < 0.3 && shown.sketch < 0.3 && shown;
+      }, "the diagram and the sketch drawn dark");
+      await screenshot(d, "theme-switched-dark-sketch");
+      await lightness(app, diagram);
+      await screenshot(d, "theme-switched-dark-diagram");
+
+      await toggle();
+      await waitFor(async () => !(await dark()), "the light theme again");
+      const back = await waitFor(async () => {
+        const shown = { diagram: await lightness(app, diagram), sketch: await lightness(app, sketch) };
+        return Math.abs(shown.diagram - light.diagram) < 0.03 && Math.abs(shown.sketch - light.sketch) < 0.03 && shown;
+      }, "the diagram and the sketch drawn light again");
+      await screenshot(d, "theme-switched-light-again");
+      expect(back.diagram).toBeGreaterThan(inDark.diagram);
+      expect(await d.executeScript<number>("return performance.timeOrigin;")).toBe(loaded);
+    } finally {
+      await session.close();
     }
   });
 });
