@@ -2,14 +2,14 @@
 // page's colours under any GTK theme, diagrams and sketches drawn again when the theme changes),
 // the real folder dialog typed into, and the window state kept when a signal ends the program.
 import { execFileSync, spawnSync } from "node:child_process";
-import { mkdtempSync, realpathSync, rmSync } from "node:fs";
+import { mkdtempSync, realpathSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { By } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { type AppSession, inPageAsync, makeProject, screenshot, startApp, switchToLabel, waitFor } from "./harness";
+import { type AppSession, inPageAsync, invokeOk, makeProject, screenshot, startApp, switchToLabel, waitFor } from "./harness";
 import { readPng } from "./png";
-import { startWithPages } from "./projectWindow";
+import { startWithPages, switchToProjectWindow } from "./projectWindow";
 import { contrast, regionColours, type Rgb, screenShot, windowShot } from "./screen";
 import { git } from "./workspace-fixtures";
 
@@ -230,5 +230,98 @@ describe("a theme switched twice", () => {
     } finally {
       await session.close();
     }
+  });
+});
+
+/**
+ * What spills sideways in the window: the page's own width against the window's, every element
+ * that scrolls sideways (the page's content, its code and tables, may), every element of the
+ * status bar drawn outside it or over its neighbours, and every text cut with an ellipsis that keeps no hint of its
+ * whole self.
+ */
+const SPILLS = `
+  const shown = (el) => el.getClientRects().length > 0 && getComputedStyle(el).visibility === "visible";
+  const words = (text) => (text || "").replace(/\\s+/g, " ").trim();
+  const scrolling = [];
+  const uncut = [];
+  const spilling = [];
+  for (const el of document.querySelectorAll("body *")) {
+    if (!shown(el) || el.closest("article, pre, table, .cm-editor, .ProseMirror")) continue;
+    const style = getComputedStyle(el);
+    const wider = el.scrollWidth > el.clientWidth + 1;
+    if (wider && (style.overflowX === "auto" || style.overflowX === "scroll")) scrolling.push(el.tagName + "." + String(el.className).slice(0, 60));
+    if (wider && style.textOverflow === "ellipsis") {
+      const text = words(el.textContent);
+      const hint = words(el.closest("[title]")?.getAttribute("title"));
+      if (!hint.includes(text.replace(/^· /, ""))) uncut.push(text);
+    }
+  }
+  const bar = document.querySelector("footer");
+  if (bar) {
+    const edge = bar.getBoundingClientRect();
+    for (const el of bar.querySelectorAll("*")) {
+      const r = el.getBoundingClientRect();
+      const over = el.scrollWidth > el.clientWidth + 1 && getComputedStyle(el).overflowX === "visible";
+      if (r.width > 0 && (over || r.right > edge.right + 0.5 || r.left < edge.left - 0.5)) spilling.push(words(el.textContent).slice(0, 40));
+    }
+  }
+  return { page: document.scrollingElement.scrollWidth - window.innerWidth, scrolling, uncut, spilling };
+`;
+
+interface Spills {
+  page: number;
+  scrolling: string[];
+  uncut: string[];
+  spilling: string[];
+}
+
+describe("a window 1,024 pixels wide", () => {
+  // Long words everywhere the status bar and the header show them.
+  const BRANCH = "a-rather-long-branch-name-for-the-installer-rewrite";
+  const SUBJECT = "Rewrite the getting started guide for the new installer, with every platform's screenshots and the troubleshooting section moved";
+  const AUTHOR = "Alexandra Featherstonehaugh-Montgomery-Wolfeschlegelsteinhausenbergerdorff of the Documentation Team";
+
+  it("scrolls nowhere sideways, and every text cut to fit keeps its whole self as a hint", async () => {
+    const root = makeProject(join(work, "a-folder-with-a-name-long-enough-to-be-cut-in-the-header-and-the-list-of-projects"), "long-words");
+    git(root, "init", "-q", "-b", BRANCH);
+    git(root, "add", "-A");
+    git(root, "commit", "-q", "--author", `${AUTHOR} <docs@example.invalid>`, "-m", SUBJECT);
+    // A change not yet published, so the bar shows the publish button too.
+    writeFileSync(join(root, ".project/docs/index.md"), "# Welcome\n\nChanged.\n");
+    const app = await startApp({ args: [root] });
+    const seen: Record<string, Spills> = {};
+    const look = async (state: string) => {
+      await waitFor(() => app.driver.executeScript<boolean>("return !!document.querySelector('h1, footer');"), `the ${state} view`);
+      await new Promise((r) => setTimeout(r, 800));
+      seen[state] = await app.driver.executeScript<Spills>(SPILLS);
+      await screenshot(app.driver, `width-1024-${state}`);
+    };
+    try {
+      await switchToProjectWindow(app, 1);
+      const d = app.driver;
+      await d.manage().window().setRect({ width: 1024, height: 700 });
+      await waitFor(() => d.executeScript<boolean>("return window.innerWidth === 1024;"), "the window 1,024 pixels wide");
+      await waitFor(() => d.executeScript<boolean>("return (document.querySelector('footer')?.textContent ?? '').includes('Rewrite');"), "the page's last change in the status bar");
+      await look("reading");
+      await d.executeScript("document.querySelector('[aria-label=\"Page history\"]').click();");
+      await look("history");
+      await d.executeScript("document.querySelector('[aria-label=\"Close history\"]').click();");
+      await inPageAsync(d, "window.__workspaceStore.update({ editMode: true });");
+      await look("rich");
+      await inPageAsync(d, "window.__workspaceStore.setFlavour('markdown');");
+      await look("markdown");
+      // The start screen, the project in its list of recent ones.
+      const entry = { path: root, display_name: `long-words, ${SUBJECT.toLowerCase()}`, last_opened_at: "2026-12-15T10:00:00Z", pinned: false };
+      await invokeOk(d, "push_recent", { entry });
+      await invokeOk(d, "open_picker_window");
+      await switchToLabel(d, "picker");
+      await d.manage().window().setRect({ width: 1024, height: 700 });
+      await waitFor(() => d.executeScript<boolean>("return window.innerWidth === 1024 && document.body.textContent.includes('long-words');"), "the recent project listed");
+      await look("start");
+    } finally {
+      await app.close();
+    }
+    const none: Spills = { page: 0, scrolling: [], uncut: [], spilling: [] };
+    expect(seen).toEqual({ reading: none, history: none, rich: none, markdown: none, start: none });
   });
 });
