@@ -1,13 +1,15 @@
 // The program on a Linux desktop, seen whole: one theme everywhere (the native menu bar in the
 // page's colours under any GTK theme, diagrams and sketches drawn again when the theme changes),
-// the real folder dialog typed into, and the window state kept when a signal ends the program.
-import { execFileSync, spawnSync } from "node:child_process";
-import { mkdtempSync, realpathSync, rmSync, writeFileSync } from "node:fs";
+// the real folder dialog typed into, texts that fit a window 1,024 pixels wide, a logout held
+// while drafts are unsaved, and the window state and the drafts kept when a signal ends the
+// program.
+import { execFileSync, spawn, spawnSync } from "node:child_process";
+import { existsSync, mkdtempSync, readdirSync, readFileSync, realpathSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { By } from "selenium-webdriver";
 import { afterAll, beforeAll, describe, expect, it } from "vitest";
-import { type AppSession, inPageAsync, invokeOk, makeProject, screenshot, startApp, switchToLabel, waitFor } from "./harness";
+import { type AppSession, inPageAsync, invokeOk, makeProject, programPath, repoRoot, screenshot, startApp, switchToLabel, waitFor } from "./harness";
 import { readPng } from "./png";
 import { startWithPages, switchToProjectWindow } from "./projectWindow";
 import { contrast, regionColours, type Rgb, screenShot, windowShot } from "./screen";
@@ -323,5 +325,190 @@ describe("a window 1,024 pixels wide", () => {
     }
     const none: Spills = { page: 0, scrolling: [], uncut: [], spilling: [] };
     expect(seen).toEqual({ reading: none, history: none, rich: none, markdown: none, start: none });
+  });
+});
+
+/** The program's process of a session: the one started from the program's file with its home. */
+function programOf(app: AppSession): number {
+  for (const pid of readdirSync("/proc")) {
+    if (!/^\d+$/.test(pid)) continue;
+    try {
+      const command = readFileSync(`/proc/${pid}/cmdline`, "utf8").split("\0");
+      const environment = readFileSync(`/proc/${pid}/environ`, "utf8").split("\0");
+      if (command[0] === programPath && environment.includes(`HOME=${app.home}`)) return Number(pid);
+    } catch {
+      // ended meanwhile
+    }
+  }
+  throw new Error(`no program process with the home ${app.home}`);
+}
+
+const alive = (pid: number) => existsSync(`/proc/${pid}`) && !/^State:\s+Z/m.test(readFileSync(`/proc/${pid}/status`, "utf8"));
+
+/** Sends `signal` to the session's program and waits for it to end. */
+async function endBy(app: AppSession, signal: NodeJS.Signals): Promise<void> {
+  const pid = programOf(app);
+  process.kill(pid, signal);
+  await waitFor(() => !alive(pid), `the program to end on ${signal}`, 10_000);
+}
+
+/** A home of two sessions, once the last has ended (its web processes may still be writing caches). */
+const removeHome = (home: string) => rmSync(home, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+
+const configFile = (app: AppSession, name: string) => join(app.home, ".config/cloud.verdalune.docs", name);
+
+/** The session manager of the build's tools on a bus of its own, and what it was asked. */
+async function startSessionBus(folder: string): Promise<{ address: string; calls: () => string[]; stop: () => void }> {
+  const address = `unix:path=${join(folder, "session-bus")}`;
+  const daemon = spawn("dbus-daemon", ["--session", "--nofork", `--address=${address}`], { stdio: "ignore" });
+  const printed: string[] = [];
+  const manager = spawn(join(repoRoot, "build/native/tools/vd_fake_session_manager"), [], {
+    env: { PATH: process.env.PATH, DBUS_SESSION_BUS_ADDRESS: address },
+    stdio: ["ignore", "pipe", "inherit"],
+  });
+  manager.stdout.on("data", (chunk: Buffer) => printed.push(chunk.toString()));
+  const calls = () => printed.join("").split("\n").filter((line) => line !== "" && line !== "owned");
+  const stop = () => {
+    manager.kill();
+    daemon.kill();
+  };
+  try {
+    // The manager starts before the bus listens now and then: it is the one that says so.
+    await waitFor(() => printed.join("").includes("owned"), "the session manager on its bus", 10_000);
+  } catch (error) {
+    stop();
+    throw error;
+  }
+  return { address, calls, stop };
+}
+
+describe("a window with unsaved drafts", () => {
+  it("asks the desktop session to hold a logout while it has them, and lets go when they are gone", async () => {
+    const root = makeProject(work, "held-logout");
+    git(root, "init", "-q");
+    const bus = await startSessionBus(work);
+    const app = await startApp({ args: [root], env: { DBUS_SESSION_BUS_ADDRESS: bus.address } });
+    try {
+      await switchToProjectWindow(app, 1);
+      const d = app.driver;
+      await waitFor(() => inPageAsync<boolean>(d, "return window.__workspaceStore.getSnapshot().saved?.state === 'ready';"), "the page read");
+      // Drafts are typed into a window on screen.
+      await waitFor(() => inPageAsync<boolean>(d, "return await window.__bridgeAutomation.isVisible();"), "the window shown", 10_000);
+      expect(bus.calls()).toEqual([]);
+      await inPageAsync(d, "window.__workspaceStore.changeText(arguments[0]);", "# Welcome\n\nA draft.\n");
+      // The program's id, the window's X id, the reason, and flag 1: a logout.
+      const held = await waitFor(() => bus.calls().find((call) => call.startsWith("Inhibit ")), "the logout held");
+      expect(held).toMatch(/^Inhibit \('cloud\.verdalune\.docs', [1-9]\d*, 'Unsaved changes', 1\) -> 1$/);
+      // A second draft asks nothing more.
+      await inPageAsync(d, "window.__workspaceStore.changeText(arguments[0]);", "# Welcome\n\nA longer draft.\n");
+      await new Promise((r) => setTimeout(r, 300));
+      await inPageAsync(d, "window.__workspaceStore.changeText(arguments[0]);", "# Welcome\n");
+      await waitFor(() => bus.calls().includes("Uninhibit (1,)"), "the hold let go");
+      expect(bus.calls()).toHaveLength(2);
+    } finally {
+      await app.close();
+      bus.stop();
+    }
+  });
+});
+
+describe("a signal ending the program", () => {
+  const PLACE = { x: 140, y: 90, width: 980, height: 640 };
+
+  async function movedProjectWindow(app: AppSession): Promise<string> {
+    await switchToProjectWindow(app, 1);
+    const d = app.driver;
+    await d.manage().window().setRect(PLACE);
+    await waitFor(async () => {
+      const rect = await d.manage().window().getRect();
+      return rect.x === PLACE.x && rect.y === PLACE.y && rect.width === PLACE.width && rect.height === PLACE.height;
+    }, "the window at its new place");
+    return d.executeScript<string>("return window.__bridge.window.label;");
+  }
+
+  it.each(["SIGTERM", "SIGINT", "SIGHUP"] as const)("%s writes the window's place, as closing the last window does", async (signal) => {
+    const root = makeProject(work, `signal-${signal}`);
+    git(root, "init", "-q");
+    const app = await startApp({ args: [root] });
+    try {
+      const label = await movedProjectWindow(app);
+      rmSync(configFile(app, ".window-state.json"), { force: true });
+      await endBy(app, signal);
+      const states = JSON.parse(readFileSync(configFile(app, ".window-state.json"), "utf8")) as Record<string, Record<string, unknown>>;
+      expect(states[label]).toMatchObject(PLACE);
+    } finally {
+      await app.close();
+    }
+  });
+
+  it("SIGTERM after moving the window: the next start opens it where it was", async () => {
+    const root = makeProject(work, "signal-restored");
+    git(root, "init", "-q");
+    const first = await startApp({ args: [root] });
+    try {
+      await movedProjectWindow(first);
+      await endBy(first, "SIGTERM");
+    } finally {
+      await first.close({ keepHome: true });
+    }
+    const again = await startApp({ home: first.home, args: [root] });
+    try {
+      await switchToProjectWindow(again, 1);
+      // The window is placed before it is first shown; the driver reads its place once it is.
+      const shown = () => again.driver.executeScript<boolean>("return document.visibilityState === 'visible';");
+      await waitFor(shown, "the window shown");
+      const rect = await waitFor(async () => {
+        const now = await again.driver.manage().window().getRect();
+        return now.x === PLACE.x && now.y === PLACE.y && now;
+      }, "the window at its saved place", 5000);
+      expect(rect).toMatchObject(PLACE);
+    } finally {
+      await again.close();
+      removeHome(first.home);
+    }
+  });
+
+  it("SIGTERM with a draft: the page stays as saved, and the draft comes back when the project opens again", async () => {
+    const root = makeProject(work, "signal-draft");
+    git(root, "init", "-q");
+    const page = join(root, ".project/docs/index.md");
+    const edited = "# Welcome\n\nTyped before the logout.\n";
+    const first = await startApp({ args: [root] });
+    try {
+      await switchToProjectWindow(first, 1);
+      const d = first.driver;
+      const label = await d.executeScript<string>("return window.__bridge.window.label;");
+      await waitFor(() => inPageAsync<boolean>(d, "return window.__workspaceStore.getSnapshot().saved?.state === 'ready';"), "the page read");
+      await inPageAsync(d, "window.__workspaceStore.changeText(arguments[0]);", edited);
+      // The window told the program it holds a draft (so the session is asked to hold a logout).
+      await waitFor(
+        async () => (await inPageAsync<{ unsaved_drafts: Record<string, number> }>(d, "return await window.__bridgeAutomation.recorded();")).unsaved_drafts[label] === 1,
+        "the draft reported",
+      );
+      await endBy(first, "SIGTERM");
+      expect(readFileSync(page, "utf8")).toBe("# Welcome\n");
+      expect(existsSync(configFile(first, "kept-drafts.json"))).toBe(true);
+    } finally {
+      await first.close({ keepHome: true });
+    }
+    const again = await startApp({ home: first.home, args: [root] });
+    try {
+      await switchToProjectWindow(again, 1);
+      const d = again.driver;
+      const draft = await waitFor(
+        () => inPageAsync<string | null>(d, "return window.__workspaceStore.getSnapshot().drafts.get('index.md')?.text ?? null;"),
+        "the kept draft back",
+      );
+      expect(draft).toBe(edited);
+      await waitFor(() => d.executeScript<boolean>("return document.body.textContent.includes('Typed before the logout.');"), "the draft on screen");
+      await waitFor(() => d.executeScript<boolean>("return document.body.textContent.includes('were kept when the program ended');"), "the toast");
+      await screenshot(d, "signal-draft-back");
+      expect(readFileSync(page, "utf8")).toBe("# Welcome\n");
+      // Taken back: kept no longer.
+      expect(existsSync(configFile(again, "kept-drafts.json"))).toBe(false);
+    } finally {
+      await again.close();
+      removeHome(first.home);
+    }
   });
 });

@@ -102,6 +102,7 @@ constexpr std::string_view kScript = R"JS((() => {
       destroy: () => facility("window.destroy").then(() => undefined),
       startDragging: () => facility("window.startDragging").then(() => undefined),
       reportCloseCancelled: () => facility("window.closeCancelled").then(() => undefined),
+      setUnsavedDrafts: (count) => facility("window.setUnsavedDrafts", { count: Math.max(0, Math.floor(Number(count) || 0)) }).then(() => undefined),
       onCloseRequested: (handler) => {
         if (typeof handler !== "function") return Promise.reject("onCloseRequested needs a handler function");
         closeHandlers.add(handler);
@@ -113,6 +114,10 @@ constexpr std::string_view kScript = R"JS((() => {
     }),
     clipboard: Object.freeze({
       writeText: (text) => facility("clipboard.writeText", { text: String(text) }).then(() => undefined),
+    }),
+    drafts: Object.freeze({
+      keep: (root, drafts) => facility("drafts.keep", { root: String(root), drafts }).then(() => undefined),
+      takeKept: (root) => facility("drafts.takeKept", { root: String(root) }),
     }),
     dialog: Object.freeze({
       openFolder: (options) => facility("dialog.openFolder", options ?? {}),
@@ -171,11 +176,13 @@ std::string bridge_user_script(std::string_view label, bool automation, const Js
     replace_all(script, "HANDLER", to_json_text(Json(std::string(bridge_handler_name))));
     replace_all(script, "RECEIVER", to_json_text(Json(std::string(bridge_receiver_name))));
     replace_all(script, "ASSET_PREFIX", to_json_text(Json(std::string(asset_url_prefix))));
-    replace_all(script, "UPDATE_PROGRESS_EVENT", to_json_text(Json(std::string(update_progress_event))));
+    replace_all(script, "UPDATE_PROGRESS_EVENT",
+                to_json_text(Json(std::string(update_progress_event))));
     replace_all(script, "LABEL", to_json_text(Json(std::string(label))));
     replace_all(script, "AUTOMATION", automation ? "true" : "false");
     // Last, so no placeholder name inside an address is replaced.
-    replace_all(script, "APP_LINKS", to_json_text(app_links.is_object() ? app_links : Json::object()));
+    replace_all(script, "APP_LINKS",
+                to_json_text(app_links.is_object() ? app_links : Json::object()));
     return script;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/gui/web_window.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "common/bridge_message.hpp"
@@ -221,6 +222,26 @@ void WebWindow::set_theme(std::optional<std::string> theme) {
         set_menu_bar_dark(window_, theme_ == "dark");
 }
 
+void WebWindow::set_unsaved_drafts(int count) {
+    const bool had = drafts_ > 0;
+    drafts_ = std::max(0, count);
+    // A window being destroyed may have left its application already; the running one holds
+    // the request.
+    GtkApplication* app = gtk_window_get_application(window_);
+    if (app == nullptr && G_IS_APPLICATION(g_application_get_default()))
+        app = GTK_APPLICATION(g_application_get_default());
+    if (app == nullptr || had == (drafts_ > 0))
+        return;
+    if (drafts_ > 0) {
+        // 0 when no session manager (nor the portal) is there to ask.
+        inhibit_cookie_ = gtk_application_inhibit(app, window_, GTK_APPLICATION_INHIBIT_LOGOUT,
+                                                  "Unsaved changes");
+    } else if (inhibit_cookie_ != 0) {
+        gtk_application_uninhibit(app, inhibit_cookie_);
+        inhibit_cookie_ = 0;
+    }
+}
+
 void WebWindow::start_dragging() {
     if (press_button_ == 0)
         return;
@@ -267,6 +288,7 @@ gboolean WebWindow::on_delete_event(GtkWidget*, GdkEvent*, gpointer data) {
 
 void WebWindow::on_destroy(GtkWidget*, gpointer data) {
     auto* self = static_cast<WebWindow*>(data);
+    self->set_unsaved_drafts(0);
     self->host_.on_window_destroyed(*self);
     self->message_signal_.disconnect();
     if (self->content_) {
