@@ -9,7 +9,7 @@ packages=(
   nlohmann-json3-dev libcurl4-openssl-dev libarchive-dev libzstd-dev libbrotli-dev libsodium-dev
   libgtest-dev libgmock-dev
   libgtk-3-dev libwebkit2gtk-4.1-dev
-  webkit2gtk-driver xvfb xauth xdotool dbus-x11 at-spi2-core
+  webkit2gtk-driver xvfb xauth xdotool x11-apps dbus-x11 at-spi2-core
   minisign xclip
   nodejs npm
 )

@@ -1,5 +1,5 @@
-// Small PNG pictures made on the spot for end-to-end fixtures.
-import { deflateSync } from "node:zlib";
+// Small PNG pictures made on the spot for end-to-end fixtures, and screenshots read back.
+import { deflateSync, inflateSync } from "node:zlib";
 
 const CRC_TABLE = Array.from({ length: 256 }, (_, n) => {
   let c = n;
@@ -40,4 +40,46 @@ export function makePng(width: number, height: number, colour: (x: number, y: nu
     chunk("IDAT", deflateSync(rows)),
     chunk("IEND", Buffer.alloc(0)),
   ]);
+}
+
+/** The colour of each pixel of an 8-bit RGB or RGBA picture (a WebDriver screenshot). */
+export function readPng(data: Buffer): { width: number; height: number; at(x: number, y: number): [number, number, number] } {
+  const width = data.readUInt32BE(16);
+  const height = data.readUInt32BE(20);
+  const [depth, type, interlace] = [data[24], data[25], data[28]];
+  if (depth !== 8 || (type !== 2 && type !== 6) || interlace !== 0) throw new Error(`png: 8-bit RGB or RGBA expected, not depth ${depth} type ${type}`);
+  const idat: Buffer[] = [];
+  for (let at = 8; at < data.length; ) {
+    const length = data.readUInt32BE(at);
+    if (data.toString("ascii", at + 4, at + 8) === "IDAT") idat.push(data.subarray(at + 8, at + 8 + length));
+    at += 12 + length;
+  }
+  const raw = inflateSync(Buffer.concat(idat));
+  const bpp = type === 6 ? 4 : 3;
+  const stride = width * bpp;
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; y++) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let i = 0; i < stride; i++) {
+      const left = i >= bpp ? pixels[y * stride + i - bpp] : 0;
+      const up = y > 0 ? pixels[(y - 1) * stride + i] : 0;
+      const corner = y > 0 && i >= bpp ? pixels[(y - 1) * stride + i - bpp] : 0;
+      const paeth = () => {
+        const p = left + up - corner;
+        const [pa, pb, pc] = [Math.abs(p - left), Math.abs(p - up), Math.abs(p - corner)];
+        return pa <= pb && pa <= pc ? left : pb <= pc ? up : corner;
+      };
+      const predicted = filter === 4 ? paeth() : filter === 3 ? (left + up) >> 1 : filter === 2 ? up : filter === 1 ? left : 0;
+      pixels[y * stride + i] = (line[i] + predicted) & 0xff;
+    }
+  }
+  return {
+    width,
+    height,
+    at: (x, y) => {
+      const o = y * stride + x * bpp;
+      return [pixels[o], pixels[o + 1], pixels[o + 2]];
+    },
+  };
 }

@@ -250,7 +250,8 @@ describe("windows", () => {
     const first = await invokeOk<WindowInfo>(d, "open_project_window", { path: project });
     expect(first).toMatchObject({ project_path: project, display_name: "a&b=c #1+2% Überblick", was_existing: false });
     expect(first.label).toMatch(/^project-[0-9a-f]{8}$/);
-    for (const spelling of [project + "/", join(work, "links/alias"), join(work, "links/../a&b=c #1+2% Überblick")]) {
+    const spellings = [project + "/", project + "/.", `${work}//a&b=c #1+2% Überblick`, join(work, "links/alias"), join(work, "links/../a&b=c #1+2% Überblick")];
+    for (const spelling of spellings) {
       const again = await invokeOk<WindowInfo>(d, "open_project_window", { path: spelling });
       expect(again).toEqual({ ...first, was_existing: true });
     }

@@ -48,3 +48,9 @@ foreach(size 16 24 32 48 64 128 256)
 endforeach()
 install(FILES ${CMAKE_CURRENT_SOURCE_DIR}/verdalune-docs.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# For the end-to-end suite: a session manager on a private bus that prints the logout holds the
+# program asks for. Never installed.
+add_executable(vd_fake_session_manager ${CMAKE_CURRENT_SOURCE_DIR}/tests/tools/fake_session_manager.cpp)
+target_link_libraries(vd_fake_session_manager PRIVATE PkgConfig::GUI)
+set_target_properties(vd_fake_session_manager PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)

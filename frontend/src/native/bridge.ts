@@ -29,6 +29,16 @@ export interface AppLinks {
   nodeDownload: string;
 }
 
+/** An unsaved page text kept while the program was not running. */
+export interface KeptDraft {
+  /** The page's docs-relative path. */
+  path: string;
+  /** The text as edited. */
+  text: string;
+  /** The text on disk its editing started from. */
+  base: string;
+}
+
 export interface NativeBridge {
   /** Runs a named command; resolves with its JSON answer, rejects with its error text. */
   invoke<T = unknown>(command: string, args?: Record<string, unknown>): Promise<T>;
@@ -67,6 +77,20 @@ export interface NativeBridge {
      * restart after an update waits for this or for the window to close.
      */
     reportCloseCancelled(): Promise<void>;
+    /**
+     * How many unsaved drafts this page holds. While there are any, the desktop session is asked
+     * to hold a logout, so the unsaved-changes prompt can ask first.
+     */
+    setUnsavedDrafts(count: number): Promise<void>;
+  };
+  /**
+   * Drafts through an end by a signal: asked by the event "drafts:keep", the page hands its
+   * drafts over, and the project's window takes them back when it next opens.
+   */
+  drafts: {
+    keep(root: string, drafts: KeptDraft[]): Promise<void>;
+    /** The drafts kept for the project (none: an empty list), no longer kept once answered. */
+    takeKept(root: string): Promise<KeptDraft[]>;
   };
   clipboard: {
     /** Puts text on the system clipboard. */

@@ -14,6 +14,7 @@ export const EVENTS = {
   deepLinkOpenRepo: "deep-link:open-repo",
   menuRecentClear: "menu:recent-clear",
   menuFailed: "menu:failed",
+  keepDrafts: "drafts:keep",
 } as const;
 
 export interface EventPayloads {
@@ -32,6 +33,8 @@ export interface EventPayloads {
   "menu:recent-clear": null;
   /** A window operation the menu ran itself failed: the item's id and the error text. */
   "menu:failed": MenuFailure;
+  /** A signal is ending the program: the window hands its unsaved drafts over to be kept. */
+  "drafts:keep": null;
 }
 
 /** The menu items the native side forwards to the page of the focused window, without payload. */

@@ -39,7 +39,8 @@ describe("ProjectStatusLine", () => {
       "merge in progress: Merge in progress — finish resolving conflicts",
     ]],
   ])("%s", (_, status, text, hints) => {
-    expect(line({ ...base, ...status })).toMatchObject({ text, hints });
+    // The branch first, its whole name its hint (a long one is cut to fit).
+    expect(line({ ...base, ...status })).toMatchObject({ text, hints: ["main: main", ...hints] });
   });
 
   it("says the folder may have moved when its status could not be read", () => {

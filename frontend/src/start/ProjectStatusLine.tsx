@@ -24,7 +24,9 @@ export function ProjectStatusLine({ status }: { status: StatusEntry | undefined 
     <div className={`${LINE} text-zinc-500 dark:text-zinc-400`}>
       <Part className="min-w-0">
         <GitBranch size={11} aria-hidden className="shrink-0" />
-        <span className="truncate">{branch}</span>
+        <span className="truncate" title={branch}>
+          {branch}
+        </span>
       </Part>
       {mergeInProgress && (
         <Part className="text-red-600 dark:text-red-400" hint={STATUS_TEXT.mergeHint}>

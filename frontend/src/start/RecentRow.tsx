@@ -19,10 +19,14 @@ export function RecentRow({ entry, status, opening, onOpen, onTogglePin, onRemov
     <li className="group flex items-center gap-2 rounded-lg px-3 py-2 hover:bg-zinc-100 dark:hover:bg-zinc-900">
       <button type="button" onClick={onOpen} className="min-w-0 flex-1 text-left">
         <div className="flex items-center gap-2 text-sm font-medium">
-          <span className="truncate">{name}</span>
+          <span className="truncate" title={name}>
+            {name}
+          </span>
           {opening && <LoadingDots />}
         </div>
-        <div className="truncate text-xs text-zinc-500 dark:text-zinc-400">{entry.path}</div>
+        <div className="truncate text-xs text-zinc-500 dark:text-zinc-400" title={entry.path}>
+          {entry.path}
+        </div>
         <ProjectStatusLine status={status} />
       </button>
       <div className="flex shrink-0 items-center gap-1 opacity-0 group-focus-within:opacity-100 group-hover:opacity-100">

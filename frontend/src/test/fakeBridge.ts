@@ -1,6 +1,6 @@
 // An in-memory bridge for unit and component tests: commands answer from a table of handlers,
 // events reach the listeners registered through it, and every call is recorded.
-import type { BridgeEvent, NativeBridge, UpdateInfo } from "../native/bridge";
+import type { BridgeEvent, KeptDraft, NativeBridge, UpdateInfo } from "../native/bridge";
 
 type Handler = (args: Record<string, unknown>) => unknown;
 
@@ -20,6 +20,8 @@ export interface FakeBridge extends NativeBridge {
   /** What the copy buttons put on the clipboard, in order. */
   copied: string[];
   clipboardFails: boolean;
+  /** The drafts kept by project root, as the native side keeps them. */
+  keptDrafts: Map<string, KeptDraft[]>;
 }
 
 export function createFakeBridge(label = "picker"): FakeBridge {
@@ -34,6 +36,7 @@ export function createFakeBridge(label = "picker"): FakeBridge {
     updateOffer: null,
     copied: [],
     clipboardFails: false,
+    keptDrafts: new Map(),
     callsOf: (command) => fake.calls.filter((c) => c.command === command).map((c) => c.args),
     handle(command: string, answer: unknown) {
       handlers.set(command, typeof answer === "function" ? (answer as Handler) : () => answer);
@@ -73,6 +76,18 @@ export function createFakeBridge(label = "picker"): FakeBridge {
       startDragging: async () => void fake.windowCalls.push({ method: "startDragging" }),
       onCloseRequested: async () => () => {},
       reportCloseCancelled: async () => void fake.windowCalls.push({ method: "reportCloseCancelled" }),
+      setUnsavedDrafts: async (count) => void fake.windowCalls.push({ method: "setUnsavedDrafts", arg: count }),
+    },
+    drafts: {
+      keep: async (root, drafts) => {
+        if (drafts.length > 0) fake.keptDrafts.set(root, drafts);
+        else fake.keptDrafts.delete(root);
+      },
+      takeKept: async (root) => {
+        const kept = fake.keptDrafts.get(root) ?? [];
+        fake.keptDrafts.delete(root);
+        return kept;
+      },
     },
     clipboard: {
       writeText: async (text) => {

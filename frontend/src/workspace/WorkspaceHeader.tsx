@@ -74,7 +74,9 @@ export function WorkspaceHeader({ store, onLeave }: Props) {
           <PanelLeft size={16} aria-hidden />
         </button>
       </div>
-      <span className="max-w-[30vw] truncate text-sm font-medium">{state.project.display_name}</span>
+      <span className="max-w-[30vw] truncate text-sm font-medium" title={state.project.display_name}>
+        {state.project.display_name}
+      </span>
       <div className="flex min-w-0 items-center justify-end gap-1">
         {state.editMode && hasEntry && (
           <div role="tablist" aria-label="Editor flavor" className="mr-2 flex shrink-0 rounded-md bg-zinc-200/70 p-0.5 text-xs dark:bg-zinc-800">

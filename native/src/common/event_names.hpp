@@ -17,11 +17,14 @@ inline constexpr const char* kMenuRecentClear = "menu:recent-clear";
 // A window operation that the menu runs itself (New Window, an Open Recent entry) failed; the
 // page of the focused window shows {id, error}.
 inline constexpr const char* kMenuFailed = "menu:failed";
+// The program is ending by a signal: the window's page hands its unsaved drafts over to be kept
+// ("drafts.keep"). Sent to the windows holding drafts only.
+inline constexpr const char* kKeepDrafts = "drafts:keep";
 
 inline constexpr const char* kAll[] = {
     kDocsChanged,      kRecentsChanged,      kProjectWindowReady, kCliInstallLine,
     kCliInstalled,     kNodeInstallProgress, kNodeInstallLine,    kNodeInstalled,
-    kDeepLinkOpenRepo, kMenuRecentClear,     kMenuFailed,
+    kDeepLinkOpenRepo, kMenuRecentClear,     kMenuFailed,         kKeepDrafts,
 };
 
 }  // namespace vd::event_name

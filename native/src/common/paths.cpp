@@ -93,6 +93,19 @@ std::optional<std::string> file_name(std::string_view path) {
     return std::string(last);
 }
 
+std::optional<std::string> path_typed_to_a_dot(std::string_view text, std::string_view shown_folder,
+                                               std::string_view home) {
+    const size_t slash = text.rfind('/');
+    const std::string_view last = slash == std::string_view::npos ? text : text.substr(slash + 1);
+    if (last != "." && last != "..")
+        return std::nullopt;
+    if (text.front() == '/')
+        return std::string(text);
+    if (text.starts_with("~/"))
+        return join_path(home, text.substr(2));
+    return join_path(shown_folder, text);
+}
+
 bool path_exists(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0;

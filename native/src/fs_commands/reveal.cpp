@@ -74,11 +74,12 @@ Result<Json> reveal_path(const std::string& path) {
     if (ask_file_manager(folder ? "ShowFolders" : "ShowItems", file_uri(item)))
         return Json(nullptr);
     // No file manager on the bus: open the folder (never the item) with the default handler,
-    // without waiting; the reaper collects the child.
+    // without waiting; the reaper collects the child. The page puts its own sentence for people
+    // before this text, which names the step that failed and the system's cause.
     const std::string containing = folder ? item : parent_path(item).value_or("/");
     auto started = spawn_detached(ProcessSpec{"xdg-open", {containing}, "", {}});
     if (!started)
-        return fail("failed to open file manager: " + started.error().text());
+        return fail("start xdg-open: " + started.error().text());
     return Json(nullptr);
 }
 

@@ -1,17 +1,11 @@
 #include "platform/window_state.hpp"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
 #include <limits>
 
 #include "common/file_io.hpp"
 #include "common/json.hpp"
-#include "common/os_error.hpp"
-#include "common/paths.hpp"
-#include "common/user_folder.hpp"
+#include "platform/config_file.hpp"
 
 namespace vd {
 namespace {
@@ -51,15 +45,7 @@ std::optional<WindowState> read_state(const Json& object) {
 }  // namespace
 
 std::optional<std::string> window_state_path(std::string_view identifier) {
-    std::string config;
-    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/') {
-        config = xdg;
-    } else if (auto home = home_dir()) {
-        config = join_path(*home, ".config");
-    } else {
-        return std::nullopt;
-    }
-    return join_path(join_path(config, identifier), ".window-state.json");
+    return config_file_path(identifier, ".window-state.json");
 }
 
 std::string window_states_text(const WindowStates& states) {
@@ -97,17 +83,7 @@ WindowStates load_window_states(const std::string& path) {
 }
 
 Status save_window_states(const std::string& path, const WindowStates& states) {
-    // The config folder may be missing as well as the application's folder inside it.
-    const auto folder = parent_path(path);
-    const auto config = folder ? parent_path(*folder) : std::nullopt;
-    if (config && !config->empty())
-        ::mkdir(config->c_str(), 0700);
-    if (folder && !folder->empty() && ::mkdir(folder->c_str(), 0700) != 0 && errno != EEXIST)
-        return fail(last_os_error_text());
-    auto written = replace_file_atomically(path, window_states_text(states), 0600);
-    if (!written)
-        return fail(written.error().text());
-    return ok_status();
+    return write_config_file(path, window_states_text(states));
 }
 
 bool position_is_on_screen(const WindowState& state, const std::vector<ScreenArea>& monitors) {

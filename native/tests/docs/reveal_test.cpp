@@ -87,8 +87,8 @@ TEST_F(Reveal, NothingToStartIsReported) {
     test::make_dirs(tmp / "bin");
     auto outcome = test::call("reveal_path", Json{{"path", tmp / "docs/a.md"}});
     ASSERT_FALSE(outcome.ok());
-    EXPECT_EQ(outcome.error().text.rfind("failed to open file manager: ", 0), 0u)
-        << outcome.error().text;
+    // The page says "Couldn't open file manager: " before it; the text says the rest once.
+    EXPECT_EQ(outcome.error().text, "start xdg-open: No such file or directory (os error 2)");
 }
 
 }  // namespace

@@ -202,6 +202,36 @@ TEST(ProjectPaths, InsideIsComponentWise) {
     }
 }
 
+// What a folder chooser's location entry holds when the toolkit would read it as the folder
+// above: the typed text names the chosen folder.
+TEST(ProjectPaths, TextTypedToADotNamesTheFolderItEndsIn) {
+    struct Case {
+        const char* text;
+        std::optional<std::string> path;
+    } cases[] = {
+        {"/srv/handbook/.", "/srv/handbook/."},
+        {"/srv/handbook/..", "/srv/handbook/.."},
+        {"handbook/.", "/shown/handbook/."},
+        {".", "/shown/."},
+        {"~/handbook/.", "/home/ann/handbook/."},
+        {"/srv/handbook", std::nullopt},
+        {"/srv/handbook/", std::nullopt},
+        {"/srv/handbook/.git", std::nullopt},
+        {"/srv/...", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(path_typed_to_a_dot(c.text, "/shown", "/home/ann"), c.path) << c.text;
+}
+
+TEST_F(ProjectCheck, EverySpellingOfAFolderGivesItsOneRoot) {
+    test::git_init(tmp / "repo");
+    const Json root = validate(tmp / "repo")["root"];
+    for (const std::string& spelling :
+         {tmp / "repo/", tmp / "repo/.", tmp / "repo/./", tmp.path() + "//repo", tmp / "repo//"}) {
+        EXPECT_EQ(validate(spelling)["root"], root) << spelling;
+    }
+}
+
 class ParentDirResolution : public ProjectCheck {
   protected:
     void SetUp() override {

@@ -66,7 +66,9 @@ export function CommitHistoryPanel({ open, tab, pagePath, entries, loading, onTa
               className="flex items-center gap-3 px-3 py-1 text-xs hover:bg-zinc-100 dark:hover:bg-zinc-800/60"
             >
               <span className="shrink-0 font-mono text-zinc-500">{commit.short_sha}</span>
-              <span className="min-w-0 flex-1 truncate">{commit.message}</span>
+              <span className="min-w-0 flex-1 truncate" title={commit.message}>
+                {commit.message}
+              </span>
               <span className="max-w-[140px] shrink-0 truncate text-zinc-500">{commit.author}</span>
               <span className="shrink-0 text-zinc-500">{formatCommitDate(commit.date)}</span>
             </li>

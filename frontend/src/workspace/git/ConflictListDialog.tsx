@@ -78,7 +78,9 @@ export function ConflictListDialog(props: ConflictListDialogProps) {
             return (
               <li key={file} className={`flex items-center gap-2 px-5 py-2 ${done ? "bg-emerald-50 dark:bg-emerald-950/30" : ""}`}>
                 <FileText size={14} className={done ? "text-emerald-500" : "text-amber-500"} aria-hidden />
-                <span className="min-w-0 flex-1 truncate font-mono text-xs">{file}</span>
+                <span className="min-w-0 flex-1 truncate font-mono text-xs" title={file}>
+                  {file}
+                </span>
                 <button type="button" onClick={() => props.onResolveFile(file)} className={secondaryButton} {...(index === 0 ? SAFE_ACTION : {})}>
                   {done ? "Reopen" : "Resolve"}
                 </button>

@@ -191,7 +191,7 @@ export function GitStatusBar(props: GitStatusBarProps) {
           disabled={!pagePath || !pageCommit}
           title={pagePath ? "Show this file's history" : "No doc selected"}
           onClick={() => toggleHistory("file")}
-          className="flex h-full min-w-0 flex-1 items-center gap-2 rounded px-1 text-left enabled:hover:bg-zinc-200/60 dark:enabled:hover:bg-zinc-800"
+          className="flex h-full min-w-0 flex-1 items-center gap-2 overflow-hidden rounded px-1 text-left enabled:hover:bg-zinc-200/60 dark:enabled:hover:bg-zinc-800"
         >
           {/* The name says what the button opens and then what it shows, as it is read out. */}
           <span className="sr-only">Page history: </span>
@@ -204,8 +204,13 @@ export function GitStatusBar(props: GitStatusBarProps) {
           {pagePath && pageCommit ? (
             <>
               <span className="shrink-0 font-mono">{pageCommit.short_sha}</span>
-              <span className="min-w-0 truncate">{subject(pageCommit.message)}</span>
-              <span className="hidden shrink-0 lg:inline">· {pageCommit.author}</span>
+              {/* A text cut to fit keeps its whole self as the hint. */}
+              <span className="min-w-0 truncate" title={subject(pageCommit.message)}>
+                {subject(pageCommit.message)}
+              </span>
+              <span className="hidden max-w-48 min-w-0 truncate lg:inline" title={pageCommit.author}>
+                · {pageCommit.author}
+              </span>
               <span className="shrink-0">· {formatCommitDate(pageCommit.date)}</span>
             </>
           ) : (
@@ -234,7 +239,9 @@ export function GitStatusBar(props: GitStatusBarProps) {
           <GitBranch size={12} aria-hidden />
           {sync ? (
             <>
-              <span className="max-w-[120px] truncate">{sync.branch}</span>
+              <span className="max-w-[120px] truncate" title={sync.branch}>
+                {sync.branch}
+              </span>
               <SyncBadge sync={sync} />
             </>
           ) : lastCommit ? (

@@ -25,7 +25,7 @@ export function OutsideFilesNotice({ files, intent, busy, onClose }: Props) {
         </p>
         <ul className="max-h-28 overflow-y-auto rounded-md bg-zinc-100 px-2 py-1 font-mono text-xs dark:bg-zinc-800">
           {files.slice(0, SHOWN).map((file) => (
-            <li key={file} className="truncate">
+            <li key={file} className="truncate" title={file}>
               {file}
             </li>
           ))}

@@ -228,7 +228,9 @@ export function PublishDialog(props: PublishDialogProps) {
                     return (
                       <li key={file.rel_path} className="flex items-center gap-2 px-2 py-1 text-xs">
                         <span title={badge.label} className={`h-2 w-2 shrink-0 rounded-full ${badge.dotClass}`} />
-                        <span className="min-w-0 flex-1 truncate font-mono">{file.rel_path}</span>
+                        <span className="min-w-0 flex-1 truncate font-mono" title={file.rel_path}>
+                          {file.rel_path}
+                        </span>
                         {drafts.has(file.rel_path) && (
                           <span title="Unsaved draft — saved before the commit" className="rounded-full bg-amber-100 px-1.5 text-[10px] font-medium text-amber-800 dark:bg-amber-900/60 dark:text-amber-200">
                             Unsaved

@@ -7,7 +7,7 @@ import { errorText } from "../../shared/errorText";
 import { nextTask } from "../../shared/nextTask";
 import { extractHeadings, extractHeadingsInTurns, parseFrontMatter, serializeFrontMatter, type FrontMatterFields, type Heading } from "../pageText";
 import { displayedText, isEditable } from "./derived";
-import { applyEdit, dropRemovedDrafts, rekeyDrafts, type Drafts } from "./drafts";
+import { applyEdit, dropRemovedDrafts, rekeyDrafts, type Draft, type Drafts } from "./drafts";
 import type { SectionCell } from "./stateCell";
 
 /** The selected page's text as last read from disk or saved. */
@@ -205,6 +205,24 @@ export class PagesSection {
       }
       return { drafts };
     });
+  }
+
+  /**
+   * Drafts kept while the program was not running come back; a page edited here since keeps
+   * its own. Answers how many came back.
+   */
+  restoreDrafts(kept: readonly (readonly [path: string, draft: Draft])[]): number {
+    let restored = 0;
+    this.cell.write((s) => {
+      const drafts = new Map(s.drafts);
+      for (const [path, draft] of kept) {
+        if (drafts.has(path) || draft.text === draft.base) continue;
+        drafts.set(path, draft);
+        restored++;
+      }
+      return restored > 0 ? { drafts } : {};
+    });
+    return restored;
   }
 
   /** "Don't Save": every draft goes. */

@@ -1,8 +1,9 @@
 // One project window's store: the state cell, the sections that each own a slice of it (the
 // tree, the pages and their drafts, saving, the close guard, following the disk, git, the layout;
-// toasts go to the window's queue), and the wiring between them. Views read their slice with `useWorkspaceSlice` and
-// call the operations below; none of them keeps page state of its own. The operations only hand
-// over to the section that does the work.
+// toasts go to the window's queue), the drafts kept through an end by a signal, and the wiring
+// between them. Views read their slice with `useWorkspaceSlice` and call the operations below;
+// none of them keeps page state of its own. The operations only hand over to the section that
+// does the work.
 import { reveal_path } from "../../native/commands";
 import type { GitStatusEntry, ProjectInfo, SyncStatus } from "../../native/types";
 import { errorText } from "../../shared/errorText";
@@ -12,6 +13,7 @@ import { docsFolderPath, type FrontMatterFields } from "../pageText";
 import { createSketchImportResolver, type SketchImportResolver } from "../sketch";
 import { CloseGuardSection, initialCloseGuardSlice, type LeaveDestination } from "./closeGuardSection";
 import { DiskSection } from "./diskSection";
+import { DraftKeeping } from "./draftKeeping";
 import type { Drafts } from "./drafts";
 import { GitSection, initialGitSlice } from "./gitSection";
 import { createGitSync, type GitSync } from "./gitSync";
@@ -38,6 +40,7 @@ export class ProjectStore implements WorkspaceSource {
   private readonly saving: SavingSection;
   private readonly tree: TreeSection;
   private readonly closeGuard: CloseGuardSection;
+  private readonly keeping: DraftKeeping;
   private readonly gitState: GitSection;
   private readonly disk: DiskSection;
   private importResolver: SketchImportResolver | null;
@@ -65,6 +68,14 @@ export class ProjectStore implements WorkspaceSource {
       saveAllDrafts: () => this.saving.saveAllDrafts(),
       dropAllDrafts: () => this.pages.dropAllDrafts(),
       takePendingEdits: () => this.pages.takePendingEdits(),
+    });
+    this.keeping = new DraftKeeping({
+      root,
+      state: cell.getSnapshot,
+      subscribe: cell.subscribe,
+      takePendingEdits: () => this.pages.takePendingEdits(),
+      restoreDrafts: (kept) => this.pages.restoreDrafts(kept),
+      toast,
     });
     this.importResolver = createSketchImportResolver(root);
     this.disk = new DiskSection({
@@ -119,6 +130,7 @@ export class ProjectStore implements WorkspaceSource {
       this.gitState.start(),
       this.layout.start(),
       this.closeGuard.start(),
+      this.keeping.start(),
     ];
     return () => stops.forEach((stop) => stop());
   }

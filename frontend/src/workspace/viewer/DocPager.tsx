@@ -21,7 +21,9 @@ export function DocPager({ previous, next, onNavigate }: DocPagerProps) {
             <ChevronLeft size={14} aria-hidden />
             Previous
           </span>
-          <span className="w-full truncate font-medium">{previous.title}</span>
+          <span className="w-full truncate font-medium" title={previous.title}>
+            {previous.title}
+          </span>
         </button>
       ) : (
         <div />
@@ -32,7 +34,9 @@ export function DocPager({ previous, next, onNavigate }: DocPagerProps) {
             Next
             <ChevronRight size={14} aria-hidden />
           </span>
-          <span className="w-full truncate font-medium">{next.title}</span>
+          <span className="w-full truncate font-medium" title={next.title}>
+            {next.title}
+          </span>
         </button>
       ) : (
         <div />

@@ -16,6 +16,8 @@ struct AutomationRecord {
     Json notifications = Json::array();
     Json revealed = Json::array();
     Json bridge_calls = Json::array();
+    // The unsaved drafts each window's page reported last, by label.
+    Json unsaved_drafts = Json::object();
 };
 
 }  // namespace vd

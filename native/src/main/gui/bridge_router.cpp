@@ -20,6 +20,13 @@ std::string text_arg(const Json& args, const char* key) {
     return {};
 }
 
+// A whole number argument; 0 when it is missing or of another type.
+int int_arg(const Json& args, const char* key) {
+    if (args.is_object() && args.contains(key) && args[key].is_number_integer())
+        return args[key].get<int>();
+    return 0;
+}
+
 std::string not_permitted_text(const std::string& operation, const std::string& label) {
     return operation + " not allowed: window " + label + " has no permission for it";
 }
@@ -112,7 +119,8 @@ void BridgeRouter::facility(WebWindow& window, const BridgeMessage& message,
         }());
     } else if (op == "window.setTheme") {
         // GTK 3 has no per-window dark variant and the global switch would change the colour
-        // scheme every page sees; the page's background colour carries the theme instead.
+        // scheme every page sees; the page's background colour carries the theme, and the menu
+        // bar takes its colours from it.
         const std::string theme = text_arg(args, "theme");
         window.set_theme(theme.empty() ? std::nullopt : std::optional<std::string>(theme));
         reply->resolve(nullptr);
@@ -129,11 +137,17 @@ void BridgeRouter::facility(WebWindow& window, const BridgeMessage& message,
         window.start_dragging();
         reply->resolve(nullptr);
     } else if (op == "window.setCloseHandlerCount") {
-        window.set_close_handler_count(args.is_object() && args.contains("count") &&
-                                               args["count"].is_number_integer()
-                                           ? args["count"].get<int>()
-                                           : 0);
+        window.set_close_handler_count(int_arg(args, "count"));
         reply->resolve(nullptr);
+    } else if (op == "window.setUnsavedDrafts") {
+        window.set_unsaved_drafts(int_arg(args, "count"));
+        if (parts_.automation)
+            parts_.record.unsaved_drafts[window.label()] = window.unsaved_drafts();
+        reply->resolve(nullptr);
+    } else if (op == "drafts.keep") {
+        parts_.ends.keep(window, args, reply);
+    } else if (op == "drafts.takeKept") {
+        parts_.ends.take(args, reply);
     } else if (op == "dialog.openFolder") {
         if (parts_.automation && parts_.record.preset_folder) {
             const std::optional<std::string> answer = *parts_.record.preset_folder;
@@ -176,12 +190,8 @@ void BridgeRouter::facility(WebWindow& window, const BridgeMessage& message,
         set_clipboard_text(text_arg(args, "text"));
         reply->resolve(nullptr);
     } else if (op == "process.exit") {
-        const int code =
-            args.is_object() && args.contains("code") && args["code"].is_number_integer()
-                ? args["code"].get<int>()
-                : 0;
         reply->resolve(nullptr);
-        parts_.app.quit(code);
+        parts_.app.quit(int_arg(args, "code"));
     } else if (op == "deepLink.getCurrent") {
         reply->resolve(parts_.links.current() ? Json::array({*parts_.links.current()})
                                               : Json(nullptr));
@@ -232,7 +242,8 @@ void BridgeRouter::automation_call(WebWindow& window, const BridgeMessage& messa
         reply->resolve(Json{{"opened", record.opened},
                             {"notifications", record.notifications},
                             {"revealed", record.revealed},
-                            {"bridge_calls", record.bridge_calls}});
+                            {"bridge_calls", record.bridge_calls},
+                            {"unsaved_drafts", record.unsaved_drafts}});
     } else if (message.name == "isVisible") {
         reply->resolve(window.visible());
     } else if (message.name == "menuItems") {

@@ -10,6 +10,7 @@
 #include "main/gui/app_menu.hpp"
 #include "main/gui/automation_record.hpp"
 #include "main/gui/shell_events.hpp"
+#include "main/gui/signal_end.hpp"
 #include "main/gui/update_handoff.hpp"
 #include "main/gui/window_registry.hpp"
 #include "platform/gui/gui_app.hpp"
@@ -33,6 +34,7 @@ class BridgeRouter {
         WindowRegistry& windows;
         AppMenu& menu;
         UpdateHandoff& updates;
+        SignalEnd& ends;
         DesktopNotifier& notifier;
         const DeepLinkFacility& links;
         GuiApp& app;

@@ -13,6 +13,7 @@
 #include "git/git_actions.hpp"
 #include "main/startup_args.hpp"
 #include "main/window_label.hpp"
+#include "platform/config_file.hpp"
 #include "platform/gui/main_loop.hpp"
 
 namespace vd {
@@ -53,6 +54,7 @@ Shell::Shell(ShellOptions options)
       notifier_(std::string(kProductName)),
       windows_(app_),
       updates_({options_.program_path, options_.automation}, windows_, app_),
+      ends_(windows_, app_, config_file_path(settings().identifier, "kept-drafts.json")),
       router_({.origin = origin_,
                .automation = options_.automation,
                .commands = table_,
@@ -61,6 +63,7 @@ Shell::Shell(ShellOptions options)
                .windows = windows_,
                .menu = menu_,
                .updates = updates_,
+               .ends = ends_,
                .notifier = notifier_,
                .links = links_,
                .app = app_,
@@ -71,6 +74,7 @@ Shell::Shell(ShellOptions options)
 }
 
 int Shell::run() {
+    ends_.install();
     const int code = app_.run([this] { setup(); });
     windows_.save_states();
     // Files a sync set aside go back before the process ends, not into a stash left behind.
@@ -311,6 +315,7 @@ void Shell::on_window_focused(WebWindow& window) {
 
 void Shell::on_window_destroyed(WebWindow& window) {
     updates_.window_gone(window.label());
+    ends_.window_gone(window.label());
     menu_.window_gone(window.label());
     windows_.forget(window);
 }

@@ -11,6 +11,7 @@
 #include "main/gui/automation_record.hpp"
 #include "main/gui/bridge_router.hpp"
 #include "main/gui/shell_events.hpp"
+#include "main/gui/signal_end.hpp"
 #include "main/gui/update_handoff.hpp"
 #include "main/gui/window_registry.hpp"
 #include "main/local_file_open.hpp"
@@ -107,6 +108,7 @@ class Shell : public WindowActions, public WebWindowHost {
     WindowRegistry windows_;
     AppMenu menu_;
     UpdateHandoff updates_;
+    SignalEnd ends_;
     BridgeRouter router_;
     std::unique_ptr<FdWatch> instance_watch_;
 };

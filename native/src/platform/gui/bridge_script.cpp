@@ -106,6 +106,7 @@ constexpr std::string_view kScript = R"JS((() => {
       reload: () => facility("window.reload").then(() => undefined),
       startDragging: () => facility("window.startDragging").then(() => undefined),
       reportCloseCancelled: () => facility("window.closeCancelled").then(() => undefined),
+      setUnsavedDrafts: (count) => facility("window.setUnsavedDrafts", { count: Math.max(0, Math.floor(Number(count) || 0)) }).then(() => undefined),
       onCloseRequested: (handler) => {
         if (typeof handler !== "function") return Promise.reject("onCloseRequested needs a handler function");
         closeHandlers.add(handler);
@@ -117,6 +118,10 @@ constexpr std::string_view kScript = R"JS((() => {
     }),
     clipboard: Object.freeze({
       writeText: (text) => facility("clipboard.writeText", { text: String(text) }).then(() => undefined),
+    }),
+    drafts: Object.freeze({
+      keep: (root, drafts) => facility("drafts.keep", { root: String(root), drafts }).then(() => undefined),
+      takeKept: (root) => facility("drafts.takeKept", { root: String(root) }),
     }),
     dialog: Object.freeze({
       openFolder: (options) => facility("dialog.openFolder", options ?? {}),

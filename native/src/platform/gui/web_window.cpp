@@ -1,10 +1,12 @@
 #include "platform/gui/web_window.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "common/bridge_message.hpp"
 #include "platform/gui/bridge_script.hpp"
 #include "platform/gui/main_loop.hpp"
+#include "platform/gui/menu_bar_colours.hpp"
 #include "platform/gui/web_context.hpp"
 
 namespace vd {
@@ -139,6 +141,8 @@ WebWindow* WebWindow::create(GtkApplication* app, WebContext& context, WebWindow
     gtk_container_add(GTK_CONTAINER(self->window_), GTK_WIDGET(self->view_));
     gtk_widget_show(GTK_WIDGET(self->view_));
     (void)self->set_background_color(gdk_rgba_to_string(&spec.background));
+    // Until the page says its theme, the bar goes with the dark background the window starts on.
+    set_menu_bar_dark(self->window_, true);
 
     g_signal_connect(self->window_, "delete-event", G_CALLBACK(on_delete_event), self);
     g_signal_connect(self->window_, "destroy", G_CALLBACK(on_destroy), self);
@@ -213,6 +217,32 @@ Status WebWindow::set_background_color(const std::string& css_colour) {
     return ok_status();
 }
 
+void WebWindow::set_theme(std::optional<std::string> theme) {
+    theme_ = std::move(theme);
+    if (theme_ == "light" || theme_ == "dark")
+        set_menu_bar_dark(window_, theme_ == "dark");
+}
+
+void WebWindow::set_unsaved_drafts(int count) {
+    const bool had = drafts_ > 0;
+    drafts_ = std::max(0, count);
+    // A window being destroyed may have left its application already; the running one holds
+    // the request.
+    GtkApplication* app = gtk_window_get_application(window_);
+    if (app == nullptr && G_IS_APPLICATION(g_application_get_default()))
+        app = GTK_APPLICATION(g_application_get_default());
+    if (app == nullptr || had == (drafts_ > 0))
+        return;
+    if (drafts_ > 0) {
+        // 0 when no session manager (nor the portal) is there to ask.
+        inhibit_cookie_ = gtk_application_inhibit(app, window_, GTK_APPLICATION_INHIBIT_LOGOUT,
+                                                  "Unsaved changes");
+    } else if (inhibit_cookie_ != 0) {
+        gtk_application_uninhibit(app, inhibit_cookie_);
+        inhibit_cookie_ = 0;
+    }
+}
+
 void WebWindow::start_dragging() {
     if (press_button_ == 0)
         return;
@@ -259,6 +289,7 @@ gboolean WebWindow::on_delete_event(GtkWidget*, GdkEvent*, gpointer data) {
 
 void WebWindow::on_destroy(GtkWidget*, gpointer data) {
     auto* self = static_cast<WebWindow*>(data);
+    self->set_unsaved_drafts(0);
     self->host_.on_window_destroyed(*self);
     self->message_signal_.disconnect();
     if (self->content_) {

@@ -91,7 +91,8 @@ class WebWindow {
 
     void set_title(const std::string& title);
     Status set_background_color(const std::string& css_colour);
-    void set_theme(std::optional<std::string> theme) { theme_ = std::move(theme); }
+    // The page's resolved theme, "light" or "dark"; the menu bar follows it.
+    void set_theme(std::optional<std::string> theme);
     const std::optional<std::string>& theme() const { return theme_; }
     void start_dragging();
     // A close request, as the window manager's close button makes it: the page may veto.
@@ -104,6 +105,13 @@ class WebWindow {
     void set_close_handler_count(int count) { close_handlers_ = count; }
     // Whether the page has close handlers that may put a close off (an unsaved-changes prompt).
     int close_handler_count() const { return close_handlers_; }
+    // How many unsaved drafts the page holds. While there are any, the window asks the desktop
+    // session to hold a logout (its dialog then names the program), so the page's own prompt can
+    // ask about them.
+    void set_unsaved_drafts(int count);
+    int unsaved_drafts() const { return drafts_; }
+    // Whether a logout is held for this window now: the session took the request.
+    bool holds_logout() const { return inhibit_cookie_ != 0; }
 
     // An Edit, View or Window menu item the toolkit would act on by itself: editing commands go
     // to the web view, the rest to the window (Close Window as a close request the page may veto).
@@ -155,6 +163,8 @@ class WebWindow {
     // The last size and place while neither maximised nor full screen.
     int normal_x_ = 0, normal_y_ = 0, normal_width_ = 0, normal_height_ = 0;
     int close_handlers_ = 0;
+    int drafts_ = 0;
+    guint inhibit_cookie_ = 0;
     std::optional<std::string> theme_;
     // The last button press on the page, for starting a window drag from it.
     guint press_button_ = 0;

@@ -9,6 +9,7 @@ export * from "../index";
 export * from "../layout/index";
 export { SketchCanvas, type ArcStyle, type GroupOptions, type RandomSource, type RoughStyle, type ShapeStyle, type SketchCanvasOptions, type TextStyle } from "./canvas/SketchCanvas";
 export type { Canvas2D, CanvasTarget, PathFactory } from "./canvas/context";
+export { getCanvasTheme, setCanvasTheme, onCanvasThemeChange, type CanvasTheme } from "./canvas/canvasTheme";
 export { HAND_FONT, MONO_FONT, fontText, type FontSpec } from "./canvas/fonts";
 export { SELECTION, HOVER, ELEMENT_BACKGROUND, DEFAULT_STROKE, stateFill, stateStroke, type ElementState } from "./canvas/colors";
 export { fitText, type FitPolicy, type FitSettings } from "./text/fitText";

@@ -1,16 +1,19 @@
 // @vitest-environment jsdom
 import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
 import { afterEach, describe, expect, it, vi } from "vitest";
+import { stubSystemScheme } from "../../../test/matchMedia";
+import { resetThemeStoreForTests, setThemeMode } from "../../../theme/themeStore";
 import { DiagramFrame } from "./DiagramFrame";
 import { FullscreenOverlay } from "./FullscreenOverlay";
 import { MermaidDiagram } from "./MermaidDiagram";
 
-const rendered = vi.hoisted(() => ({ sources: [] as string[] }));
+const rendered = vi.hoisted(() => ({ sources: [] as string[], held: null as null | Promise<void> }));
 vi.mock("./mermaidRenderer", () => ({
-  renderMermaidSvg: async (_id: string, source: string) => {
+  renderMermaidSvg: async (_id: string, source: string, dark: boolean) => {
     rendered.sources.push(source);
+    await rendered.held;
     if (source.includes("oops")) throw new Error("Parse error on line 2");
-    return `<svg data-source="${source.length}"></svg>`;
+    return `<svg data-source="${source.length}" data-theme="${dark ? "dark" : "light"}"></svg>`;
   },
   removeMermaidScratch: () => {},
 }));
@@ -100,5 +103,29 @@ describe("MermaidDiagram", () => {
     expect(screen.getAllByTestId("diagram-frame")).toHaveLength(2);
     press("Close (Esc)");
     expect(screen.getAllByTestId("diagram-frame")).toHaveLength(1);
+  });
+});
+
+describe("MermaidDiagram and the theme", () => {
+  it("draws again in each new theme, the drawing on screen staying until the new one is ready", async () => {
+    stubSystemScheme(false);
+    resetThemeStoreForTests();
+    setThemeMode("light");
+    render(<MermaidDiagram source={"graph TD\nA-->B"} />);
+    await act(async () => {});
+    const shownTheme = () => screen.getByTestId("diagram-frame").querySelector(".diagram-svg svg")?.getAttribute("data-theme");
+    expect(shownTheme()).toBe("light");
+
+    let release = () => {};
+    rendered.held = new Promise((resolve) => (release = resolve));
+    await act(async () => setThemeMode("dark"));
+    expect(screen.queryByTestId("mermaid-pending")).toBeNull();
+    expect(shownTheme()).toBe("light");
+    await act(async () => release());
+    expect(shownTheme()).toBe("dark");
+
+    rendered.held = null;
+    await act(async () => setThemeMode("light"));
+    expect(shownTheme()).toBe("light");
   });
 });

@@ -2,7 +2,9 @@
 // built on them, text, and state groups. The random source is injectable so that tests (and
 // anything that wants a still picture) can make the wobble deterministic.
 import type { Box } from "../../model/types";
+import type { CanvasTheme } from "./canvasTheme";
 import { browserPathFactory, type Canvas2D, type PathFactory } from "./context";
+import { darkPaint } from "./darkPaint";
 import { DEFAULT_FONT_SIZE, fontText, type FontSpec } from "./fonts";
 
 export type RandomSource = () => number;
@@ -50,6 +52,8 @@ export interface SketchCanvasOptions {
   createPath?: PathFactory;
   /** The canvas's width in its pixels and how many of them one sketch pixel takes. */
   view?: { width: number; scale: number };
+  /** "dark" draws every colour with its lightness turned over; shadows stay as they are. */
+  theme?: CanvasTheme;
 }
 
 const visible = (paint: string | undefined): paint is string => paint !== undefined && paint !== "transparent";
@@ -60,12 +64,19 @@ export class SketchCanvas {
   private readonly random: RandomSource;
   private readonly createPath: PathFactory;
   private readonly view: SketchCanvasOptions["view"];
+  private readonly theme: CanvasTheme;
 
   constructor(ctx: Canvas2D, options: SketchCanvasOptions = {}) {
     this.ctx = ctx;
     this.random = options.random ?? Math.random;
     this.createPath = options.createPath ?? browserPathFactory;
     this.view = options.view;
+    this.theme = options.theme ?? "light";
+  }
+
+  /** A colour as this canvas draws it, in its theme. */
+  colour(paint: string): string {
+    return themedColour(this.ctx, paint, this.theme);
   }
 
   jitter(value: number, amount = 1.8): number {
@@ -107,11 +118,11 @@ export class SketchCanvas {
     const path = this.createPath(svgPathData);
     this.applyStroke(style);
     if (visible(style.fill)) {
-      this.ctx.fillStyle = style.fill;
+      this.ctx.fillStyle = this.colour(style.fill);
       this.ctx.fill(path);
     }
     if (visible(style.stroke)) {
-      this.ctx.strokeStyle = style.stroke;
+      this.ctx.strokeStyle = this.colour(style.stroke);
       this.ctx.stroke(path);
     }
     this.ctx.setLineDash([]);
@@ -134,7 +145,7 @@ export class SketchCanvas {
     const ctx = this.ctx;
     const font = style.font ?? fontText(style);
     const shown = this.withinView(text, font, style.align ?? "left");
-    ctx.fillStyle = style.color ?? "#222";
+    ctx.fillStyle = this.colour(style.color ?? "#222");
     ctx.textAlign = style.align ?? "left";
     ctx.textBaseline = style.baseline ?? "top";
     ctx.font = font;
@@ -247,15 +258,27 @@ export class SketchCanvas {
   private paint(style: ShapeStyle): void {
     this.applyStroke(style);
     if (visible(style.fill)) {
-      this.ctx.fillStyle = style.fill;
+      this.ctx.fillStyle = this.colour(style.fill);
       this.ctx.fill();
     }
     if (visible(style.stroke)) {
-      this.ctx.strokeStyle = style.stroke;
+      this.ctx.strokeStyle = this.colour(style.stroke);
       this.ctx.stroke();
     }
     if (style.dash) this.ctx.setLineDash([]);
   }
+}
+
+/** `paint` in `theme` on `ctx`, which writes out any colour the theme's parser does not read. */
+export function themedColour(ctx: Canvas2D, paint: string, theme: CanvasTheme): string {
+  if (theme === "light") return paint;
+  return darkPaint(paint, (colour) => {
+    const before = ctx.fillStyle;
+    ctx.fillStyle = colour;
+    const written = String(ctx.fillStyle);
+    ctx.fillStyle = before;
+    return written;
+  });
 }
 
 /** A slice without a half of a surrogate pair at either end. */

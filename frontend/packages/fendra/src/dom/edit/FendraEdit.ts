@@ -9,6 +9,7 @@ import { LabelEditor } from "./labelEditor";
 import { SketchContextMenu } from "./contextMenu";
 import { EDIT_STYLE } from "./style";
 import { loadSketchText } from "./source";
+import { onCanvasThemeChange } from "../canvas/canvasTheme";
 import { handFontAvailable, handFontReady, redrawWhenHandFontArrives } from "../canvas/handFont";
 
 /** Raised on the element (not bubbling) when its document was replaced rather than edited. */
@@ -41,6 +42,7 @@ export class FendraEdit extends HTMLElement {
   private announcedCode: string | undefined;
   private readonly markActive = () => setActiveEditor(this);
   private stopWaitingForFont: (() => void) | undefined;
+  private stopFollowingTheme: (() => void) | undefined;
 
   constructor() {
     super();
@@ -119,6 +121,7 @@ export class FendraEdit extends HTMLElement {
     this.controller = new EditController(this);
     this.sizeFromAttributes();
     this.startObserver();
+    this.stopFollowingTheme ??= onCanvasThemeChange(() => this.scheduleRepaint());
     try {
       await initYoga();
     } catch (e) {
@@ -153,6 +156,8 @@ export class FendraEdit extends HTMLElement {
     this.frame = 0;
     this.stopWaitingForFont?.();
     this.stopWaitingForFont = undefined;
+    this.stopFollowingTheme?.();
+    this.stopFollowingTheme = undefined;
     if (getActiveEditor() === this) setActiveEditor(null);
   }
 

@@ -2,6 +2,8 @@ import { beforeAll, describe, expect, it } from "vitest";
 import { parseSketch, type SketchDoc } from "../../index";
 import { applyFlexLayout, initYoga } from "../../layout/index";
 import { recordingCanvas, seededRandom, textPath, type RecordedCall } from "../testing/recordingContext";
+import { setCanvasTheme } from "../canvas/canvasTheme";
+import { darkPaint } from "../canvas/darkPaint";
 import { SketchRenderer, type RenderOptions } from "./SketchRenderer";
 
 beforeAll(() => initYoga());
@@ -110,5 +112,30 @@ describe("rendering a page", () => {
     const renderer = new SketchRenderer(canvas, { createPath: () => { throw new Error("bad path"); } });
     expect(() => renderer.render(doc('element rating 0 0 100 20 "" shadow=3'))).toThrow("bad path");
     expect(canvas.ctx.saveDepth).toBe(0);
+  });
+});
+
+describe("the canvas theme", () => {
+  const paints = (calls: RecordedCall[]) => calls.filter((c) => c.op === "fill" || c.op === "fillRect" || c.op === "fillText").map((c) => c.fillStyle);
+  const sketch = 'element box#x 20 20 60 30 "Label" shadow=4';
+
+  it("draws a dark page's sketch in the same shapes with every colour turned over, the paper near black", () => {
+    const light = render(doc(sketch), { theme: "light" });
+    const dark = render(doc(sketch), { theme: "dark" });
+    expect(dark.calls.map((c) => c.op)).toEqual(light.calls.map((c) => c.op));
+    const painted = (call: RecordedCall) => [call.fillStyle, call.strokeStyle];
+    const drawing = (calls: RecordedCall[]) => calls.filter((c) => ["fill", "stroke", "fillRect", "fillText"].includes(c.op));
+    expect(drawing(dark.calls).map(painted)).toEqual(drawing(light.calls).map((c) => painted(c).map((p) => (p === "#000000" ? p : darkPaint(p)))));
+    expect(paints(dark.calls)[0]).toBe("#070705");
+  });
+
+  it("takes the theme the host set when a render names none", () => {
+    setCanvasTheme("dark");
+    try {
+      expect(paints(render(doc(sketch)).calls)[0]).toBe("#070705");
+    } finally {
+      setCanvasTheme("light");
+    }
+    expect(paints(render(doc(sketch)).calls)[0]).toBe("#fafaf8");
   });
 });

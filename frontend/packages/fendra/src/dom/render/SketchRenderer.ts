@@ -2,7 +2,8 @@
 import type { Box, SketchDoc, SketchPage } from "../../model/types";
 import { placeItems, type PlacedElement, type PositionedItem } from "../../layout/flatten";
 import type { CanvasTarget, Canvas2D, PathFactory } from "../canvas/context";
-import { SketchCanvas, type RandomSource } from "../canvas/SketchCanvas";
+import { getCanvasTheme, type CanvasTheme } from "../canvas/canvasTheme";
+import { SketchCanvas, themedColour, type RandomSource } from "../canvas/SketchCanvas";
 import { drawRoutineFor } from "../draw/registry";
 import { drawArrow } from "./arrows";
 import { drawBorder, drawHandles, drawNote, drawSelectionOutline, withShadow } from "./decorations";
@@ -23,6 +24,8 @@ export interface RenderOptions {
    * pointer maps back with (canvas pixels / CSS pixels) / zoom.
    */
   pixelRatio?: number;
+  /** The colours to draw in; the theme the host set (setCanvasTheme) when not given. */
+  theme?: CanvasTheme;
 }
 
 export interface RendererOptions {
@@ -62,12 +65,13 @@ export class SketchRenderer {
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.clearRect(0, 0, pixelW, pixelH);
     ctx.scale(ratio, ratio);
-    if (options.grid !== false) drawGrid(ctx, width, height);
+    const theme = options.theme ?? getCanvasTheme();
+    if (options.grid !== false) drawGrid(ctx, width, height, theme);
 
     const page = pickPage(doc, options.page);
     if (!page) return { page, elements: [], items: [] };
     const zoom = positive(options.zoom) ? options.zoom : 1;
-    const c = new SketchCanvas(ctx, { ...this.options, view: { width: pixelW, scale: ratio * zoom } });
+    const c = new SketchCanvas(ctx, { ...this.options, view: { width: pixelW, scale: ratio * zoom }, theme });
     if (zoom !== 1) ctx.scale(zoom, zoom);
 
     const items = placeItems(page.elements);
@@ -106,10 +110,10 @@ function drawElement(c: SketchCanvas, placed: PlacedElement, selected: boolean, 
   if (selected) drawHandles(c, box);
 }
 
-function drawGrid(ctx: Canvas2D, width: number, height: number): void {
-  ctx.fillStyle = "#fafaf8";
+function drawGrid(ctx: Canvas2D, width: number, height: number, theme: CanvasTheme): void {
+  ctx.fillStyle = themedColour(ctx, "#fafaf8", theme);
   ctx.fillRect(0, 0, width, height);
-  ctx.fillStyle = "#e8e8e4";
+  ctx.fillStyle = themedColour(ctx, "#e8e8e4", theme);
   for (let x = GRID_STEP; x < width; x += GRID_STEP) {
     for (let y = GRID_STEP; y < height; y += GRID_STEP) ctx.fillRect(x, y, 1.5, 1.5);
   }

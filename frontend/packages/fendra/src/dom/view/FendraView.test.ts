@@ -2,6 +2,7 @@
 import { afterEach, beforeAll, describe, expect, it, vi } from "vitest";
 import { currentEngine } from "../../layout/engine";
 import { initYoga } from "../../layout/index";
+import { setCanvasTheme } from "../canvas/canvasTheme";
 import { RecordingContext } from "../testing/recordingContext";
 import { defineFendraView, type FendraRenderDetail, type FendraView } from "./FendraView";
 import { sharedComponentDefs } from "./sharedComponents";
@@ -210,6 +211,31 @@ describe("fendra-view", () => {
     ]);
     const detail = await nextRender(view);
     expect(detail.page?.elements[0]).toMatchObject({ computed: { x: 0, y: 0, w: 23, h: 10 } });
+  });
+});
+
+describe("fendra-view and the page's theme", () => {
+  it("draws its last drawing again in a new theme, and not once it is taken out of the page", async () => {
+    const view = mount({ code: 'element button 10 10 120 36 "Go"' });
+    const { doc } = await nextRender(view);
+    const paper = () => contexts.get(canvasOf(view))!.calls.find((c) => c.op === "fillRect")!.fillStyle;
+    const renders: string[] = [];
+    view.addEventListener("fendra-render", () => renders.push(paper()));
+    try {
+      contexts.get(canvasOf(view))!.calls.length = 0;
+      setCanvasTheme("dark");
+      expect(renders).toEqual(["#070705"]);
+      contexts.get(canvasOf(view))!.calls.length = 0;
+      setCanvasTheme("light");
+      expect(renders).toEqual(["#070705", "#fafaf8"]);
+      view.remove();
+      setCanvasTheme("dark");
+      expect(renders).toHaveLength(2);
+    } finally {
+      setCanvasTheme("light");
+    }
+    // Drawn again from the document it had; the text was not parsed anew.
+    expect(view.document).toBe(doc);
   });
 });
 

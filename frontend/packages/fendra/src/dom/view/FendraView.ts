@@ -8,6 +8,7 @@ import { parseSketch } from "../../parse/parseSketch";
 import { shouldParseRaw } from "../../parse/rawRule";
 import { SketchRenderer } from "../render/SketchRenderer";
 import { pickPage } from "../render/pagePick";
+import { onCanvasThemeChange } from "../canvas/canvasTheme";
 import type { CanvasTarget } from "../canvas/context";
 import { handFontAvailable, handFontReady, redrawWhenHandFontArrives } from "../canvas/handFont";
 import { planCanvas } from "./canvasLimits";
@@ -44,6 +45,7 @@ export class FendraView extends ElementBase {
   private stopWatchingRatio: (() => void) | undefined;
   private stopWaitingForFont: (() => void) | undefined;
   private widthObserver: ResizeObserver | undefined;
+  private stopFollowingTheme: (() => void) | undefined;
   /** The width the last drawing was fitted into; 0 before the first. */
   private paintedColumn = 0;
 
@@ -83,6 +85,8 @@ export class FendraView extends ElementBase {
     }
     this.watchPixelRatio();
     this.watchColumn();
+    // A new theme draws the last drawing again in its colours; nothing is read anew.
+    this.stopFollowingTheme ??= onCanvasThemeChange(() => this.lastDocument && this.paint(this.lastDocument));
     this.requestRender();
   }
 
@@ -97,6 +101,8 @@ export class FendraView extends ElementBase {
     this.stopWaitingForFont = undefined;
     this.widthObserver?.disconnect();
     this.widthObserver = undefined;
+    this.stopFollowingTheme?.();
+    this.stopFollowingTheme = undefined;
   }
 
   attributeChangedCallback(): void {
