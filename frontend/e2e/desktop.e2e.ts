@@ -305,7 +305,7 @@ describe("a window 1,024 pixels wide", () => {
       await waitFor(() => d.executeScript<boolean>("return window.innerWidth === 1024;"), "the window 1,024 pixels wide");
       await waitFor(() => d.executeScript<boolean>("return (document.querySelector('footer')?.textContent ?? '').includes('Rewrite');"), "the page's last change in the status bar");
       await look("reading");
-      await d.executeScript("document.querySelector('[aria-label=\"Page history\"]').click();");
+      await d.executeScript("[...document.querySelectorAll('footer button')].find((b) => b.textContent.startsWith('Page history:')).click();");
       await look("history");
       await d.executeScript("document.querySelector('[aria-label=\"Close history\"]').click();");
       await inPageAsync(d, "window.__workspaceStore.update({ editMode: true });");
@@ -360,7 +360,13 @@ const configFile = (app: AppSession, name: string) => join(app.home, ".config/cl
 /** The session manager of the build's tools on a bus of its own, and what it was asked. */
 async function startSessionBus(folder: string): Promise<{ address: string; calls: () => string[]; stop: () => void }> {
   const address = `unix:path=${join(folder, "session-bus")}`;
-  const daemon = spawn("dbus-daemon", ["--session", "--nofork", `--address=${address}`], { stdio: "ignore" });
+  const daemon = spawn("dbus-daemon", ["--session", "--nofork", `--address=${address}`, "--print-address=1"], {
+    stdio: ["ignore", "pipe", "inherit"],
+  });
+  // The daemon prints its address once it listens; a manager started before that finds no bus.
+  let listening = false;
+  daemon.stdout.on("data", () => (listening = true));
+  await waitFor(() => listening, "the session bus listening", 10_000);
   const printed: string[] = [];
   const manager = spawn(join(repoRoot, "build/native/tools/vd_fake_session_manager"), [], {
     env: { PATH: process.env.PATH, DBUS_SESSION_BUS_ADDRESS: address },
@@ -373,7 +379,6 @@ async function startSessionBus(folder: string): Promise<{ address: string; calls
     daemon.kill();
   };
   try {
-    // The manager starts before the bus listens now and then: it is the one that says so.
     await waitFor(() => printed.join("").includes("owned"), "the session manager on its bus", 10_000);
   } catch (error) {
     stop();
